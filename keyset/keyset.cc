@@ -1,0 +1,3 @@
+#include "keyset/keyset.h"
+
+int keyset_main() { return 0; }

@@ -1,0 +1,3 @@
+#include "keyset/keyset.h"
+
+int main() { return keyset_main(); }

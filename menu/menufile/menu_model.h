@@ -1,0 +1,119 @@
+// The records every menu file turns into: menus, their items, the table of
+// menus, and the small process-wide settings that menu files change.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace platform {
+class TextFile;
+}
+
+constexpr int MENUMAX = 32;
+// A menu's item array holds at most this many items, title included.
+constexpr int kMaxItems = 960;
+// Names, targets and attribute strings: 31 bytes plus NUL.
+constexpr int kNameSize = 32;
+
+// Four attribute strings, in the order of their letters N R B T.
+enum AttributeIndex : int { kAttrNormal = 0, kAttrReverse = 1, kAttrBorder = 2, kAttrTitle = 3 };
+struct AttributeSet {
+  char text[4][kNameSize];
+};
+
+enum MenuKind : int16_t { kStandardMenu = 0, kHotKeyMenu = 1, kInputMenu = 2 };
+
+struct FrameStyle;
+struct Menu;
+
+struct MenuItem {
+  char kind;                // lead character; 0 marks an empty slot
+  int16_t code;             // <= 0 end with -code, 1 jump, 33 run and end
+  char target[kNameSize];   // action text
+  uint8_t stay;             // trailing '!' on the action
+  int16_t keys[4];          // keys that choose the item, up to the first 0
+  char* label;              // heap text or null
+  char* value;              // typed text of an input item
+  char* output;             // store target: '>' file or EnvMark variable
+  char* command;            // command line for xsystem
+  int32_t line_pos;         // position of the source line that filled the slot, or -1
+};
+
+using MenuOperation = int (*)(Menu*);
+
+struct Menu {
+  int16_t number;
+  char name[kNameSize];
+  char* file_name;  // shared by the menus of one file
+  int16_t is_open;
+  int16_t kind;  // MenuKind
+  int16_t x, y;
+  int16_t width;
+  int16_t rows_shown;
+  int16_t label_rows;
+  int16_t height;
+  int16_t current;
+  int16_t top;
+  int16_t last_selectable;
+  int16_t last_item;
+  int16_t timeout;
+  int16_t timeout_item;
+  char* source;
+  char* entry_format;
+  platform::TextFile* source_file;
+  int32_t source_pos;
+  int16_t frame_style;
+  const FrameStyle* frame;
+  char* highlight_text;
+  AttributeSet attributes;
+  char companion_mark;
+  int16_t companion_code;
+  char companion_name[kNameSize];
+  MenuItem* items;
+  // open, close, load dynamic items, select: the same four for every menu.
+  MenuOperation open;
+  MenuOperation close;
+  MenuOperation load;
+  MenuOperation select;
+};
+
+struct MenuTable {
+  Menu* entries[MENUMAX + 1];  // entry n holds menu number n; entry 0 unused
+  int16_t menu_count;
+};
+
+// --- Process-wide settings -------------------------------------------------
+extern MenuTable menu_table;
+extern char MenuMark;
+extern char EscMark;
+extern char EnvMark;
+extern int16_t format_version;
+extern AttributeSet default_attributes;
+extern AttributeSet pending_attributes;
+extern int16_t pending_frame_style;
+
+// The four menu operations; the interaction code installs its functions
+// here before any menu is read, and menu_register copies them.
+struct MenuOperations {
+  MenuOperation open;
+  MenuOperation close;
+  MenuOperation load;
+  MenuOperation select;
+};
+extern MenuOperations menu_operations;
+
+// --- Operations --------------------------------------------------------------
+Menu* menu_register(const char* name);
+Menu* menu_find(const char* name);
+void item_set_label(MenuItem* item, const char* text);
+char item_hot_key(MenuItem* item);
+char* dup_string(const char* text);
+
+// Makes room for one more item while a menu is read: false when the array
+// would pass kMaxItems (the caller reports "item count over.").
+bool menu_grow_items(Menu* menu);
+// Ends the reading of a menu (the steps after its last item line).
+void menu_finish(Menu* menu);
+
+// Puts every setting back to its start value and forgets all menus (tests).
+void menu_model_reset();

@@ -1,0 +1,41 @@
+#include "menu/startup/exit_status.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/error_stream.h"
+#include "platform/exit_hooks.h"
+
+namespace {
+
+ExitFunction exit_function = nullptr;
+
+[[noreturn]] void finish(int code) {
+  if (exit_function != nullptr) exit_function(code);
+  std::exit(code);
+}
+
+}  // namespace
+
+void exit_with_message(int code, const char* message) {
+  platform::run_exit_hooks();
+  if (message != nullptr) platform::error_puts(message);
+  finish(code);
+}
+
+void exit_with_format(int code, const char* format, ...) {
+  char buffer[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  exit_with_message(code, buffer);
+}
+
+void exit_program(int code) {
+  platform::run_exit_hooks();
+  finish(code);
+}
+
+void set_exit_function(ExitFunction function) { exit_function = function; }
