@@ -1,0 +1,49 @@
+// Screen primitives over the four console types.  Coordinates are 1-based
+// (column, row).
+#pragma once
+
+#include <cstdint>
+
+#include "menu/menufile/menu_model.h"
+
+enum TerminalType : uint8_t { kAnsi = 0, kNec = 1, kIbm = 2, kFmr = 3 };
+extern TerminalType terminal_type;
+
+// The ten control strings; null when absent.
+struct TermStrings {
+  const char* cm;
+  const char* cl;
+  const char* sc;
+  const char* rc;
+  const char* le;
+  const char* me;
+  const char* vi;
+  const char* ve;
+  const char* ti;
+  const char* te;
+};
+extern TermStrings term_strings;
+
+int scr_putc(int byte);
+int scr_puts(const char* text);
+int scr_emit(const char* control);
+void scr_move(int col, int row);
+void scr_clear();
+void scr_save_cursor();
+void scr_restore_cursor();
+void scr_left();
+void scr_cursor(int visible);
+void scr_begin();
+void scr_end();
+void scr_attr_off();
+const char* scr_attr_off_string();
+const char* scr_attr_string(const Menu* menu, int index);
+int scr_set_attr(const Menu* menu, int index);
+
+// Sends everything buffered for the screen (before each key wait and each
+// child program).
+void scr_flush();
+
+// Puts the terminal type, the control strings and the cursor-shape memory
+// back to their start values (tests).
+void screen_reset();
