@@ -1,0 +1,88 @@
+// Variable references and their expansion, storing a chosen value into a
+// file or a variable, and the environment block of the parent command
+// interpreter (reached through the memory arena of platform/memory_arena.h).
+//
+// References read EscMark(NAME), $(NAME) by default.  Values are looked up
+// in the parent environment block first, then in the own environment.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Every caller sizes its expansion buffers at least this large.
+constexpr size_t kExpandBufferSize = 128;
+// Longest variable name in a reference; longer names are cut to this.
+constexpr size_t kVariableNameMax = 31;
+// The NAME=value text of a variable store and a looked-up file name, NUL
+// included.
+constexpr size_t kStoreBufferSize = 128;
+
+// Copies `source` into `destination` (room for `size` bytes, NUL included),
+// replacing each reference by the variable's value.  With blank_controls 1
+// every control byte of the source (0x00-0x1F, 0x7F) becomes a blank;
+// inserted values are copied as they are.  Output that does not fit is cut
+// at size - 1 bytes.  Returns `destination`.
+char* expand_variables(char* destination, size_t size, const char* source, int blank_controls);
+
+// Upper-cases the ASCII letters of `name` in place, then copies the
+// variable's value into `destination` (room for `size` bytes; a longer
+// value is cut) and returns 1; returns 0 and leaves `destination` untouched
+// when the variable is defined nowhere.  `destination` may overlap `name`
+// (for example the same buffer one byte earlier): the name is fully used
+// before anything is written.
+int lookup_variable(char* destination, size_t size, char* name);
+
+// Stores `value` as an item's store option `target` says: ">file" writes,
+// ">>file" appends (a file part EnvMark NAME names the file through the
+// variable NAME), EnvMark NAME sets the variable in the own and the parent
+// environment.  Returns 0 (done, or nothing to do), -1 the file did not
+// open, -2 the own environment is full, -3 the parent environment failed.
+// The two environment failures show their message and wait for a key.
+int set_variable_from_selection(const char* target, const char* value);
+
+// --- The parent environment block ----------------------------------------
+
+// A process, by the paragraph number of its prefix block.
+using ProcessId = uint16_t;
+// An environment block, by the paragraph number of its data; 0 means none.
+using EnvironmentBlock = uint16_t;
+
+// The environment block of process `process`, searched afresh each call:
+// 0 when none is found.
+EnvironmentBlock find_parent_environment(ProcessId process);
+
+// True when `block` is below 4096 paragraphs and holds a well-formed list
+// of NAME=value strings (exactly one '=' each) ending within the block.
+bool is_environment_block(EnvironmentBlock block);
+
+// Where a value stands inside a block: `text` is the byte after the '=',
+// `length` counts the bytes up to its NUL (or to the end of the block).
+struct BlockValue {
+  const char* text;  // null when the name was not found
+  size_t length;
+};
+
+// Finds `name` (compared byte for byte) in the environment of `process`;
+// when no block is found there, in the shell's own start-up block.
+BlockValue parent_getenv(const char* name, ProcessId process);
+
+// Replaces NAME=value in the environment block of `process`: the first
+// entry with the same NAME= is removed, and the text is added at the end
+// unless its value is empty.  Returns 0 done, -1 no space (the old entry
+// stays removed), -2 no block found, -3 the text has no '='.
+int parent_setenv(const char* text, ProcessId process);
+
+// The shell's parent process (what the own process record names).
+ProcessId shell_parent_process();
+
+// --- Start-up and the end of the run -------------------------------------
+
+// Builds the simulated parent environment from the process environment and
+// registers the end-of-run writer of MENUENV.  Called once at start-up,
+// before any menu file is read.
+void environment_init();
+
+// Test seam: the wait for one key after a store's message (key_read by
+// default).  Null puts the default back.
+using StoreKeyWait = void (*)();
+void set_store_key_wait(StoreKeyWait wait);
