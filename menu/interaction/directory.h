@@ -1,0 +1,33 @@
+// Menus that list directory entries: a ':' source names a file pattern, and
+// each matching file becomes one item, in a fixed layout or through the
+// menu's entry template (EscMark followed by F P S D T A).
+#pragma once
+
+#include <cstddef>
+
+#include "menu/menufile/menu_model.h"
+#include "platform/dir_search.h"
+
+// The title and every entry line: at most 255 bytes and a NUL.
+constexpr size_t kEntryLineSize = 256;
+// The current directory as read for the title.
+constexpr size_t kCurrentDirSize = 128;
+
+// Fills item 0's label (for a '<' title) and items 1 .. last_selectable
+// from the directory search of the menu's source.  Returns 0.
+int list_directory(Menu* menu);
+
+// Run when a menu has been read: for a ':' source, the label of item 1,
+// expanded, becomes the menu's entry_format (when it is not empty).
+void take_entry_format(Menu* menu);
+
+// Writes the line of one entry into out (kEntryLineSize bytes) and returns
+// out.  Without a template the layout is name (13 columns, or the name's
+// length when longer), size, yy/mm/dd and hh:mm.
+char* format_entry(const char* prefix, const platform::DirEntry& entry, const char* format,
+                   char* out);
+
+// The title of a listing of `pattern` (null: none) and its directory
+// prefix: the title from its third byte up to and including its last '/'.
+// title and prefix have room for kEntryLineSize bytes.
+void directory_title(const char* pattern, char* title, char* prefix);
