@@ -1,0 +1,334 @@
+// Directory menus over a directory the test creates: the search, the entry
+// lines, the title and prefix, and the items of a listed menu.
+#include "menu/interaction/directory.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/dir_search.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+time_t local_time(int year, int month, int day, int hour, int minute, int second) {
+  struct tm t {};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_sec = second;
+  t.tm_isdst = -1;
+  return mktime(&t);
+}
+
+platform::DirEntry entry(const char* name, uint32_t size, int year, int month, int day, int hour,
+                         int minute, uint8_t attribute = 0) {
+  platform::DirEntry e{};
+  std::snprintf(e.name, sizeof e.name, "%s", name);
+  e.size = size;
+  e.attribute = attribute;
+  e.date = platform::pack_date(year, month, day);
+  e.time = platform::pack_time(hour, minute, 0);
+  return e;
+}
+
+// A fresh directory under the system's temporary directory, removed at the
+// end; the current directory is put back too.
+class DirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_cwd_ = fs::current_path();
+    std::string templ = (fs::temp_directory_path() / "menus2_dirXXXXXX").string();
+    ASSERT_NE(mkdtemp(templ.data()), nullptr);
+    dir_ = templ;
+    menu_model_reset();
+  }
+  void TearDown() override {
+    fs::current_path(saved_cwd_);
+    fs::remove_all(dir_);
+    menu_model_reset();
+  }
+
+  void make_file(const std::string& name, size_t size, time_t mtime) {
+    std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << std::string(size, 'x');
+    struct utimbuf times {
+      mtime, mtime
+    };
+    ASSERT_EQ(utime(path.c_str(), &times), 0);
+  }
+
+  std::vector<std::string> names(const std::string& pattern, int mask = 0) {
+    std::vector<std::string> out;
+    platform::DirSearch search;
+    for (bool ok = platform::find_first(pattern.c_str(), mask, &search); ok;
+         ok = platform::find_next(&search)) {
+      out.push_back(platform::found_entry(search).name);
+    }
+    return out;
+  }
+
+  std::string dir_;
+  fs::path saved_cwd_;
+};
+
+TEST(DirectoryMatch, WildcardsCaseAndWholeCharacters) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  };
+  constexpr Case kCases[] = {
+      // pattern         name                  match
+      {"*.*", "README", true},  // dotless names too
+      {"*.*", "a.b.c", true},
+      {"*.TXT", "readme.txt", true},
+      {"*.txt", "README.TXT", true},
+      {"*.TXT", "readme.txt~", false},
+      {"?.c", "a.c", true},
+      {"?.c", "ab.c", false},
+      {"FOO.*", "foo", true},
+      {"a?.*", "a.", false},
+      {"*", ".x", true},
+      {"a*b*c", "aXbYbZc", true},
+      {"a*b*c", "aXbYbZ", false},
+      {"\x83\x41*", "\x83\x41\x83\x43.TXT", true},  // ア... against ア...
+      {"\x83\x41*", "\x83\x61", false},  // the trail byte 'A' is no letter: ア is not ツ
+      {"*A", "\x83\x41", false},         // '*' never ends inside a character
+      {"?", "\x83\x41", true},           // '?' takes the whole character
+      {"??", "\x83\x41", false},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(platform::match_name(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;
+  }
+}
+
+TEST_F(DirectoryTest, SearchGivesPlainFilesInNameOrder) {
+  time_t when = local_time(1995, 5, 1, 12, 30, 10);
+  make_file("b.txt", 7, when);
+  make_file("A.TXT", 512, when);
+  make_file("c.doc", 1, when);
+  make_file(".hidden.txt", 1, when);
+  make_file("readonly.txt", 3, when);
+  ASSERT_EQ(chmod((dir_ + "/readonly.txt").c_str(), 0444), 0);
+  fs::create_directory(dir_ + "/sub.txt");
+  ASSERT_EQ(mkfifo((dir_ + "/pipe.txt").c_str(), 0600), 0);
+  fs::create_symlink(dir_ + "/b.txt", dir_ + "/link.txt");
+  fs::create_symlink(dir_ + "/nowhere", dir_ + "/dangling.txt");
+
+  EXPECT_EQ(names(dir_ + "/*.txt"),
+            (std::vector<std::string>{"A.TXT", "b.txt", "link.txt", "readonly.txt"}));
+  EXPECT_EQ(names(dir_ + "/*.txt", platform::kAttrDirectory),
+            (std::vector<std::string>{"A.TXT", "b.txt", "link.txt", "readonly.txt", "sub.txt"}));
+  EXPECT_EQ(names(dir_ + "/*.TXT", platform::kAttrHidden).front(), ".hidden.txt");
+
+  platform::DirSearch search;
+  ASSERT_TRUE(platform::find_first((dir_ + "/A.TXT").c_str(), 0, &search));
+  const platform::DirEntry& a = platform::found_entry(search);
+  EXPECT_EQ(a.size, 512u);
+  EXPECT_EQ(a.attribute, 0);
+  EXPECT_EQ(a.date, (15 << 9) | (5 << 5) | 1);
+  EXPECT_EQ(a.time, (12 << 11) | (30 << 5) | 5);
+  EXPECT_FALSE(platform::find_next(&search));
+  ASSERT_TRUE(platform::find_first((dir_ + "/readonly.txt").c_str(), 0, &search));
+  EXPECT_EQ(platform::found_entry(search).attribute, platform::kAttrReadOnly);
+}
+
+TEST_F(DirectoryTest, SearchFailsForMissingDirectoryOrNoMatch) {
+  platform::DirSearch search;
+  EXPECT_FALSE(platform::find_first((dir_ + "/none/*.*").c_str(), 0, &search));
+  EXPECT_FALSE(platform::find_first((dir_ + "/*.*").c_str(), 0, &search));
+  EXPECT_FALSE(platform::find_first((dir_ + "/").c_str(), 0, &search));
+  make_file("x", 0, local_time(2000, 1, 1, 0, 0, 0));
+  fs::current_path(dir_);
+  EXPECT_EQ(names("*.*"), std::vector<std::string>{"x"});  // a pattern without a directory
+}
+
+TEST(DirectoryPack, DatesOutsideTheRangeAreClamped) {
+  EXPECT_EQ(platform::pack_date(1970, 6, 15), platform::pack_date(1980, 1, 1));
+  EXPECT_EQ(platform::pack_date(2200, 6, 15), platform::pack_date(2107, 12, 31));
+  EXPECT_EQ(platform::pack_time(23, 59, 59), (23 << 11) | (59 << 5) | 29);
+}
+
+TEST(DirectoryFormat, DefaultLayout) {
+  char out[kEntryLineSize];
+  EXPECT_STREQ(format_entry("", entry("README.TXT", 512, 1995, 5, 1, 12, 30), nullptr, out),
+               "README.TXT       512 95/05/01 12:30");
+  EXPECT_STREQ(format_entry("", entry("Y2K", 1234567, 2001, 12, 9, 7, 5), nullptr, out),
+               "Y2K           1234567 101/12/09 07:05");
+  // A long name is not cut; the columns after it move right.
+  EXPECT_STREQ(format_entry("", entry("a_long_linux_name.text", 0, 1999, 1, 2, 3, 4), nullptr, out),
+               "a_long_linux_name.text      0 99/01/02 03:04");
+}
+
+TEST(DirectoryFormat, TemplateCodes) {
+  struct Case {
+    const char* format;
+    const char* expected;
+  };
+  constexpr Case kCases[] = {
+      // template              line
+      {"$P$F", "/w/d/README.TXT    "},
+      {"$F|", "README.TXT    |"},
+      {"[$S]", "[    512]"},
+      {"$D $T $A", "95-05-01 12:30 21"},
+      {"$$ $x $f", "$ x f"},  // other characters drop the mark; codes are upper case
+      {"end$", "end"},        // a mark at the very end is dropped
+      {"a\tb", "a\tb"},
+  };
+  platform::DirEntry e = entry("README.TXT", 512, 1995, 5, 1, 12, 30, 0x21);
+  char out[kEntryLineSize];
+  for (const Case& c : kCases) {
+    EXPECT_STREQ(format_entry("/w/d/", e, c.format, out), c.expected) << c.format;
+  }
+  EXPECT_STREQ(format_entry("", entry("EMPTY", 0, 2001, 3, 4, 5, 6), "$S|$D", out),
+               "      0|101-03-04");
+  EXPECT_STREQ(
+      format_entry("", entry("SUB", 0, 2001, 3, 4, 5, 6, platform::kAttrDirectory), "$F|$S", out),
+      "SUB/          |  <DIR>");
+  EXPECT_STREQ(
+      format_entry("", entry("VOL", 0, 2001, 3, 4, 5, 6, platform::kAttrVolume), "$S", out),
+      "  <VOL>");
+  EXPECT_STREQ(format_entry("", entry("fifteen_chars.x", 0, 2001, 3, 4, 5, 6), "$F|", out),
+               "fifteen_chars.x|");
+}
+
+TEST(DirectoryFormat, LinesStopAt255BytesWithoutSplittingACharacter) {
+  char out[kEntryLineSize];
+  // 201 + 1 single bytes, then double-byte characters: the 27th would end
+  // at byte 256, so the line stops after the 26th, at 254 bytes.
+  std::string prefix(201, 'p');
+  std::string name = "n";
+  for (int i = 0; i < 30; ++i) name += "\x82\xA0";
+  platform::DirEntry e = entry(name.c_str(), 1, 2001, 1, 1, 0, 0);
+  format_entry(prefix.c_str(), e, "$P$F$S", out);
+  EXPECT_EQ(std::string(out), prefix + name.substr(0, 1 + 2 * 26));
+  format_entry("", e, std::string(300, 'z').c_str(), out);
+  EXPECT_EQ(std::strlen(out), 255u);
+}
+
+TEST_F(DirectoryTest, TitleAndPrefix) {
+  char title[kEntryLineSize], prefix[kEntryLineSize];
+  directory_title("/data/docs/*.TXT", title, prefix);
+  EXPECT_STREQ(title, " </data/docs/*.TXT> ");
+  EXPECT_STREQ(prefix, "/data/docs/");
+
+  fs::current_path(dir_);
+  std::string cwd = fs::current_path().string();
+  directory_title("*.TXT", title, prefix);
+  EXPECT_EQ(std::string(title), " <" + cwd + "/*.TXT> ");
+  EXPECT_EQ(std::string(prefix), cwd + "/");
+  directory_title("sub/*.TXT", title, prefix);
+  EXPECT_EQ(std::string(prefix), cwd + "/sub/");
+
+  fs::current_path("/");
+  directory_title("*.TXT", title, prefix);
+  EXPECT_STREQ(title, " </*.TXT> ");
+  EXPECT_STREQ(prefix, "/");
+
+  directory_title(nullptr, title, prefix);
+  EXPECT_STREQ(title, "");
+  EXPECT_STREQ(prefix, "");
+}
+
+TEST_F(DirectoryTest, CurrentDirectoryTooLongForItsBufferLeavesTheRelativePattern) {
+  std::string deep = dir_;
+  while (deep.size() < kCurrentDirSize + 10) deep += "/deeper_directory";
+  fs::create_directories(deep);
+  fs::current_path(deep);
+  char title[kEntryLineSize], prefix[kEntryLineSize];
+  directory_title("sub/*.TXT", title, prefix);
+  EXPECT_STREQ(title, " <sub/*.TXT> ");
+  EXPECT_STREQ(prefix, "sub/");
+  directory_title("*.TXT", title, prefix);
+  EXPECT_STREQ(prefix, "");
+}
+
+// A menu as the reader leaves a directory menu: a '<' title, the source,
+// `rows` entry slots.
+Menu* directory_menu(const std::string& pattern, int rows, MenuKind kind) {
+  Menu* menu = menu_register("dir");
+  menu->kind = kind;
+  menu->items[0].kind = '<';
+  item_set_label(&menu->items[0], ("<" + pattern).c_str());
+  menu->source = dup_string((":" + pattern).c_str());
+  menu->last_selectable = static_cast<int16_t>(rows);
+  menu->height = static_cast<int16_t>(rows);
+  return menu;
+}
+
+TEST_F(DirectoryTest, ListingFillsTheEntriesAndEmptiesTheRest) {
+  time_t when = local_time(2001, 2, 3, 4, 5, 6);
+  for (const char* name : {"Beta.txt", "alpha.txt", "Gamma.txt", "delta.txt"})
+    make_file(name, 10, when);
+  Menu* menu = directory_menu(dir_ + "/*.txt", 3, kStandardMenu);
+  menu->items[3].keys[3] = 'Q';
+  list_directory(menu);
+  EXPECT_EQ(std::string(menu->items[0].label), " <" + dir_ + "/*.txt> ");
+  // Byte order: upper case first; only last_selectable entries.
+  EXPECT_STREQ(menu->items[1].label, "Beta.txt          10 101/02/03 04:05");
+  EXPECT_STREQ(menu->items[2].label, "Gamma.txt         10 101/02/03 04:05");
+  EXPECT_STREQ(menu->items[3].label, "alpha.txt         10 101/02/03 04:05");
+  EXPECT_EQ(menu->items[1].kind, '"');
+  EXPECT_EQ(menu->items[1].keys[3], 'B');
+  EXPECT_EQ(menu->items[3].keys[3], '1');  // the first digit or upper-case letter
+
+  // A fresh listing after files went away empties the slots left over.
+  fs::remove(dir_ + "/Gamma.txt");
+  fs::remove(dir_ + "/alpha.txt");
+  fs::remove(dir_ + "/delta.txt");
+  menu->entry_format = dup_string("$P$F\t$S");
+  list_directory(menu);
+  EXPECT_EQ(std::string(menu->items[1].label), dir_ + "/Beta.txt      \t     10");
+  EXPECT_EQ(menu->items[2].label, nullptr);
+  EXPECT_EQ(menu->items[2].kind, 0);
+  EXPECT_EQ(menu->items[2].keys[3], 0);
+}
+
+TEST_F(DirectoryTest, HotKeyMenuKeepsItsKeysAndPlainTitleStays) {
+  make_file("one.txt", 1, local_time(2001, 1, 1, 0, 0, 0));
+  Menu* menu = directory_menu(dir_ + "/none*.txt", 2, kHotKeyMenu);
+  menu->items[0].kind = '"';
+  item_set_label(&menu->items[0], "Files");
+  menu->items[1].kind = '"';
+  menu->items[1].keys[3] = 'Z';
+  item_set_label(&menu->items[1], "old");
+  list_directory(menu);
+  EXPECT_STREQ(menu->items[0].label, "Files");
+  EXPECT_EQ(menu->items[1].label, nullptr);
+  EXPECT_EQ(menu->items[1].kind, 0);
+  EXPECT_EQ(menu->items[1].keys[3], 'Z');
+}
+
+TEST_F(DirectoryTest, EntryFormatIsTakenFromItemOne) {
+  Menu* menu = directory_menu("*.txt", 2, kStandardMenu);
+  menu->last_item = 2;
+  item_set_label(&menu->items[1], "$P$F\t$S");
+  take_entry_format(menu);
+  ASSERT_NE(menu->entry_format, nullptr);
+  EXPECT_STREQ(menu->entry_format, "$P$F $S");  // expanded for the screen: the tab is a blank
+
+  Menu* empty = directory_menu("*.txt", 2, kStandardMenu);
+  item_set_label(&empty->items[1], "");
+  take_entry_format(empty);
+  EXPECT_EQ(empty->entry_format, nullptr);
+
+  Menu* file_fed = menu_register("plain");
+  file_fed->source = dup_string("<list.txt");
+  item_set_label(&file_fed->items[1], "$F");
+  take_entry_format(file_fed);
+  EXPECT_EQ(file_fed->entry_format, nullptr);
+}
+
+}  // namespace
