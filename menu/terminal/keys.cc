@@ -1,0 +1,172 @@
+#include "menu/terminal/keys.h"
+
+#include <cstring>
+
+#include "platform/console.h"
+
+namespace {
+
+// Built-in sequences, in slot order.
+struct BuiltinKey {
+  uint8_t length;
+  uint8_t bytes[2];
+};
+constexpr BuiltinKey kBuiltinKeys[kKeySlots] = {
+    // length, bytes          slot name
+    {1, {0x1B, 0}},     // 0 esc
+    {1, {0x0D, 0}},     // 1 cr
+    {1, {0x0B, 0}},     // 2 up
+    {1, {0x0A, 0}},     // 3 down
+    {1, {0x0C, 0}},     // 4 right
+    {1, {0x08, 0}},     // 5 left
+    {0, {0, 0}},        // 6 next
+    {0, {0, 0}},        // 7 prev
+    {2, {0x1B, 0x44}},  // 8 delete
+    {1, {0x08, 0}},     // 9 bs
+    {2, {0x1B, 0x53}},  // 10 f1
+    {2, {0x1B, 0x54}},  // 11 f2
+    {2, {0x1B, 0x55}},  // 12 f3
+    {2, {0x1B, 0x56}},  // 13 f4
+    {2, {0x1B, 0x57}},  // 14 f5
+    {2, {0x1B, 0x45}},  // 15 f6
+    {2, {0x1B, 0x4A}},  // 16 f7
+    {2, {0x1B, 0x50}},  // 17 f8
+    {2, {0x1B, 0x51}},  // 18 f9
+    {2, {0x1B, 0x21}},  // 19 f10
+};
+
+constexpr int kBsSlot = 9;
+
+// Each slot keeps its bytes in its own storage, so a definition never
+// allocates and a sequence of any storable length (255 bytes) fits.
+uint8_t slot_storage[kKeySlots][kMaxKeySequence + 1];
+
+// Bytes read from the console and not yet consumed.  Room for the longest
+// storable sequence, so every defined sequence can be gathered whole.
+uint8_t pending[kPendingSize];
+int pending_count = 0;
+
+void store(int slot, const uint8_t* bytes, int length) {
+  KeySequence& seq = key_table.slots[slot];
+  if (length <= 0) {
+    seq = {0, nullptr};
+    slot_storage[slot][0] = 0;
+    return;
+  }
+  std::memmove(slot_storage[slot], bytes, static_cast<size_t>(length));
+  slot_storage[slot][length] = 0;
+  seq = {static_cast<uint8_t>(length), slot_storage[slot]};
+}
+
+bool in_first_byte_set(uint8_t byte) {
+  for (int i = 0; i < key_table.first_byte_count; ++i) {
+    if (key_table.first_bytes[i] == byte) return true;
+  }
+  return false;
+}
+
+bool sequence_matches(const KeySequence& seq) {
+  return seq.length > 0 && seq.length <= pending_count &&
+         std::memcmp(seq.bytes, pending, seq.length) == 0;
+}
+
+void append_pending(uint8_t byte) {
+  if (pending_count < kPendingSize) pending[pending_count++] = byte;
+}
+
+// Step 1 of key_read: read what the console has, never waiting for the rest
+// of a sequence.
+void gather() {
+  if (pending_count != 0 && !platform::console_byte_available()) return;
+  append_pending(platform::console_read_byte());
+  if (!in_first_byte_set(pending[0])) return;
+  int limit = key_table.longest < kPendingSize ? key_table.longest : kPendingSize;
+  while (pending_count < limit && platform::console_byte_available()) {
+    append_pending(platform::console_read_byte());
+  }
+}
+
+void consume(int count) {
+  std::memmove(pending, pending + count, static_cast<size_t>(pending_count - count));
+  pending_count -= count;
+}
+
+}  // namespace
+
+const char* const kKeyNames[kKeySlots] = {
+    "esc", "cr", "up", "down", "right", "left", "next", "prev", "delete", "bs",
+    "f1",  "f2", "f3", "f4",   "f5",    "f6",   "f7",   "f8",   "f9",     "f10",
+};
+
+KeyTable key_table = [] {
+  KeyTable table{};
+  for (int slot = 0; slot < kKeySlots; ++slot) {
+    const BuiltinKey& key = kBuiltinKeys[slot];
+    std::memcpy(slot_storage[slot], key.bytes, key.length);
+    slot_storage[slot][key.length] = 0;
+    table.slots[slot] = {key.length, key.length > 0 ? slot_storage[slot] : nullptr};
+  }
+  return table;
+}();
+
+int key_define(int slot, const uint8_t* bytes, int length) {
+  if (slot < 0 || slot >= kKeySlots) return 0;
+  if (length < 0) length = 0;
+  if (length > kMaxKeySequence) length = kMaxKeySequence;
+  store(slot, bytes, length);
+  if (length > key_table.longest) key_table.longest = static_cast<int16_t>(length);
+  if (length >= 1 && !in_first_byte_set(bytes[0]) &&
+      key_table.first_byte_count < kFirstByteSetSize) {
+    key_table.first_bytes[key_table.first_byte_count++] = bytes[0];
+  }
+  return 0;
+}
+
+void key_move(int from, int to) {
+  if (from < 0 || from >= kKeySlots || to < 0 || to >= kKeySlots || from == to) return;
+  const KeySequence& source = key_table.slots[from];
+  store(to, slot_storage[from], source.length);
+  store(from, nullptr, 0);
+}
+
+void key_set_direct(int slot, const uint8_t* bytes, int length) {
+  if (slot < 0 || slot >= kKeySlots) return;
+  if (length < 0) length = 0;
+  if (length > kMaxKeySequence) length = kMaxKeySequence;
+  store(slot, bytes, length);
+}
+
+int16_t key_read() {
+  gather();
+  if (sequence_matches(key_table.slots[kBsSlot])) {
+    consume(key_table.slots[kBsSlot].length);
+    return kKeyBs;
+  }
+  int best = -1;
+  for (int slot = 0; slot < kKeySlots; ++slot) {
+    const KeySequence& seq = key_table.slots[slot];
+    if (sequence_matches(seq) && (best < 0 || seq.length > key_table.slots[best].length)) {
+      best = slot;
+    }
+  }
+  if (best >= 0) {
+    consume(key_table.slots[best].length);
+    return static_cast<int16_t>(-1 - best);
+  }
+  int16_t byte = pending[0];
+  consume(1);
+  return byte;
+}
+
+int key_pending_count() { return pending_count; }
+
+void key_table_reset() {
+  for (int slot = 0; slot < kKeySlots; ++slot) {
+    const BuiltinKey& key = kBuiltinKeys[slot];
+    store(slot, key.bytes, key.length);
+  }
+  key_table.longest = 0;
+  key_table.first_byte_count = 0;
+  std::memset(key_table.first_bytes, 0, sizeof key_table.first_bytes);
+  pending_count = 0;
+}
