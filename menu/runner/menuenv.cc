@@ -1,0 +1,127 @@
+#include "menu/runner/menuenv.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/error_stream.h"
+#include "platform/exit_hooks.h"
+#include "platform/memory_arena.h"
+#include "platform/own_environment.h"
+
+namespace {
+
+EnvironmentBlock snapshot_block = 0;
+std::vector<EnvironmentEntry> snapshot_entries;
+std::string menuenv_path;
+
+const EnvironmentEntry* find_entry(const std::vector<EnvironmentEntry>& entries,
+                                   const std::string& name) {
+  for (const EnvironmentEntry& entry : entries) {
+    if (entry.name == name) return &entry;
+  }
+  return nullptr;
+}
+
+void write_menuenv_at_exit() {
+  if (!menuenv_path.empty()) write_menuenv_file(menuenv_path.c_str());
+}
+
+}  // namespace
+
+std::vector<EnvironmentEntry> read_environment_entries(EnvironmentBlock block) {
+  std::vector<EnvironmentEntry> entries;
+  size_t capacity = 0;
+  const uint8_t* data = platform::memory_arena().block_data(block, &capacity);
+  if (data == nullptr) return entries;
+  const char* text = reinterpret_cast<const char*>(data);
+  size_t offset = 0;
+  while (offset < capacity && text[offset] != '\0') {
+    std::string_view entry(text + offset, strnlen(text + offset, capacity - offset));
+    offset += entry.size() + 1;
+    size_t equals = entry.find('=');
+    if (equals == std::string_view::npos || equals == 0) continue;
+    std::string name(entry.substr(0, equals));
+    if (find_entry(entries, name) != nullptr) continue;
+    entries.push_back({std::move(name), std::string(entry.substr(equals + 1))});
+  }
+  return entries;
+}
+
+std::string shell_quote(std::string_view value) {
+  std::string quoted = "'";
+  for (char c : value) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += '\'';
+  return quoted;
+}
+
+bool is_shell_identifier(std::string_view name) {
+  if (name.empty()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    bool digit = c >= '0' && c <= '9';
+    if (!letter && !(digit && i > 0)) return false;
+  }
+  return true;
+}
+
+std::string menuenv_script(const std::vector<EnvironmentEntry>& before,
+                           const std::vector<EnvironmentEntry>& after) {
+  std::string script;
+  for (const EnvironmentEntry& entry : after) {
+    if (!is_shell_identifier(entry.name)) continue;
+    const EnvironmentEntry* old = find_entry(before, entry.name);
+    if (old != nullptr && old->value == entry.value) continue;
+    script += "export " + entry.name + "=" + shell_quote(entry.value) + "\n";
+  }
+  for (const EnvironmentEntry& entry : before) {
+    if (!is_shell_identifier(entry.name) || find_entry(after, entry.name) != nullptr) continue;
+    script += "unset " + entry.name + "\n";
+  }
+  return script;
+}
+
+void menuenv_snapshot() {
+  snapshot_block = find_parent_environment(shell_parent_process());
+  snapshot_entries = read_environment_entries(snapshot_block);
+}
+
+bool write_menuenv_file(const char* path) {
+  // The block found at start is read again even when a store has made it
+  // fail the validity test (a value holding '='), so no change is lost.
+  std::string script = menuenv_script(snapshot_entries, read_environment_entries(snapshot_block));
+  std::FILE* file = std::fopen(path, "w");
+  bool written =
+      file != nullptr && std::fwrite(script.data(), 1, script.size(), file) == script.size();
+  int error = errno;
+  if (file != nullptr && std::fclose(file) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    platform::error_printf("%s: %s\n", path, std::strerror(error));
+    // A cut line could stop the shell that sources the file: leave it empty.
+    if (std::FILE* empty = std::fopen(path, "w")) std::fclose(empty);
+  }
+  return written;
+}
+
+void environment_init() {
+  platform::install_startup_arena(platform::env_list());
+  menuenv_snapshot();
+  const char* path = platform::env_get("MENUENV");
+  menuenv_path = path != nullptr ? path : "";
+  static bool hook_pushed = false;
+  if (!hook_pushed && !menuenv_path.empty()) {
+    platform::push_exit_hook(write_menuenv_at_exit, false);
+    hook_pushed = true;
+  }
+}

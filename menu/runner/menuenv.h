@@ -1,0 +1,38 @@
+// Handing the parent environment's changes back to a Linux shell.  A store
+// changes the simulated parent block in place; when the variable MENUENV
+// names a file, the end of the run writes there one shell line per changed
+// variable, for the calling shell to source:
+//   export NAME='value'
+//   unset NAME
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "menu/runner/environment.h"
+
+struct EnvironmentEntry {
+  std::string name;
+  std::string value;
+};
+
+// The NAME=value strings of a block up to its empty string (or its end);
+// strings without '=' are left out, and a name keeps its first value.
+std::vector<EnvironmentEntry> read_environment_entries(EnvironmentBlock block);
+
+// A value in single quotes, safe to hand to any POSIX shell.
+std::string shell_quote(std::string_view value);
+// True for names a shell accepts as variable names.
+bool is_shell_identifier(std::string_view name);
+
+// The lines that turn `before` into `after`: changed or new variables in
+// the order of `after`, then the removed ones.
+std::string menuenv_script(const std::vector<EnvironmentEntry>& before,
+                           const std::vector<EnvironmentEntry>& after);
+
+// Remembers the parent block and its contents as they stand now.
+void menuenv_snapshot();
+// Writes the changes since the snapshot to `path`; false (after a message)
+// when the file could not be written.
+bool write_menuenv_file(const char* path);

@@ -1,0 +1,128 @@
+// Storing a chosen or typed value into a file or a variable.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "menu/menufile/menu_model.h"
+#include "menu/runner/environment.h"
+#include "menu/runner/variables.h"
+#include "menu/terminal/keys.h"
+#include "platform/error_stream.h"
+#include "platform/own_environment.h"
+
+namespace {
+
+// "\r環境変数領域が足りません\n" and its parent form, in Shift-JIS.
+constexpr char kMsgOwnEnvironmentFull[] =
+    "\r\x8A\xC2\x8B\xAB\x95\xCF\x90\x94\x97\xCC\x88\xE6\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9"
+    "\x82\xF1\n";
+constexpr char kMsgParentEnvironmentFailed[] =
+    "\r\x8A\xC2\x8B\xAB\x95\xCF\x90\x94\x97\xCC\x88\xE6\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9"
+    "\x82\xF1(parent)(%d)\n";
+
+void read_one_key() { key_read(); }
+
+StoreKeyWait key_wait = read_one_key;
+
+void upper_case(char* text) {
+  for (; *text; ++text) {
+    if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 'a' + 'A');
+  }
+}
+
+void report_open_failure(const char* file_name, int error) {
+  platform::error_printf("%s: %s\n", file_name, std::strerror(error));
+}
+
+// The file part of a file store, or the value of the variable it names
+// with a leading EnvMark.  False (after the message) when that value does
+// not fit a file-name buffer.
+bool store_file_name(const char* part, char (&buffer)[kStoreBufferSize], const char** file_name) {
+  *file_name = part;
+  if (part[0] != EnvMark || std::strlen(part + 1) >= kStoreBufferSize) return true;
+  char name[kStoreBufferSize];
+  std::strcpy(name, part + 1);
+  upper_case(name);
+  VariableValue value = find_variable(name);
+  if (value.text == nullptr) return true;
+  if (value.length >= kStoreBufferSize) {
+    // Cutting the name would write some other file: refuse instead.
+    std::snprintf(buffer, sizeof buffer, "%.*s", static_cast<int>(value.length), value.text);
+    report_open_failure(buffer, ENAMETOOLONG);
+    return false;
+  }
+  std::memcpy(buffer, value.text, value.length);
+  buffer[value.length] = '\0';
+  *file_name = buffer;
+  return true;
+}
+
+int store_into_file(const char* target, const char* value) {
+  bool append = target[1] == '>';
+  char buffer[kStoreBufferSize];
+  const char* file_name = nullptr;
+  if (!store_file_name(target + (append ? 2 : 1), buffer, &file_name)) return -1;
+  std::FILE* file = std::fopen(file_name, append ? "a" : "w");
+  if (file == nullptr) {
+    report_open_failure(file_name, errno);
+    return -1;
+  }
+  std::fputs(value, file);
+  std::fputc('\n', file);
+  std::fclose(file);
+  return 0;
+}
+
+int report_own_environment_full() {
+  platform::error_puts(kMsgOwnEnvironmentFull);
+  key_wait();
+  return -2;
+}
+
+int store_into_variable(const char* target, const char* value) {
+  const char* rest = target + 1;
+  size_t rest_length = std::strlen(rest);
+  size_t value_length = std::strlen(value);
+  // NAME=value does not fit its buffer: refused like a full environment,
+  // with neither environment changed.
+  if (rest_length + 1 + value_length >= kStoreBufferSize) return report_own_environment_full();
+  char text[kStoreBufferSize];
+  std::memcpy(text, rest, rest_length);
+  text[rest_length] = '\0';
+  upper_case(text);
+  text[rest_length] = '=';
+  std::memcpy(text + rest_length + 1, value, value_length + 1);
+
+  // The own environment takes the text as putenv would: the name ends at
+  // the first '=', an empty value removes the variable.
+  char name[kStoreBufferSize];
+  size_t name_length = static_cast<size_t>(std::strchr(text, '=') - text);
+  std::memcpy(name, text, name_length);
+  name[name_length] = '\0';
+  const char* own_value = text + name_length + 1;
+  if (*own_value == '\0') {
+    platform::env_unset(name);
+  } else if (!platform::env_set(name, own_value)) {
+    return report_own_environment_full();
+  }
+
+  int result = parent_setenv(text, shell_parent_process());
+  if (result != 0) {
+    platform::error_printf(kMsgParentEnvironmentFailed, -result);
+    key_wait();
+    return -3;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int set_variable_from_selection(const char* target, const char* value) {
+  if (target == nullptr || target[0] == '\0' || target[1] == '\0') return 0;
+  if (value == nullptr) value = "";
+  if (target[0] == '>') return store_into_file(target, value);
+  if (target[0] == EnvMark) return store_into_variable(target, value);
+  return 0;
+}
+
+void set_store_key_wait(StoreKeyWait wait) { key_wait = wait ? wait : read_one_key; }
