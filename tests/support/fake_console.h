@@ -1,0 +1,93 @@
+// A scripted console for unit tests.  While a FakeConsole lives it is the
+// installed console (platform::set_console_backend), so key_read, the
+// screen primitives and the loops talk to it.
+//
+// Input is a script of bursts: the bytes of one burst arrive together (all
+// of them are "available" once the first has arrived); the next burst
+// arrives only when the program waits for input (a blocking read, or
+// console_wait_byte), delay_ms after the wait began.  A resize can be
+// scripted in the same way.  After the script, reads report the end of
+// input.
+//
+//   FakeConsole console;
+//   console.burst("\x1b[A").burst("q", 1500);
+//   EXPECT_EQ(key_read(), kKeyUp);
+//
+// Output is kept per channel: what was written (flushed or not), what was
+// flushed, and the flushed chunks one by one, so a test can see that a
+// screen update left in one write.  Every flush, suspend and resume is also
+// logged in order in events().
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console.h"
+
+class FakeConsole : public platform::ConsoleBackend {
+ public:
+  using Channel = platform::ConsoleChannel;
+
+  FakeConsole();
+  ~FakeConsole() override;
+  FakeConsole(const FakeConsole&) = delete;
+  FakeConsole& operator=(const FakeConsole&) = delete;
+
+  // --- script ---
+  FakeConsole& burst(std::string_view bytes, int delay_ms = 0);
+  FakeConsole& resize(int delay_ms = 0);
+
+  // --- what happened ---
+  // Everything written on the channel, flushed or not.
+  std::string output(Channel channel = Channel::kStandardOutput) const;
+  // What was flushed (reached the terminal).
+  std::string flushed(Channel channel = Channel::kStandardOutput) const;
+  // The flushed chunks, one per flush that carried bytes on the channel.
+  const std::vector<std::string>& writes(Channel channel = Channel::kStandardOutput) const;
+  // "flush", "suspend", "resume" in the order they happened ("flush" only
+  // when bytes were sent).
+  const std::vector<std::string>& events() const { return events_; }
+  void clear_output();
+  // Time spent in waits, by the script's delays and the time-outs.
+  long long elapsed_ms() const { return elapsed_ms_; }
+  // Bytes not yet read: those arrived and those still in the script.
+  size_t bytes_left() const;
+  bool suspended() const { return suspended_; }
+
+  // --- ConsoleBackend ---
+  bool byte_available() override;
+  int read_byte() override;
+  platform::ConsoleWait wait_byte(int timeout_ms) override;
+  bool take_resize() override;
+  void write(Channel channel, const char* bytes, size_t length) override;
+  void flush() override;
+  void suspend() override;
+  void resume() override;
+
+ private:
+  struct Item {
+    std::string bytes;
+    int delay_ms;
+    bool is_resize;
+  };
+  struct ChannelState {
+    std::string all;
+    std::string buffered;
+    std::string flushed;
+    std::vector<std::string> writes;
+  };
+
+  // Lets the next script item arrive (after its delay).
+  void arrive();
+
+  platform::ConsoleBackend* previous_;
+  std::deque<Item> script_;
+  std::deque<unsigned char> arrived_;
+  bool resize_pending_ = false;
+  bool suspended_ = false;
+  long long elapsed_ms_ = 0;
+  ChannelState channels_[2];
+  std::vector<std::string> events_;
+};
