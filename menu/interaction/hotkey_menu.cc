@@ -1,0 +1,53 @@
+#include "menu/interaction/hotkey_menu.h"
+
+#include "menu/interaction/draw_menu.h"
+#include "menu/interaction/key_wait.h"
+#include "menu/interaction/open_close.h"
+#include "menu/interaction/select_standard.h"
+#include "menu/terminal/keys.h"
+#include "menu/terminal/screen.h"
+
+namespace {
+
+// Pages a file-fed menu for a cursor or page key; draws it again only when
+// the page changed.
+void page(Menu* menu, int key) {
+  int changed = 0;
+  switch (key) {
+    case kKeyNext:
+      changed = read_page(menu, 0);
+      break;
+    case kKeyDown:
+      changed = read_page(menu, 1);
+      break;
+    case kKeyPrev:
+      changed = read_page(menu, -menu->rows_shown);
+      break;
+    case kKeyUp:
+      changed = read_page(menu, -1);
+      break;
+    default:
+      return;
+  }
+  if (changed != 0) draw_menu(menu);
+}
+
+}  // namespace
+
+int select_hotkey(Menu* menu) {
+  scr_cursor(0);
+  int result;
+  for (;;) {
+    const int k = wait_for_key(menu);
+    if (k == 0) {
+      result = menu->timeout_item;
+      break;
+    }
+    result = find_item_by_key(menu, k);
+    if (result >= 0) break;
+    if (menu->source_file != nullptr) page(menu, k);
+  }
+  store_selection(menu, result);
+  run_item_command(menu, result);
+  return result;
+}

@@ -1,0 +1,255 @@
+// The input loop and its line editor.  Typing overwrites; the cursor and
+// the erasing keys move over double-byte characters as one.
+#include "menu/interaction/input_menu.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "menu/interaction/draw_menu.h"
+#include "menu/interaction/key_wait.h"
+#include "menu/interaction/select_standard.h"
+#include "menu/interaction/shift_jis.h"
+#include "menu/runner/environment.h"
+#include "menu/terminal/keys.h"
+#include "menu/terminal/screen.h"
+
+namespace {
+
+// One run of the editor: the field, the buffer and the cursor.
+struct Editor {
+  Menu* menu;
+  MenuItem* item;
+  bool visible;
+  int column, row;  // screen place of the field's first byte
+  int length;       // L: the field's length in bytes
+  char text[kEditBufferSize];
+  int p;  // cursor
+  int e;  // end of the text
+};
+
+// The editor a terminal resize repaints.
+Editor* active_editor = nullptr;
+
+bool is_trail_at(const Editor& ed, int index) {
+  return sjis_byte_type(ed.text, static_cast<size_t>(index)) == SjisByte::kTrail;
+}
+bool is_lead_at(const Editor& ed, int index) {
+  return sjis_byte_type(ed.text, static_cast<size_t>(index)) == SjisByte::kLead;
+}
+
+void put_field_byte(const Editor& ed, char byte) { scr_putc(ed.visible ? byte : '*'); }
+
+// Takes byte `index` out of the text; what follows moves one to the left.
+void remove_byte(Editor* ed, int index) {
+  std::memmove(ed->text + index, ed->text + index + 1, static_cast<size_t>(ed->e - index));
+  --ed->e;
+}
+
+// After bs or delete: the rest of the text from the cursor and `blanks`
+// blanks over the columns it no longer covers; the cursor stays.
+void show_rest(const Editor& ed, int blanks) {
+  scr_save_cursor();
+  show_field_text(ed.text + ed.p, ed.visible);
+  for (int i = 0; i < blanks; ++i) scr_putc(' ');
+  scr_restore_cursor();
+}
+
+void key_backspace(Editor* ed) {
+  if (ed->p <= 0) return;
+  int blanks = 1;
+  if (is_trail_at(*ed, ed->p - 1)) {
+    remove_byte(ed, ed->p - 1);
+    --ed->p;
+    scr_left();
+    blanks = 2;
+  }
+  remove_byte(ed, ed->p - 1);
+  ed->text[ed->e] = '\0';
+  scr_left();
+  --ed->p;
+  show_rest(*ed, blanks);
+}
+
+void key_delete(Editor* ed) {
+  if (ed->p >= ed->e) return;
+  int blanks = 1;
+  if (is_lead_at(*ed, ed->p)) {
+    remove_byte(ed, ed->p);
+    blanks = 2;
+  }
+  remove_byte(ed, ed->p);
+  ed->text[ed->e] = '\0';
+  show_rest(*ed, blanks);
+}
+
+void key_left(Editor* ed) {
+  if (ed->p <= 0) return;
+  if (is_trail_at(*ed, ed->p - 1)) {
+    --ed->p;
+    scr_left();
+  }
+  --ed->p;
+  scr_left();
+}
+
+void key_right(Editor* ed) {
+  if (ed->p >= ed->length) return;
+  if (is_lead_at(*ed, ed->p)) put_field_byte(*ed, ed->text[ed->p++]);
+  if (ed->text[ed->p] == '\0') ed->text[ed->p] = ' ';  // extends the text with a blank
+  put_field_byte(*ed, ed->text[ed->p++]);
+}
+
+void key_type(Editor* ed, int byte) {
+  if (ed->p >= ed->length) return;
+  put_field_byte(*ed, static_cast<char>(byte));
+  ed->text[ed->p++] = static_cast<char>(byte);
+}
+
+// A byte that is no control character (those are 01h-1Fh and 7Fh).
+bool is_typed_byte(int key) { return key >= 0x20 && key <= 0xFF && key != 0x7F; }
+
+// A resize redrew the menus: the field's text and the cursor come back.
+void repaint_field(Menu*) {
+  if (active_editor == nullptr) return;
+  const Editor& ed = *active_editor;
+  scr_move(ed.column, ed.row);
+  show_field_text(ed.text, ed.visible);
+  scr_move(ed.column + ed.p, ed.row);
+  scr_cursor(1);
+}
+
+// Gives the item's value its room of width + 2 bytes, keeping what fits of
+// its text; false when the memory is not there.
+bool size_value(MenuItem* item, int width) {
+  const size_t size = static_cast<size_t>(width) + 2;
+  char* value = static_cast<char*>(std::realloc(item->value, size));
+  if (value == nullptr) return false;
+  if (item->value == nullptr) value[0] = '\0';
+  value[size - 1] = '\0';
+  cut_at_char_boundary(value, width + 1);
+  item->value = value;
+  return true;
+}
+
+// The field from the expanded label, the text it starts with, the cursor
+// placed at its start.
+void set_up_field(Editor* ed, int index) {
+  Menu* menu = ed->menu;
+  const int width = menu->width;
+  char label[kEditBufferSize];
+  expand_variables(label, sizeof label, ed->item->label != nullptr ? ed->item->label : "", 1);
+  int offset = 0;
+  if (const char* mark = std::strchr(label, '_'); mark != nullptr) {
+    offset = static_cast<int>(mark - label);
+    ed->length = static_cast<int>(std::strspn(mark, "_"));
+  } else {
+    // No underscores: the whole row is the field, offered with the label.
+    ed->length = width;
+    const size_t n = std::min<size_t>(std::strlen(label), static_cast<size_t>(width) + 1);
+    std::memcpy(ed->item->value, label, n);
+    ed->item->value[n] = '\0';
+    cut_at_char_boundary(ed->item->value, width);
+  }
+  ed->length = std::min({ed->length, width, kFieldMax});
+  ed->column = menu->x + frame_piece_width(menu) + offset;
+  ed->row = menu->y + index;
+  scr_move(ed->column, ed->row);
+  scr_cursor(1);
+
+  std::memset(ed->text, 0, sizeof ed->text);
+  const size_t room = static_cast<size_t>(std::min(ed->length + 3, width + 1));
+  std::strncpy(ed->text, ed->item->value, std::min(room, kEditBufferSize - 1));
+  cut_at_char_boundary(ed->text, static_cast<int>(room));
+  scr_save_cursor();
+  show_field_text(ed->text, ed->visible);
+  ed->p = ed->e = static_cast<int>(std::strlen(ed->text));
+}
+
+int leave(int result) {
+  active_editor = nullptr;
+  set_resize_repaint(nullptr);
+  return result;
+}
+
+int accept(Editor* ed) {
+  ed->text[ed->e] = '\0';
+  std::strcpy(ed->item->value, ed->text);
+  scr_restore_cursor();
+  scr_cursor(0);
+  if (format_version < 230 && ed->e <= 0) return leave(-1);
+  return leave(ed->p);
+}
+
+}  // namespace
+
+void show_field_text(const char* text, bool visible) {
+  if (visible) {
+    scr_puts(text);
+    return;
+  }
+  for (const char* c = text; *c != '\0'; ++c) scr_putc('*');
+}
+
+int edit_input_field(Menu* menu, int index) {
+  Editor ed{};
+  ed.menu = menu;
+  ed.item = &menu->items[index];
+  ed.visible = ed.item->kind != '?';
+  if (!size_value(ed.item, std::max<int>(menu->width, 0))) return -1;
+  set_up_field(&ed, index);
+  active_editor = &ed;
+  set_resize_repaint(repaint_field);
+
+  for (;;) {
+    const int k = wait_for_key(menu);
+    const int m = find_item_by_key(menu, k);
+    if (m == 0) {
+      // The field shows the stored text again, from its first column.
+      scr_move(ed.column, ed.row);
+      show_field_text(ed.item->value, ed.visible);
+      scr_cursor(0);
+      return leave(-1);
+    }
+    if (m > 0 && ed.e < 1) {
+      ed.text[ed.e] = '\0';
+      scr_restore_cursor();
+      scr_cursor(0);
+      return leave(-1 - m);
+    }
+    switch (k) {
+      case kKeyCr:
+        return accept(&ed);
+      case kKeyBs:
+        key_backspace(&ed);
+        break;
+      case kKeyDelete:
+        key_delete(&ed);
+        break;
+      case kKeyLeft:
+        key_left(&ed);
+        break;
+      case kKeyRight:
+        key_right(&ed);
+        break;
+      default:
+        if (is_typed_byte(k)) key_type(&ed, k);
+        break;
+    }
+    ed.e = std::max(ed.e, ed.p);
+  }
+}
+
+int select_input(Menu* menu) {
+  const int i = menu->current;
+  if (i < 1 || i > menu->last_item) return 0;
+  MenuItem* item = &menu->items[i];
+  if (item->value != nullptr) item->value[0] = '\0';
+  const int r = edit_input_field(menu, i);
+  if (r == -1) return 0;
+  const int s =
+      set_variable_from_selection(item->output, item->value != nullptr ? item->value : "");
+  const int result = s != 0 ? -1 : r < 0 ? -1 - r : i;
+  run_item_command(menu, i);
+  return result;
+}
