@@ -21,6 +21,11 @@ struct TermStrings {
   const char* ve;
   const char* ti;
   const char* te;
+  // Keypad transmit / local (ks, ke) from the termcap entry: sent by
+  // scr_begin and scr_end when both are there, so that the keys arrive in
+  // the form the entry's key capabilities describe.
+  const char* ks;
+  const char* ke;
 };
 extern TermStrings term_strings;
 
@@ -39,6 +44,11 @@ void scr_attr_off();
 const char* scr_attr_off_string();
 const char* scr_attr_string(const Menu* menu, int index);
 int scr_set_attr(const Menu* menu, int index);
+
+// The cursor template in classic termcap syntax (%d %2 %3 %. %+x %>xy %r
+// %i %n %B %D %%) filled with a 0-based column and line, as tgoto does;
+// templates in terminfo syntax (%p...) go to the library's tgoto.
+const char* scr_goto(const char* cm, int col, int line);
 
 // Sends everything buffered for the screen (before each key wait and each
 // child program).

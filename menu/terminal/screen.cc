@@ -1,0 +1,212 @@
+#include "menu/terminal/screen.h"
+
+#include <termcap.h>
+
+#include <cstring>
+
+#include "menu/terminal/screen_goto.h"
+#include "platform/console.h"
+#include "platform/exit_hooks.h"
+
+namespace {
+
+// The built-in control strings (the ANSI defaults).
+constexpr TermStrings kBuiltinStrings = {
+    // cm                 cl          sc         rc         le
+    "\x1b[%i%d;%dH", "\x1b[2J", "\x1b[s", "\x1b[u", "\b",
+    // me    vi       ve       ti       te       ks       ke
+    "\x1b[m", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+// Cursor visibility sequences of the consoles that have their own.
+constexpr const char* kNecShow = "\x1b[>5l";
+constexpr const char* kNecHide = "\x1b[>5h";
+constexpr const char* kFmrShow = "\x1b[0v";
+constexpr const char* kFmrHide = "\x1b[1v";
+
+constexpr char kPlainReset[] = "\x1b[m";
+constexpr uint16_t kShapeUnread = 0xFFFF;
+
+uint16_t cursor_shape = kShapeUnread;  // IBM cursor-shape memory
+bool screen_begun = false;
+bool cursor_hidden = false;
+bool hidden_at_suspend = false;
+bool hooks_installed = false;
+
+platform::ConsoleChannel channel() {
+  return terminal_type == kAnsi ? platform::ConsoleChannel::kStandardOutput
+                                : platform::ConsoleChannel::kDevice;
+}
+
+bool keypad_mend() { return term_strings.ks != nullptr && term_strings.ke != nullptr; }
+
+// Appends a control string without its delay specifications (a leading
+// classic delay, terminfo "$<...>" padding), for the restore bytes.
+void append_plain(char* out, size_t size, const char* s) {
+  if (s == nullptr) return;
+  s = skip_termcap_delay(s);
+  size_t n = std::strlen(out);
+  while (*s != 0 && n + 1 < size) {
+    if (s[0] == '$' && s[1] == '<' && std::strchr(s, '>') != nullptr) {
+      s = std::strchr(s, '>') + 1;
+      continue;
+    }
+    out[n++] = *s++;
+  }
+  out[n] = 0;
+}
+
+const char* show_cursor_string() {
+  switch (terminal_type) {
+    case kNec:
+      return kNecShow;
+    case kIbm:
+      return "\x1b[?25h";
+    case kFmr:
+      return kFmrShow;
+    default:
+      return term_strings.vi != nullptr ? term_strings.ve : nullptr;
+  }
+}
+
+// What puts the screen back when the run ends before scr_end.
+void set_restore_bytes() {
+  char bytes[platform::kRestoreBytesSize] = "";
+  if (keypad_mend()) append_plain(bytes, sizeof bytes, term_strings.ke);
+  append_plain(bytes, sizeof bytes, show_cursor_string());
+  append_plain(bytes, sizeof bytes, term_strings.te);
+  platform::console_set_restore_bytes(channel(), bytes);
+}
+
+void screen_exit_hook() {
+  if (!screen_begun) return;
+  scr_cursor(1);
+  scr_end();
+}
+
+void before_child() {
+  if (!screen_begun) return;
+  hidden_at_suspend = cursor_hidden;
+  if (cursor_hidden) scr_cursor(1);
+  if (keypad_mend()) scr_emit(term_strings.ke);
+}
+
+void after_child() {
+  if (!screen_begun) return;
+  if (keypad_mend()) scr_emit(term_strings.ks);
+  if (hidden_at_suspend) scr_cursor(0);
+}
+
+}  // namespace
+
+TerminalType terminal_type = kAnsi;
+TermStrings term_strings = kBuiltinStrings;
+
+int scr_putc(int byte) {
+  platform::console_putc(channel(), static_cast<uint8_t>(byte));
+  return 0;
+}
+
+int scr_puts(const char* text) {
+  platform::console_write(channel(), text, std::strlen(text));
+  return 0;
+}
+
+int scr_emit(const char* control) {
+  if (control == nullptr) return 0;
+  tputs(skip_termcap_delay(control), 1, scr_putc);
+  return 0;
+}
+
+void scr_move(int col, int row) {
+  if (terminal_type == kNec || terminal_type == kIbm) {
+    platform::console_set_cursor(col - 1, row - 1);
+    return;
+  }
+  if (term_strings.cm == nullptr) return;
+  scr_emit(scr_goto(term_strings.cm, col - 1, row - 1));
+}
+
+void scr_clear() { scr_emit(term_strings.cl); }
+void scr_save_cursor() { scr_emit(term_strings.sc); }
+void scr_restore_cursor() { scr_emit(term_strings.rc); }
+void scr_left() { scr_emit(term_strings.le); }
+
+void scr_cursor(int visible) {
+  cursor_hidden = visible == 0;
+  switch (terminal_type) {
+    case kNec:
+      scr_emit(visible ? kNecShow : kNecHide);
+      break;
+    case kIbm:
+      if (cursor_shape == kShapeUnread) cursor_shape = platform::console_cursor_shape();
+      platform::console_set_cursor_shape(visible ? cursor_shape : platform::kCursorShapeHidden);
+      break;
+    case kFmr:
+      scr_emit(visible ? kFmrShow : kFmrHide);
+      break;
+    default:
+      if (term_strings.vi == nullptr || term_strings.ve == nullptr) return;
+      scr_emit(visible ? term_strings.ve : term_strings.vi);
+      break;
+  }
+}
+
+void scr_begin() {
+  scr_emit(term_strings.ti);
+  if (keypad_mend()) scr_emit(term_strings.ks);
+  screen_begun = true;
+  set_restore_bytes();
+  if (!hooks_installed) {
+    hooks_installed = true;
+    platform::push_exit_hook(screen_exit_hook, false);
+    platform::set_console_mode_hooks({before_child, after_child});
+  }
+}
+
+void scr_end() {
+  if (keypad_mend()) scr_emit(term_strings.ke);
+  scr_emit(term_strings.te);
+  screen_begun = false;
+  platform::console_set_restore_bytes(channel(), nullptr);
+  scr_flush();
+}
+
+void scr_attr_off() { scr_emit(term_strings.me); }
+
+const char* scr_attr_off_string() { return term_strings.me != nullptr ? term_strings.me : ""; }
+
+const char* scr_attr_string(const Menu* menu, int index) {
+  int k = index;
+  if (menu != nullptr) {
+    const AttributeSet& m = menu->attributes;
+    if (m.text[kAttrNormal][0] != 0) {
+      if (k == kAttrTitle && m.text[kAttrTitle][0] == 0) k = kAttrBorder;
+      if (k == kAttrBorder && m.text[kAttrBorder][0] == 0) k = kAttrNormal;
+    }
+    if (m.text[k][0] != 0) return m.text[k];
+  }
+  const AttributeSet& g = default_attributes;
+  if (k == kAttrTitle && g.text[kAttrTitle][0] == 0) k = kAttrBorder;
+  if (k == kAttrBorder && g.text[kAttrBorder][0] == 0) k = kAttrNormal;
+  if (g.text[k][0] != 0) return g.text[k];
+  return kPlainReset;
+}
+
+int scr_set_attr(const Menu* menu, int index) {
+  scr_attr_off();
+  scr_emit(scr_attr_string(menu, index));
+  return 0;
+}
+
+void scr_flush() { platform::console_flush(); }
+
+void screen_reset() {
+  terminal_type = kAnsi;
+  term_strings = kBuiltinStrings;
+  cursor_shape = kShapeUnread;
+  screen_begun = false;
+  cursor_hidden = false;
+  hidden_at_suspend = false;
+  platform::console_set_restore_bytes(platform::ConsoleChannel::kStandardOutput, nullptr);
+  platform::console_set_restore_bytes(platform::ConsoleChannel::kDevice, nullptr);
+}
