@@ -1,0 +1,255 @@
+#include "menu/interaction/draw_menu.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "menu/interaction/shift_jis.h"
+#include "menu/menufile/frame_styles.h"
+#include "menu/runner/environment.h"
+#include "menu/terminal/screen.h"
+
+namespace {
+
+// The scratch line shared by drawing and erasing.
+char line_buffer[kLineBufferSize];
+
+// The item highlight_item painted last, and in which menu.
+const Menu* highlighted_menu = nullptr;
+int highlighted_index = 0;
+constexpr const char* kLineEnd = line_buffer + kLineBufferSize;
+
+// The pieces of a frame style, absent ones as empty strings.
+struct FramePieces {
+  int width;
+  const char* ul;
+  const char* ur;
+  const char* ll;
+  const char* lr;
+  const char* v;
+  const char* r;
+  const char* lb;
+  const char* rb;
+  const char* so;
+  const char* si;
+};
+
+const char* piece(const char* text) { return text != nullptr ? text : ""; }
+
+FramePieces pieces_of(const FrameStyle* style) {
+  if (style == nullptr) return {0, "", "", "", "", "", "", "", "", "", ""};
+  return {style->line_width, piece(style->ul), piece(style->ur), piece(style->ll),
+          piece(style->lr),  piece(style->v),  piece(style->r),  piece(style->lb),
+          piece(style->rb),  piece(style->so), piece(style->si)};
+}
+
+const FrameStyle* resolved_frame(const Menu* menu) {
+  return menu->frame != nullptr ? menu->frame : frame_style_for(menu);
+}
+
+// The horizontal run: whole R pieces while the width has room for one
+// more, and while the run's 255 bytes have room for it.
+void build_rule(char* rule, const FramePieces& f, int width) {
+  char* end = rule;
+  *end = '\0';
+  const size_t piece_length = std::strlen(f.r);
+  for (int left = width; left - f.width >= 0; left -= f.width) {
+    if (static_cast<size_t>(end - rule) + piece_length >= kRuleSize) break;
+    end = append_string(end, f.r, rule + kRuleSize);
+  }
+}
+
+// One frame line: SO, the left end, the run, the right end, SI.
+void put_frame_line(const FramePieces& f, const char* left, const char* rule, const char* right) {
+  char* p = line_buffer;
+  *p = '\0';
+  for (const char* part : {f.so, left, rule, right, f.si}) p = append_string(p, part, kLineEnd);
+  scr_puts(line_buffer);
+}
+
+// `text` padded with blanks to exactly `width` bytes in the line buffer
+// (at most the buffer's length).
+void put_padded(const char* text, int width) {
+  const size_t room = kLineBufferSize - 1;
+  const size_t n = std::min(static_cast<size_t>(std::max(width, 0)), room);
+  size_t length = std::min(std::strlen(text), n);
+  std::memcpy(line_buffer, text, length);
+  std::memset(line_buffer + length, ' ', n - length);
+  line_buffer[n] = '\0';
+  scr_puts(line_buffer);
+}
+
+void draw_title(Menu* menu, int sw) {
+  const char* label = menu->items[0].label;
+  if (label == nullptr || label[0] == '\0') return;
+  char title[kRowTextSize];
+  expand_variables(title, sizeof title, label, 1);
+  const int length = static_cast<int>(std::strlen(title));
+  int column = sw + (menu->width - length) / 2 + menu->x;
+  if (column < 1) column = 1;
+  scr_move(column, menu->y);
+  scr_set_attr(menu, kAttrTitle);
+  scr_puts(title);
+}
+
+// The item shown on window row r, or null past the item array.
+const MenuItem* row_item(const Menu* menu, int r) {
+  const int top = (menu->top >= 1 && menu->top <= menu->last_selectable) ? menu->top : 0;
+  const int index = top + r;
+  return index <= menu->last_item ? &menu->items[index] : nullptr;
+}
+
+bool shows_label(const MenuItem* item) {
+  return item != nullptr && (item->kind == '"' || item->kind == '?') && item->label != nullptr;
+}
+
+void draw_row(Menu* menu, int r, const FramePieces& f, const char* rule, const char* side) {
+  scr_move(menu->x, menu->y + r);
+  const MenuItem* item = row_item(menu, r);
+  if (item != nullptr && item->kind == '-') {
+    if (f.width <= 0) return;
+    scr_set_attr(menu, kAttrBorder);
+    put_frame_line(f, f.lb, rule, f.rb);
+    return;
+  }
+  scr_emit(side);
+  scr_set_attr(menu, kAttrNormal);
+  char text[kRowTextSize] = "";
+  if (r <= menu->last_selectable && shows_label(item)) {
+    expand_variables(text, sizeof text, item->label, 1);
+    cut_at_char_boundary(text, menu->width);
+  }
+  put_padded(text, menu->width);
+  scr_emit(side);
+}
+
+// Row and column of an item's text, for the highlight.
+struct RowPlace {
+  int column;
+  int row;
+};
+
+RowPlace highlight_place(const Menu* menu, int index) {
+  const int r = std::max(index - menu->top, 1);
+  return {menu->x + frame_piece_width(menu), menu->y + r};
+}
+
+void paint_highlight(const Menu* menu, int index, int attribute) {
+  const RowPlace place = highlight_place(menu, index);
+  scr_move(place.column, place.row);
+  scr_emit(scr_attr_string(menu, attribute));
+  scr_puts(menu->highlight_text);
+  scr_attr_off();
+  scr_move(place.column + 1, place.row);
+}
+
+}  // namespace
+
+char* append_string(char* dest, const char* source, const char* end) {
+  while (*source != '\0' && dest + 1 < end) *dest++ = *source++;
+  if (dest < end) *dest = '\0';
+  return dest;
+}
+
+void cut_at_char_boundary(char* text, int n) {
+  const int length = static_cast<int>(std::strlen(text));
+  const int m = std::min(n, length);
+  if (m < 1) {
+    text[0] = '\0';
+    return;
+  }
+  switch (sjis_byte_type(text, m - 1)) {
+    case SjisByte::kLead:
+      text[m - 1] = '\0';
+      break;
+    case SjisByte::kInvalid:
+      text[m - 2] = '\0';
+      break;
+    default:
+      text[m] = '\0';
+      break;
+  }
+}
+
+int frame_piece_width(const Menu* menu) {
+  const FrameStyle* style = resolved_frame(menu);
+  return style != nullptr && style->line_width > 0 ? style->line_width : 0;
+}
+
+int draw_menu(Menu* menu) {
+  if (menu == nullptr || menu->width <= 0 || menu->rows_shown < 0) return 1;
+  menu->frame = frame_style_for(menu);
+  const FramePieces f = pieces_of(menu->frame);
+  const int sw = f.width;
+  scr_cursor(0);
+  char rule[kRuleSize] = "";
+  if (sw > 0) {
+    build_rule(rule, f, menu->width);
+    scr_move(menu->x, menu->y);
+    scr_set_attr(menu, kAttrBorder);
+    put_frame_line(f, f.ul, rule, f.ur);
+  }
+  draw_title(menu, sw);
+  char side[kSideSize] = "";
+  if (sw > 0) {
+    char* p = side;
+    for (const char* part :
+         {scr_attr_off_string(), scr_attr_string(menu, kAttrBorder), f.so, f.v, f.si}) {
+      p = append_string(p, part, side + kSideSize);
+    }
+  }
+  for (int r = 1; r <= menu->rows_shown; ++r) draw_row(menu, r, f, rule, side);
+  if (sw > 0) {
+    scr_move(menu->x, menu->y + menu->rows_shown + 1);
+    scr_set_attr(menu, kAttrBorder);
+    put_frame_line(f, f.ll, rule, f.lr);
+  }
+  scr_attr_off();
+  return 0;
+}
+
+void highlight_item(Menu* menu, int index) {
+  if (menu == nullptr || menu->highlight_text == nullptr) return;
+  const int width = std::min<int>(menu->width, kHighlightSize - 1);
+  char text[kHighlightLabelSize] = "";
+  if (index >= 0 && index <= menu->last_selectable && index <= menu->last_item &&
+      menu->items[index].label != nullptr) {
+    expand_variables(text, sizeof text, menu->items[index].label, 1);
+    cut_at_char_boundary(text, width);
+  }
+  // The cut keeps the text within the width, so padding only adds.
+  const size_t length = std::strlen(text);
+  const size_t n = std::max(width, 0);
+  std::memcpy(menu->highlight_text, text, length);
+  std::memset(menu->highlight_text + length, ' ', n - length);
+  menu->highlight_text[n] = '\0';
+  highlighted_menu = menu;
+  highlighted_index = index;
+  paint_highlight(menu, index, kAttrReverse);
+}
+
+void repaint_highlight(Menu* menu) {
+  if (menu == nullptr || menu->highlight_text == nullptr || highlighted_menu != menu) return;
+  highlight_item(menu, highlighted_index);
+}
+
+void unhighlight_item(Menu* menu, int index) {
+  if (menu == nullptr || menu->highlight_text == nullptr || menu->highlight_text[0] == '\0') return;
+  paint_highlight(menu, index, kAttrNormal);
+}
+
+int erase_menu_area(Menu* menu) {
+  if (menu == nullptr || menu->width <= 0) return 1;
+  const int sw = frame_piece_width(menu);
+  const int n =
+      std::min(sw > 0 ? menu->width + 2 * sw : static_cast<int>(menu->width), kEraseWidthMax);
+  const int last = sw > 0 ? menu->rows_shown + 1 : menu->rows_shown;
+  scr_cursor(0);
+  std::memset(line_buffer, ' ', n);
+  line_buffer[n] = '\0';
+  scr_attr_off();
+  for (int i = 0; i <= last; ++i) {
+    scr_move(menu->x, menu->y + i);
+    scr_puts(line_buffer);
+  }
+  return 0;
+}

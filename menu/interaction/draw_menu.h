@@ -1,0 +1,48 @@
+// Putting a menu on the text screen and taking it off again: the frame, the
+// title, one row per visible item, the highlighted row, the erased area.
+#pragma once
+
+#include <cstddef>
+
+#include "menu/menufile/menu_model.h"
+
+// Fixed working storage of the drawing code.
+constexpr size_t kLineBufferSize = 1024;     // one frame line or item row
+constexpr size_t kRuleSize = 256;            // the horizontal run, 255 bytes
+constexpr size_t kSideSize = 32;             // the side string, 31 bytes
+constexpr size_t kRowTextSize = 192;         // an expanded title or label
+constexpr size_t kHighlightLabelSize = 128;  // a label expanded for the highlight
+constexpr size_t kHighlightSize = 120;       // the highlight buffer: 119 columns
+constexpr int kEraseWidthMax = 500;
+
+// Paints the whole menu.  0 when drawn, 1 when nothing was drawn.
+int draw_menu(Menu* menu);
+
+// Paints item `index` in the selected attribute and keeps its row text in
+// the menu's highlight_text (which must point to kHighlightSize bytes).
+void highlight_item(Menu* menu, int index);
+
+// Repaints the kept row text in the normal attribute; nothing while the
+// highlight is empty.
+void unhighlight_item(Menu* menu, int index);
+
+// Paints the highlight again on the item highlight_item painted last in
+// this menu (after the menu was drawn again); nothing when the menu has no
+// highlight buffer.
+void repaint_highlight(Menu* menu);
+
+// Blanks the rectangle the menu covers.  0, or 1 when nothing was erased.
+int erase_menu_area(Menu* menu);
+
+// Shortens `text` in place to at most `n` bytes without splitting a
+// double-byte character.
+void cut_at_char_boundary(char* text, int n);
+
+// Copies `source` to `dest` and returns the position of the new terminator.
+// Nothing is written at or beyond `end` (one past the last usable byte):
+// a source that does not fit is cut there.
+char* append_string(char* dest, const char* source, const char* end);
+
+// The screen column of a menu's item text and the width of its frame
+// pieces (0 without a frame), from the style the last draw resolved.
+int frame_piece_width(const Menu* menu);

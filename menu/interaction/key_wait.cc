@@ -1,0 +1,55 @@
+#include "menu/interaction/key_wait.h"
+
+#include <chrono>
+
+#include "menu/interaction/draw_menu.h"
+#include "menu/terminal/keys.h"
+#include "platform/console.h"
+
+namespace {
+
+ResizeRepaint resize_hook = nullptr;
+
+int64_t steady_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+WaitClock wait_clock = steady_ms;
+
+bool key_waiting() { return key_pending_count() > 0 || platform::console_byte_available(); }
+
+}  // namespace
+
+void set_resize_repaint(ResizeRepaint hook) { resize_hook = hook; }
+
+void set_wait_clock(WaitClock clock) { wait_clock = clock != nullptr ? clock : steady_ms; }
+
+void repaint_after_resize(Menu* menu) {
+  for (int n = 1; n <= menu_table.menu_count; ++n) {
+    Menu* open = menu_table.entries[n];
+    if (open != nullptr && open->is_open == 1) draw_menu(open);
+  }
+  if (menu == nullptr) return;
+  if (resize_hook != nullptr) {
+    resize_hook(menu);
+  } else {
+    repaint_highlight(menu);
+  }
+}
+
+int wait_for_key(Menu* menu) {
+  const bool timed = menu->timeout > 0;
+  const int64_t deadline = timed ? wait_clock() + int64_t{menu->timeout} * 1000 : 0;
+  for (;;) {
+    if (key_waiting()) return key_read();
+    int wait_ms = -1;
+    if (timed) {
+      const int64_t left = deadline - wait_clock();
+      if (left <= 0) return 0;
+      wait_ms = static_cast<int>(left);
+    }
+    platform::console_wait_byte(wait_ms);
+    if (platform::console_take_resize()) repaint_after_resize(menu);
+  }
+}

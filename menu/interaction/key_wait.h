@@ -1,0 +1,27 @@
+// Waiting for a key with a menu's time-out, and what a resized terminal
+// gets while a loop waits.
+#pragma once
+
+#include <cstdint>
+
+#include "menu/menufile/menu_model.h"
+
+// 0 when the menu's time-out passed first, otherwise the value of
+// key_read.  Sleeps in the console wait, never spins; a terminal resize
+// seen meanwhile repaints the open menus (repaint_after_resize).
+int wait_for_key(Menu* menu);
+
+// Draws every open menu again in table order, then lets the waiting loop
+// paint its own state again: the resize hook when one is set, else the
+// highlight of the menu's last highlighted item.
+void repaint_after_resize(Menu* menu);
+
+// A loop that keeps more on the screen than the highlight (the line
+// editor) sets a hook for as long as it runs; null removes it.
+using ResizeRepaint = void (*)(Menu* menu);
+void set_resize_repaint(ResizeRepaint hook);
+
+// The clock of the time-out, in milliseconds of a steady clock; tests put
+// in their own (null: the real one).
+using WaitClock = int64_t (*)();
+void set_wait_clock(WaitClock clock);

@@ -1,0 +1,159 @@
+#include "menu/interaction/open_close.h"
+
+#include <algorithm>
+
+#include "menu/interaction/directory.h"
+#include "menu/interaction/draw_menu.h"
+#include "menu/runner/environment.h"
+#include "menu/startup/exit_status.h"
+#include "menu/terminal/screen.h"
+#include "platform/text_file.h"
+
+namespace {
+
+// The menus of the companion chain being opened or closed: each is opened
+// (closed) once, so a chain that comes back to one of its menus ends there.
+struct Chain {
+  const Menu* members[MENUMAX + 1];
+  int count = 0;
+  int depth = 0;
+
+  bool holds(const Menu* menu) const {
+    return std::find(members, members + count, menu) != members + count;
+  }
+};
+
+Chain open_chain;
+Chain close_chain;
+
+class ChainEntry {
+ public:
+  ChainEntry(Chain& chain, const Menu* menu) : chain_(chain) {
+    if (chain_.depth++ == 0) chain_.count = 0;
+    if (chain_.count <= MENUMAX) chain_.members[chain_.count++] = menu;
+  }
+  ~ChainEntry() { --chain_.depth; }
+  ChainEntry(const ChainEntry&) = delete;
+  ChainEntry& operator=(const ChainEntry&) = delete;
+
+ private:
+  Chain& chain_;
+};
+
+// The companion menu named by the menu; ends the run when it is missing.
+Menu* companion_of(const Menu* menu) {
+  Menu* companion = menu_find(menu->companion_name);
+  if (companion == nullptr) {
+    scr_cursor(1);
+    exit_with_format(kExitError, kMsgInvalidName, menu->companion_name);
+  }
+  return companion;
+}
+
+void open_companion(const Menu* menu) {
+  if (menu->companion_mark != '+') return;
+  Menu* companion = companion_of(menu);
+  if (open_chain.holds(companion)) return;
+  if (companion->open != nullptr) {
+    companion->open(companion);
+  } else {
+    mopen(companion);
+  }
+}
+
+void close_companion(const Menu* menu) {
+  if (menu->companion_mark != '+') return;
+  Menu* companion = companion_of(menu);
+  if (close_chain.holds(companion)) return;
+  if (companion->close != nullptr) {
+    companion->close(companion);
+  } else {
+    close_menu(companion);
+  }
+}
+
+// The last item that is drawn as a row: a label entry or a separator.
+int last_shown_item(const Menu* menu) {
+  for (int i = std::min(menu->last_selectable, menu->last_item); i >= 1; --i) {
+    const char kind = menu->items[i].kind;
+    if (kind == '"' || kind == '?' || kind == '-') return i;
+  }
+  return 0;
+}
+
+void close_source(Menu* menu) {
+  delete menu->source_file;
+  menu->source_file = nullptr;
+}
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// The file path of a '<' source: after one or two '<', through a variable
+// when it begins with EnvMark, up to the first white space.
+void source_path(const char* source, char* path) {
+  const char* text = source + (source[1] == '<' ? 2 : 1);
+  size_t n = 0;
+  while (text[n] != '\0' && n + 1 < kSourcePathSize) {
+    path[n] = text[n];
+    ++n;
+  }
+  path[n] = '\0';
+  if (path[0] != '\0' && path[0] == EnvMark) lookup_variable(path, kSourcePathSize, path + 1);
+  size_t end = 0;
+  while (path[end] != '\0' && !is_blank(path[end])) ++end;
+  path[end] = '\0';
+}
+
+void load_file_items(Menu* menu) {
+  char path[kSourcePathSize];
+  source_path(menu->source, path);
+  const bool continues = menu->source[1] == '<';
+  if (!continues) {
+    close_source(menu);
+    menu->source_file = platform::TextFile::open(path);
+    menu->source_pos = 0;
+  } else if (menu->source_file == nullptr) {
+    menu->source_file = platform::TextFile::open(path);
+  }
+  if (menu->source_file != nullptr) read_page(menu, 0);
+}
+
+}  // namespace
+
+int mopen(Menu* menu) {
+  if (menu == nullptr || menu->width == 0) return 1;
+  ChainEntry entry(open_chain, menu);
+  load_items(menu);
+  const int shown = last_shown_item(menu);
+  menu->rows_shown = static_cast<int16_t>(
+      std::min<int>(std::max<int>(menu->label_rows, shown - menu->top), menu->height));
+  draw_menu(menu);
+  menu->is_open = 1;
+  open_companion(menu);
+  return 0;
+}
+
+int close_menu(Menu* menu) {
+  if (menu == nullptr || menu->width <= 0) return 1;
+  ChainEntry entry(close_chain, menu);
+  erase_menu_area(menu);
+  menu->top = 0;
+  menu->is_open = 0;
+  close_source(menu);
+  menu->source_pos = 0;
+  close_companion(menu);
+  return 0;
+}
+
+int load_items(Menu* menu) {
+  if (menu == nullptr) return 1;
+  const char* source = menu->source;
+  if (source != nullptr && source[0] == '<') {
+    load_file_items(menu);
+  } else if (source != nullptr && source[0] == ':') {
+    list_directory(menu);
+  }
+  return 0;
+}

@@ -1,0 +1,40 @@
+// Opening and closing a menu, with its companion menu and its dynamic
+// items: a page of a text file ('<' or "<<" source) or a directory listing
+// (':' source).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "menu/menufile/menu_model.h"
+
+namespace platform {
+class TextFile;
+}
+
+// A source's file path, at most 129 bytes; one line is read in pieces of at
+// most 1023 bytes.
+constexpr size_t kSourcePathSize = 130;
+constexpr size_t kSourceLineSize = 1024;
+
+// Loads the dynamic items, sizes the window, draws the menu and opens its
+// companion.  0, or 1 when the menu is absent or its width is 0.
+int mopen(Menu* menu);
+
+// Erases the menu, releases its item file and closes its companion.  0, or
+// 1 when the menu is absent or its width is 0 or less.
+int close_menu(Menu* menu);
+
+// Fills the items of a file-fed or directory menu.  0, or 1 when absent.
+int load_items(Menu* menu);
+
+// Reads a page of a file-fed menu again: delta 0 (or above rows_shown) the
+// next page, 1 .. rows_shown the page starting at window row delta + 1,
+// below 0 the page starting -delta lines before the current first line.
+// 1 when the page was read again, 0 when nothing changed.
+int read_page(Menu* menu, int delta);
+
+// Where a page that starts `lines` lines (lines >= 1) before the line that
+// follows the line feed at `last_feed` begins: just after the line feed
+// that ends the line before it, or 0.  Reads the file backward in blocks.
+int64_t find_page_start(platform::TextFile* file, int64_t last_feed, int lines);

@@ -1,0 +1,41 @@
+// The select operation of every menu and the highlight loop of standard
+// menus, with the steps every selection loop shares: finding the item a key
+// is bound to, storing the chosen text, running the chosen item's command.
+#pragma once
+
+#include <cstdint>
+
+#include "menu/menufile/menu_model.h"
+
+// Runs the loop that fits the menu's kind and returns the chosen index:
+// standard (start: the item to begin on, 0 for the menu's current one),
+// hot-key, input (-1 when storing the typed value failed); any other kind
+// returns `start`.
+int select_menu(Menu* menu, int start);
+
+// The highlight loop: the chosen item index (0 .. last_item), or
+// timeout_item after a time-out.  Sets `current` to the result.
+int select_standard(Menu* menu, int start);
+
+// The next item in `direction` (-1 or +1) from `from` that has an action,
+// scrolling the window and wrapping at both ends; draws the menu again when
+// the window moved.
+int step_selection(Menu* menu, int from, int direction);
+
+// The lowest item index 0 .. last_item whose key list holds `key`, or -1.
+int find_item_by_key(const Menu* menu, int key);
+
+// Stores the chosen item's text into the menu's store target (item 0's
+// output): -1 when there is nothing to store, else the store's result.
+int store_selection(Menu* menu, int index);
+
+// Runs the chosen item's own command: -1 when it has none to run, else the
+// status word of xsystem.
+int run_item_command(Menu* menu, int index);
+
+// True when item `index` exists and has an action (a code other than 0).
+bool item_has_action(const Menu* menu, int index);
+
+// Working sizes of the steps after a choice.
+constexpr int kStoreTextSize = 200;    // an expanded label to store
+constexpr int kItemCommandSize = 130;  // an expanded item command
