@@ -1,0 +1,195 @@
+#include "platform/console_encoding.h"
+
+#include <iconv.h>
+
+namespace platform {
+namespace {
+
+iconv_t as_iconv(void* cd) { return static_cast<iconv_t>(cd); }
+
+void* open_iconv(const char* to, const char* from) {
+  iconv_t cd = iconv_open(to, from);
+  return cd == reinterpret_cast<iconv_t>(-1) ? nullptr : cd;
+}
+
+void close_iconv(void* cd) {
+  if (cd != nullptr) iconv_close(as_iconv(cd));
+}
+
+// Converts one whole character; false when the converter has no mapping.
+bool convert_char(void* cd, const uint8_t* bytes, size_t length, std::string& out) {
+  if (cd == nullptr) return false;
+  char result[16];
+  char* in = const_cast<char*>(reinterpret_cast<const char*>(bytes));
+  char* to = result;
+  size_t in_left = length;
+  size_t out_left = sizeof result;
+  iconv(as_iconv(cd), nullptr, nullptr, nullptr, nullptr);
+  size_t r = iconv(as_iconv(cd), &in, &in_left, &to, &out_left);
+  if (r == static_cast<size_t>(-1) || in_left != 0) return false;
+  out.append(result, to - result);
+  return true;
+}
+
+bool encoding_chosen = false;
+ConsoleEncoding chosen_encoding = ConsoleEncoding::kPassThrough;
+
+}  // namespace
+
+ConsoleEncoding console_encoding() {
+  if (!encoding_chosen) set_console_encoding(console_encoding_from_locale());
+  return chosen_encoding;
+}
+
+void set_console_encoding(ConsoleEncoding encoding) {
+  chosen_encoding = encoding;
+  encoding_chosen = true;
+}
+
+void append_utf8(uint32_t cp, std::string& out) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | cp >> 6);
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | cp >> 12);
+    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | cp >> 18);
+    out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// ---- screen output ----
+
+Cp932ToUtf8::Cp932ToUtf8() : iconv_(open_iconv("UTF-8", "CP932")) {}
+
+Cp932ToUtf8::~Cp932ToUtf8() { close_iconv(iconv_); }
+
+void Cp932ToUtf8::put(const char* bytes, size_t length, std::string& out) {
+  out_ = &out;
+  scanner_.put(bytes, length, *this);
+  out_ = nullptr;
+}
+
+void Cp932ToUtf8::finish(std::string& out) {
+  out_ = &out;
+  scanner_.finish(*this);
+  out_ = nullptr;
+}
+
+void Cp932ToUtf8::token(const Token& token) { convert(token, *out_); }
+
+void Cp932ToUtf8::convert(const Token& token, std::string& out) {
+  switch (token.kind) {
+    case TokenKind::kControl:
+    case TokenKind::kEscape:
+    case TokenKind::kAscii:
+      out.append(reinterpret_cast<const char*>(token.bytes), token.length);
+      return;
+    case TokenKind::kKana:
+      if (!convert_char(iconv_, token.bytes, 1, out)) out += kUtf8Substitute1;
+      return;
+    case TokenKind::kDouble:
+      if (!convert_char(iconv_, token.bytes, 2, out)) {
+        out += kUtf8Substitute2;
+      } else if (cp932_is_narrow(token.code())) {
+        out += ' ';
+      }
+      return;
+    case TokenKind::kInvalid:
+    case TokenKind::kGraphic:
+    case TokenKind::kEscGraphic:
+      out += kUtf8Substitute1;
+      return;
+  }
+}
+
+// ---- key input ----
+
+namespace {
+
+// The number of bytes of a UTF-8 sequence that starts with this byte; 0 for
+// a byte that starts none.
+int sequence_length(uint8_t byte) {
+  if (byte >= 0xC2 && byte <= 0xDF) return 2;
+  if (byte >= 0xE0 && byte <= 0xEF) return 3;
+  if (byte >= 0xF0 && byte <= 0xF4) return 4;
+  return 0;
+}
+
+// Whether byte may stand at position `index` after the lead byte (rules out
+// overlong forms, surrogates and code points past 10FFFFh).
+bool valid_continuation(uint8_t lead, int index, uint8_t byte) {
+  uint8_t lo = 0x80, hi = 0xBF;
+  if (index == 1) {
+    if (lead == 0xE0) lo = 0xA0;
+    if (lead == 0xED) hi = 0x9F;
+    if (lead == 0xF0) lo = 0x90;
+    if (lead == 0xF4) hi = 0x8F;
+  }
+  return byte >= lo && byte <= hi;
+}
+
+uint32_t decode(const uint8_t* bytes, int length) {
+  uint32_t cp = bytes[0] & (0x7F >> length);
+  for (int i = 1; i < length; ++i) cp = cp << 6 | (bytes[i] & 0x3F);
+  return cp;
+}
+
+}  // namespace
+
+Utf8ToCp932::Utf8ToCp932() : iconv_(open_iconv("CP932", "UTF-8")) {}
+
+Utf8ToCp932::~Utf8ToCp932() { close_iconv(iconv_); }
+
+void Utf8ToCp932::put(const char* bytes, size_t length, std::string& out) {
+  for (size_t i = 0; i < length; ++i) put(static_cast<uint8_t>(bytes[i]), out);
+}
+
+void Utf8ToCp932::put(uint8_t byte, std::string& out) {
+  if (have_ > 0) {
+    if (valid_continuation(bytes_[0], have_, byte)) {
+      bytes_[have_++] = byte;
+      if (have_ == need_) complete(out);
+      return;
+    }
+    // The character was cut short; the new byte is read on its own.
+    finish(out);
+  }
+  if (byte < 0x80) {
+    out += static_cast<char>(byte);
+    return;
+  }
+  need_ = sequence_length(byte);
+  if (need_ == 0) {
+    out += kCp932Substitute1;
+    return;
+  }
+  bytes_[0] = byte;
+  have_ = 1;
+}
+
+void Utf8ToCp932::complete(std::string& out) {
+  have_ = 0;
+  if (convert_char(iconv_, bytes_, need_, out)) return;
+  int width = unicode_width(decode(bytes_, need_));
+  if (width == 2) {
+    out += kCp932Substitute2;
+  } else if (width == 1) {
+    out += kCp932Substitute1;
+  }
+  // A character of no width (a combining mark, a joiner) leaves nothing.
+}
+
+void Utf8ToCp932::finish(std::string& out) {
+  if (have_ == 0) return;
+  have_ = 0;
+  out += kCp932Substitute1;
+}
+
+}  // namespace platform

@@ -1,0 +1,102 @@
+// The console encoding.  Menu texts, the line editor and the program's own
+// messages are Shift-JIS (code page 932) throughout; a terminal that speaks
+// UTF-8 gets them converted at the console boundary and sends its key input
+// back converted the other way.  Any other locale gets the bytes unchanged.
+//
+// Geometry counts one column per byte.  That holds for ASCII, half-width
+// katakana and almost every double-byte character, but some double-byte
+// characters (box drawing, Greek, Cyrillic, circled numbers, many symbols)
+// are one column wide on a UTF-8 terminal: each of those is followed by a
+// blank so that it keeps its two columns.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/console_encoding_scanner.h"
+
+namespace platform {
+
+enum class ConsoleEncoding : uint8_t { kPassThrough, kUtf8 };
+
+// Reads the locale (LC_ALL, LC_CTYPE, LANG) afresh.  The process's own
+// locale is left as it was.
+ConsoleEncoding console_encoding_from_locale();
+
+// The encoding of this run: decided by the first call, or by
+// set_console_encoding before it.
+ConsoleEncoding console_encoding();
+void set_console_encoding(ConsoleEncoding encoding);
+
+// True for a double-byte code (lead << 8 | trail) that a UTF-8 terminal
+// shows one column wide.
+bool cp932_is_narrow(uint16_t code);
+
+// The substitutes for what cannot be shown or typed, one per width.
+inline constexpr char kUtf8Substitute1[] = "\xEF\xBF\xBD";  // U+FFFD
+inline constexpr char kUtf8Substitute2[] = "\xE3\x80\x93";  // U+3013, the geta mark
+inline constexpr char kCp932Substitute1[] = "?";
+inline constexpr char kCp932Substitute2[] = "\x81\xAC";  // the geta mark
+
+// Appends the UTF-8 form of a code point.
+void append_utf8(uint32_t code_point, std::string& out);
+
+// Screen bytes, Shift-JIS to UTF-8.  Control bytes and escape sequences pass
+// untouched.
+class Cp932ToUtf8 : private TokenSink {
+ public:
+  Cp932ToUtf8();
+  ~Cp932ToUtf8();
+  Cp932ToUtf8(const Cp932ToUtf8&) = delete;
+  Cp932ToUtf8& operator=(const Cp932ToUtf8&) = delete;
+
+  // Appends the converted form of the bytes to out; a trailing lead byte or
+  // unfinished escape sequence is held for the next call.
+  void put(const char* bytes, size_t length, std::string& out);
+  // Hands over whatever is held.
+  void finish(std::string& out);
+
+  // The conversion of one token (used by the machine consoles, which scan
+  // the stream themselves).
+  void convert(const Token& token, std::string& out);
+
+ private:
+  void token(const Token& token) override;
+
+  Cp932Scanner scanner_;
+  void* iconv_;  // iconv_t
+  std::string* out_ = nullptr;
+};
+
+// Key input, UTF-8 to Shift-JIS.  Bytes below 80h (ESC and the other
+// controls included) pass at once; a multi-byte character waits for the
+// rest of its bytes.
+class Utf8ToCp932 {
+ public:
+  Utf8ToCp932();
+  ~Utf8ToCp932();
+  Utf8ToCp932(const Utf8ToCp932&) = delete;
+  Utf8ToCp932& operator=(const Utf8ToCp932&) = delete;
+
+  void put(uint8_t byte, std::string& out);
+  void put(const char* bytes, size_t length, std::string& out);
+  // True while part of a character has arrived.
+  bool waiting() const { return have_ > 0; }
+  // An unfinished character becomes a substitute.
+  void finish(std::string& out);
+
+ private:
+  void complete(std::string& out);
+
+  void* iconv_;  // iconv_t
+  uint8_t bytes_[4] = {};
+  int have_ = 0;
+  int need_ = 0;
+};
+
+// Display width on a UTF-8 terminal of a character that code page 932 does
+// not hold (what a substitute for it must fill).
+int unicode_width(uint32_t code_point);
+
+}  // namespace platform

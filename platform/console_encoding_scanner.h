@@ -1,0 +1,88 @@
+// Splits the byte stream sent to the console into Shift-JIS characters,
+// control bytes and escape sequences.  The scanner keeps its state between
+// calls, so a double-byte character or an escape sequence that arrives over
+// two writes comes out as one token.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+enum class TokenKind : uint8_t {
+  kControl,     // one C0 control byte or DEL (never ESC)
+  kEscape,      // an escape sequence, or a piece of an overlong one
+  kAscii,       // one byte 20h-7Eh
+  kKana,        // one half-width katakana byte A1h-DFh
+  kDouble,      // a lead byte and its trail byte
+  kInvalid,     // one byte that starts no character (80h, A0h, FDh-FFh, a lone lead)
+  kGraphic,     // one byte of a graphic character set (see graphic_mode)
+  kEscGraphic,  // ESC and one byte 80h-FFh (see esc_graphic)
+};
+
+struct Token {
+  static constexpr int kMaxBytes = 32;
+  TokenKind kind;
+  uint8_t length;
+  uint8_t bytes[kMaxBytes];
+  // For kEscape: the sequence ended with this token (an overlong sequence
+  // comes in several pieces, only the last of which is complete).
+  bool complete;
+
+  uint16_t code() const { return length == 2 ? (bytes[0] << 8 | bytes[1]) : bytes[0]; }
+};
+
+class TokenSink {
+ public:
+  virtual void token(const Token& token) = 0;
+
+ protected:
+  ~TokenSink() = default;
+};
+
+class Cp932Scanner {
+ public:
+  // While on, bytes 80h-9Fh and E0h-FFh are single graphic characters
+  // instead of lead bytes.
+  void set_graphic_mode(bool on) { graphic_mode_ = on; }
+  bool graphic_mode() const { return graphic_mode_; }
+  // While on, ESC followed by a byte 80h-FFh is one kEscGraphic token.
+  void set_esc_graphic(bool on) { esc_graphic_ = on; }
+
+  void put(uint8_t byte, TokenSink& sink);
+  void put(const char* bytes, size_t length, TokenSink& sink);
+
+  // Hands over whatever is held back (a lone lead byte as kInvalid, an
+  // unfinished escape sequence as kEscape) and starts afresh.
+  void finish(TokenSink& sink);
+
+  bool holding() const { return state_ != State::kGround; }
+
+ private:
+  enum class State : uint8_t {
+    kGround,
+    kLead,          // a lead byte waits for its trail
+    kEsc,           // after ESC
+    kIntermediate,  // ESC and 20h-2Fh bytes
+    kCsi,           // ESC [
+    kString,        // ESC ] / P / X / ^ / _ up to BEL or ESC backslash
+    kStringEsc,     // ESC inside such a string
+  };
+
+  void ground(uint8_t byte, TokenSink& sink);
+  void sequence(uint8_t byte, TokenSink& sink);
+  void string_byte(uint8_t byte, TokenSink& sink);
+  void append(uint8_t byte, TokenSink& sink);
+  void emit_held(TokenKind kind, bool complete, TokenSink& sink);
+  void emit_one(TokenKind kind, uint8_t byte, TokenSink& sink);
+
+  State state_ = State::kGround;
+  bool graphic_mode_ = false;
+  bool esc_graphic_ = false;
+  Token held_{};
+};
+
+bool is_cp932_lead(uint8_t byte);
+bool is_cp932_trail(uint8_t byte);
+
+}  // namespace platform

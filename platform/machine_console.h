@@ -1,0 +1,63 @@
+// The consoles of the three Japanese machines, shown on a modern terminal.
+// On those machine types the screen bytes hold the machines' own cursor
+// sequences and frame codes (PC-98 graphic characters behind a character-set
+// switch, PC-98 ruled-line codes, DOS/V control-code glyphs, code page 437
+// box bytes, FMR graphic codes); this filter turns them into what the
+// machine would have shown: the terminal's cursor show/hide and box-drawing
+// characters in the same number of columns.  Everything else goes on as
+// screen text in the console encoding.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/console_encoding.h"
+#include "platform/console_encoding_scanner.h"
+
+namespace platform {
+
+enum class MachineConsoleType : uint8_t { kPc98, kDosV, kFmr };
+
+class MachineConsole : private TokenSink {
+ public:
+  MachineConsole(MachineConsoleType type, ConsoleEncoding encoding);
+
+  // Appends what the terminal is to receive for these bytes; a character or
+  // sequence cut by the end of the call is held for the next one.
+  void put(const char* bytes, size_t length, std::string& out);
+  void finish(std::string& out);
+
+ private:
+  void token(const Token& token) override;
+  bool escape(const Token& token, std::string& out);
+  bool pc98(const Token& token, std::string& out);
+  bool dos_v(const Token& token, std::string& out);
+  bool fmr(const Token& token, std::string& out);
+  void text(const Token& token, std::string& out);
+
+  MachineConsoleType type_;
+  bool utf8_;
+  Cp932Scanner scanner_;
+  Cp932ToUtf8 text_;
+  std::string* out_ = nullptr;
+};
+
+// One frame code as it shows: one or two screen cells, each a code point
+// (the second 0 for a one-column glyph).
+struct MachineGlyph {
+  uint16_t code;
+  uint16_t cells[2];
+};
+
+// The glyph tables (null when the code is not in them).
+const MachineGlyph* pc98_graphic_glyph(uint8_t code);      // after ESC )3; FMR after ESC
+const MachineGlyph* pc98_ruled_line_glyph(uint16_t code);  // row 86h
+const MachineGlyph* dos_v_control_glyph(uint8_t code);     // 01h-1Fh
+const MachineGlyph* cp437_box_glyph(uint8_t code);         // B3h-DAh
+
+// The plain ASCII stand-in for a glyph cell, for a terminal that is not
+// UTF-8.
+char ascii_cell(uint16_t code_point);
+
+}  // namespace platform
