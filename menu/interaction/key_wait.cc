@@ -49,7 +49,12 @@ int wait_for_key(Menu* menu) {
       if (left <= 0) return 0;
       wait_ms = static_cast<int>(left);
     }
-    platform::console_wait_byte(wait_ms);
-    if (platform::console_take_resize()) repaint_after_resize(menu);
+    const platform::ConsoleWait result = platform::console_wait_byte(wait_ms);
+    if (platform::console_take_resize()) {
+      repaint_after_resize(menu);
+      continue;
+    }
+    // A byte, or the end of the input (which key_read then meets).
+    if (result == platform::ConsoleWait::kReady) return key_read();
   }
 }

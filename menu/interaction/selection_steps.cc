@@ -2,6 +2,7 @@
 
 #include "menu/interaction/select_standard.h"
 #include "menu/runner/environment.h"
+#include "menu/runner/xsystem.h"
 #include "menu/terminal/screen.h"
 
 namespace {
@@ -53,8 +54,7 @@ int run_item_command(Menu* menu, int index) {
   scr_move(1, 1);
   scr_cursor(1);
   scr_flush();
-  const int status = -1;  // the command runner is not linked in yet
-  (void)command;
+  const int status = xsystem(command);
   scr_cursor(0);
   return status;
 }
