@@ -81,8 +81,3 @@ ProcessId shell_parent_process();
 // registers the end-of-run writer of MENUENV.  Called once at start-up,
 // before any menu file is read.
 void environment_init();
-
-// Test seam: the wait for one key after a store's message (key_read by
-// default).  Null puts the default back.
-using StoreKeyWait = void (*)();
-void set_store_key_wait(StoreKeyWait wait);

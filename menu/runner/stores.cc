@@ -20,9 +20,8 @@ constexpr char kMsgParentEnvironmentFailed[] =
     "\r\x8A\xC2\x8B\xAB\x95\xCF\x90\x94\x97\xCC\x88\xE6\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9"
     "\x82\xF1(parent)(%d)\n";
 
-void read_one_key() { key_read(); }
-
-StoreKeyWait key_wait = read_one_key;
+// After a message the user presses a key, which is read and discarded.
+void key_wait() { key_read(); }
 
 void upper_case(char* text) {
   for (; *text; ++text) {
@@ -124,5 +123,3 @@ int set_variable_from_selection(const char* target, const char* value) {
   if (target[0] == EnvMark) return store_into_variable(target, value);
   return 0;
 }
-
-void set_store_key_wait(StoreKeyWait wait) { key_wait = wait ? wait : read_one_key; }

@@ -1,0 +1,110 @@
+// Variable references: expansion and lookup.
+#include <cstring>
+
+#include "menu/runner/environment.h"
+#include "tests/unit/runner/environment_arena.h"
+
+namespace {
+
+class VariablesTest : public ArenaTest {
+ protected:
+  void SetUp() override {
+    ArenaTest::SetUp();
+    build("HOME=C:\\USR\0TABBED=a\tb\0EMPTY=\0\0"sv, 8);
+    setenv("HOME_ONLY_OWN", "own", 1);
+  }
+  std::string expand(const char* source, int blank_controls, size_t size = 128) {
+    std::vector<char> buffer(size + 4, '#');
+    char* result = expand_variables(buffer.data(), size, source, blank_controls);
+    EXPECT_EQ(result, buffer.data());
+    EXPECT_EQ(std::string(buffer.data() + size, 4), "####") << "wrote past the buffer";
+    return buffer.data();
+  }
+};
+
+struct ExpandCase {
+  const char* source;
+  int blank_controls;
+  const char* expected;
+};
+
+TEST_F(VariablesTest, ExpandsReferences) {
+  const ExpandCase cases[] = {
+      // source                   blank  expected
+      {"cd $(home)", 0, "cd C:\\USR"},  // the name is upper-cased
+      {"$(NOSUCH)x", 0, "x"},
+      {"$HOME", 0, "$HOME"},
+      {"$(HOME", 0, "$(HOME"},
+      {"a$(HOME_ONLY_OWN)b", 0, "aownb"},  // the own environment, second
+      {"$()x$(EMPTY)y", 0, "xy"},
+      {"$(HOME)$(HOME)", 0, "C:\\USRC:\\USR"},
+      {"$$(HOME)", 0, "$C:\\USR"},
+      {"$(HOME)) (x", 0, "C:\\USR) (x"},
+      {"$($(HOME))", 0, ")"},  // references do not nest
+      {"a\tb\x7f"
+       "c",
+       1, "a b c"},
+      {"a\tb", 0, "a\tb"},
+      {"[$(TABBED)]\t", 1, "[a\tb] "},  // values are not blanked
+      {"\x82\xA0$(HOME)", 0,
+       "\x82\xA0"
+       "C:\\USR"},
+  };
+  for (const ExpandCase& c : cases) {
+    EXPECT_EQ(expand(c.source, c.blank_controls), c.expected) << c.source;
+  }
+}
+
+TEST_F(VariablesTest, ParentBlockComesBeforeOwnEnvironment) {
+  setenv("HOME", "/home/own", 1);
+  EXPECT_EQ(expand("$(HOME)", 0), "C:\\USR");
+  // Without any parent block the shell's start-up block is searched, then
+  // the own environment.
+  arena_.set_process_environment(parent_, 0);
+  arena_.set_block_owner(parent_block_, 0);
+  EXPECT_EQ(expand("$(STARTUP)", 0), "yes");
+  EXPECT_EQ(expand("$(HOME)", 0), "/home/own");
+  std::string saved = "/root";
+  if (const char* home = std::getenv("HOME")) saved = home;
+  unsetenv("HOME");
+  EXPECT_EQ(expand("$(HOME)", 0), "");
+  setenv("HOME", saved.c_str(), 1);
+}
+
+TEST_F(VariablesTest, FollowsTheEscapeMark) {
+  EscMark = '#';
+  EXPECT_EQ(expand("#(HOME) $(HOME)", 0), "C:\\USR $(HOME)");
+}
+
+TEST_F(VariablesTest, LongNamesAreCutTo31Bytes) {
+  std::string name(31, 'L');
+  setenv(name.c_str(), "long", 1);
+  std::string source = "$(" + name + "ONGER)!";
+  EXPECT_EQ(expand(source.c_str(), 0), "long!");
+  unsetenv(name.c_str());
+}
+
+TEST_F(VariablesTest, ExpansionStopsAtTheBufferEnd) {
+  EXPECT_EQ(expand("ab$(HOME)cd", 0, 6), "abC:\\");
+  EXPECT_EQ(expand("abcdefgh", 1, 6), "abcde");
+  EXPECT_EQ(expand("$(HOME)", 0, 7), "C:\\USR");  // exact fit
+  EXPECT_EQ(expand("$(HOME)x", 0, 7), "C:\\USR");
+  EXPECT_EQ(expand("x", 0, 1), "");
+}
+
+TEST_F(VariablesTest, LookupMayOverlapTheName) {
+  char buffer[128] = "%home";
+  EXPECT_EQ(lookup_variable(buffer, sizeof buffer, buffer + 1), 1);
+  EXPECT_STREQ(buffer, "C:\\USR");
+
+  char missing[128] = "%nosuch";
+  EXPECT_EQ(lookup_variable(missing, sizeof missing, missing + 1), 0);
+  EXPECT_STREQ(missing, "%NOSUCH");  // upper-cased in place, nothing written
+
+  char small[4];
+  char name[] = "HOME";
+  EXPECT_EQ(lookup_variable(small, sizeof small, name), 1);
+  EXPECT_STREQ(small, "C:\\");
+}
+
+}  // namespace
