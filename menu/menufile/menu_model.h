@@ -2,6 +2,7 @@
 // menus, and the small process-wide settings that menu files change.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -27,16 +28,16 @@ struct FrameStyle;
 struct Menu;
 
 struct MenuItem {
-  char kind;                // lead character; 0 marks an empty slot
-  int16_t code;             // <= 0 end with -code, 1 jump, 33 run and end
-  char target[kNameSize];   // action text
-  uint8_t stay;             // trailing '!' on the action
-  int16_t keys[4];          // keys that choose the item, up to the first 0
-  char* label;              // heap text or null
-  char* value;              // typed text of an input item
-  char* output;             // store target: '>' file or EnvMark variable
-  char* command;            // command line for xsystem
-  int32_t line_pos;         // position of the source line that filled the slot, or -1
+  char kind;               // lead character; 0 marks an empty slot
+  int16_t code;            // <= 0 end with -code, 1 jump, 33 run and end
+  char target[kNameSize];  // action text
+  uint8_t stay;            // trailing '!' on the action
+  int16_t keys[4];         // keys that choose the item, up to the first 0
+  char* label;             // heap text or null
+  char* value;             // typed text of an input item
+  char* output;            // store target: '>' file or EnvMark variable
+  char* command;           // command line for xsystem
+  int32_t line_pos;        // position of the source line that filled the slot, or -1
 };
 
 using MenuOperation = int (*)(Menu*);
@@ -117,3 +118,12 @@ void menu_finish(Menu* menu);
 
 // Puts every setting back to its start value and forgets all menus (tests).
 void menu_model_reset();
+
+// A zero-filled heap block for the menu model; running out of memory ends
+// the program like dup_string does.
+void* menu_alloc(size_t size);
+// Copies text into a field of size bytes, cut to size - 1 bytes.
+void copy_cut(char* field, size_t size, const char* text);
+// Releases a menu's item array with every text it holds (an item array that
+// cannot grow any more is dropped before the program ends).
+void menu_release_items(Menu* menu);

@@ -1,6 +1,140 @@
 #include "menu/startup/startup.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "menu/interaction/main_loop.h"
+#include "menu/interaction/menu_operations.h"
+#include "menu/menufile/menu_reader.h"
+#include "menu/runner/environment.h"
+#include "menu/startup/exit_status.h"
+#include "menu/terminal/termcap_setup.h"
+#include "platform/error_stream.h"
+#include "platform/exit_hooks.h"
+#include "platform/own_environment.h"
+#include "platform/program_path.h"
+#include "platform/signals.h"
+
 bool show_return_code = false;
 bool clear_at_start = true;
 
-int menu_main(int, char**) { return 0; }
+namespace {
+
+// Everything of the usage text after the program path; each %c is the menu
+// mark.
+constexpr char kUsageText[] =
+    " ver 2.3\n"
+    "option : [%cm] [-n] [-Mx] [-C] [-V] menufile..\n"
+    "   %cm  : m=start menu name (default: %c1 or first menu)\n"
+    "   -n  : n=default item No.\n"
+    "   -Mx : menumark. (now:x=%c)\n"
+    "   -C  : cls start.(-C- off)\n"
+    "   -V  : display return code\n";
+
+// The value of TERM is used up to this many bytes.
+constexpr size_t kTermSize = 128;
+// Room for the full path of the running program.
+constexpr size_t kProgramPathSize = 4096;
+
+[[noreturn]] void usage_exit(const char* program) {
+  platform::run_exit_hooks();
+  write_usage(program);
+  exit_program(kExitError);
+}
+
+int16_t leading_number(const char* text) {
+  int value = 0;
+  for (const char* p = text; *p >= '0' && *p <= '9'; ++p) {
+    value = value * 10 + (*p - '0');
+    if (value > INT16_MAX) value = INT16_MAX;
+  }
+  return static_cast<int16_t>(value);
+}
+
+// TERM, lower-cased, goes to the termcap set-up and is read as a menu file
+// (which need not exist).
+void read_terminal_file(const char* program_path) {
+  const char* value = platform::env_get("TERM");
+  if (value == nullptr) return;
+  char term[kTermSize];
+  copy_cut(term, sizeof term, value);
+  for (char* p = term; *p != '\0'; ++p) {
+    if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
+  }
+  term_setup(term);
+  read_menu_file(term, program_path);
+}
+
+}  // namespace
+
+int16_t read_options(int argc, char** argv) {
+  int16_t default_item = 0;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (arg[0] != '-') continue;
+    switch (arg[1]) {
+      case 'V':
+      case 'v':
+        show_return_code = true;
+        break;
+      case 'C':
+      case 'c':
+        clear_at_start = std::strcmp(arg + 2, "-") != 0;
+        break;
+      case 'M':
+      case 'm':
+        MenuMark = arg[2];
+        break;
+      default:
+        default_item = leading_number(arg + 1);
+        break;
+    }
+  }
+  return default_item;
+}
+
+Menu* choose_start_menu(const char* start_name) {
+  Menu* menu = start_name[0] != '\0' ? menu_find(start_name) : nullptr;
+  if (menu == nullptr) menu = menu_find("1");
+  if (menu == nullptr && menu_table.menu_count > 0) menu = menu_table.entries[1];
+  return menu;
+}
+
+void write_usage(const char* program) {
+  platform::error_puts(program);
+  char text[sizeof kUsageText];
+  int length = std::snprintf(text, sizeof text, kUsageText, MenuMark, MenuMark, MenuMark, MenuMark);
+  if (length > 0) platform::error_write(text, static_cast<size_t>(length));
+}
+
+int menu_main(int argc, char** argv) {
+  const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+  int16_t default_item = read_options(argc, argv);
+  char program_path[kProgramPathSize];
+  platform::program_path(program_path, sizeof program_path, program);
+  install_menu_operations();
+  environment_init();
+  read_terminal_file(program_path);
+
+  char start_name[kStartNameMax + 1] = "";
+  bool file_given = false;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (arg[0] == '-') continue;
+    if (arg[0] == MenuMark) {
+      copy_cut(start_name, sizeof start_name, arg + 1);
+      continue;
+    }
+    if (arg[0] == '\0') continue;
+    file_given = true;
+    if (read_menu_file(arg, program_path) != 0) usage_exit(program);
+  }
+
+  Menu* start = choose_start_menu(start_name);
+  if (!file_given || start == nullptr || start->width == 0 || start->items[0].keys[0] == 0) {
+    usage_exit(program);
+  }
+  platform::ignore_interrupt_signal();
+  if (default_item != 0) start->current = default_item;
+  exit_program(run_menus(start));
+}

@@ -1,0 +1,165 @@
+#include "menu/menufile/directives.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "menu/menufile/frame_styles.h"
+#include "menu/menufile/menu_model.h"
+#include "menu/menufile/menu_reader.h"
+#include "menu/menufile/scan_pattern.h"
+#include "menu/terminal/keys.h"
+#include "menu/terminal/screen.h"
+
+namespace {
+
+// Slots of the KEY line: fields 1 .. 18 define slots 2 .. 19.
+constexpr int kFirstKeySlot = 2;
+constexpr int kLastKeySlot = 19;
+// Slots the older 14-key layout touches.
+constexpr int kNextSlot = 6;
+constexpr int kBsSlot = 9;
+constexpr int kF1Slot = 10;
+constexpr int kOldLayoutShift = 4;
+constexpr uint8_t kBackspace = 0x08;
+
+// The terminal types a "ANSI xxx" line may name.
+struct TerminalName {
+  const char* name;
+  TerminalType type;
+};
+constexpr TerminalName kTerminalNames[] = {
+    // name, type
+    {"IBM", kIbm},
+    {"NEC", kNec},
+    {"FMR", kFmr},
+};
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// Up to two hex digits from *p, not past end; -1 when there is none.
+int read_hex_byte(const char** p, const char* end) {
+  int value = -1;
+  for (int digits = 0; digits < 2 && *p < end; ++digits) {
+    int digit = hex_value(**p);
+    if (digit < 0) break;
+    value = (value < 0 ? 0 : value) * 16 + digit;
+    ++*p;
+  }
+  return value;
+}
+
+void key_directive(const char* line) {
+  const char* p = line + 4;
+  int slot = kFirstKeySlot;
+  while (slot <= kLastKeySlot) {
+    while (*p == ' ') ++p;
+    if (*p == '\0') break;
+    const char* end = p;
+    while (*end != '\0' && *end != ' ') ++end;
+    // SSFF; a number that is missing (or not hex) counts as 00.
+    int second = read_hex_byte(&p, end);
+    int first = second < 0 ? -1 : read_hex_byte(&p, end);
+    if (second < 0) second = 0;
+    if (first < 0) first = 0;
+    uint8_t sequence[2] = {static_cast<uint8_t>(first), static_cast<uint8_t>(second)};
+    key_define(slot, sequence, second == 0 ? 1 : 2);
+    ++slot;
+    p = end;
+  }
+  if (slot >= kLastKeySlot) return;
+  // The older layout: up, down, right, left, f1 .. f10.
+  for (int to = kLastKeySlot; to >= kF1Slot; --to) key_move(to - kOldLayoutShift, to);
+  for (int empty = kNextSlot; empty < kBsSlot; ++empty) key_set_direct(empty, nullptr, 0);
+  key_set_direct(kBsSlot, &kBackspace, 1);
+}
+
+void terminal_directive(const char* line) {
+  terminal_type = kAnsi;
+  if (std::strlen(line) < 9) return;
+  for (const TerminalName& name : kTerminalNames) {
+    if (std::strncmp(line + 6, name.name, 3) == 0) terminal_type = name.type;
+  }
+}
+
+// '^' X becomes X - 40h, "\^" a plain '^'; a '^' at the very end stays.
+void rewrite_carets(const char* line, char* out, size_t size) {
+  size_t n = 0;
+  for (const char* p = line; *p != '\0' && n + 1 < size; ++p) {
+    if (*p == '^' && p[1] != '\0') {
+      ++p;
+      out[n++] = static_cast<char>(static_cast<unsigned char>(*p) - 0x40);
+    } else if (*p == '\\' && p[1] == '^') {
+      ++p;
+      out[n++] = '^';
+    } else {
+      out[n++] = *p;
+    }
+  }
+  out[n] = '\0';
+}
+
+void attribute_directive(const char* line) {
+  // The mark stays as it is; the directive after it is rewritten.
+  char text[kLineBufferSize + 1];
+  text[0] = line[0];
+  rewrite_carets(line + 1, text + 1, sizeof text - 1);
+  AttributeSet& set = line[1] == 'C' ? default_attributes : pending_attributes;
+  set = AttributeSet{};
+  char(&a)[4][kNameSize] = set.text;
+  scan_pattern(text + 1, "%*s N=%s R=%s B=%s T=%s",
+               {{a[kAttrNormal], kNameSize},
+                {a[kAttrReverse], kNameSize},
+                {a[kAttrBorder], kNameSize},
+                {a[kAttrTitle], kNameSize}});
+  if (a[kAttrNormal][0] == '\0') copy_cut(a[kAttrNormal], kNameSize, "\x1b[m");
+}
+
+bool is_punctuation(char c) {
+  return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) ||
+         (c >= 0x7B && c <= 0x7E);
+}
+
+// The byte at a fixed position becomes the mark when it is punctuation.
+void mark_directive(const char* line, size_t position, char* mark) {
+  if (std::strlen(line) <= position) return;
+  if (is_punctuation(line[position])) *mark = line[position];
+}
+
+void version_directive(const char* line) {
+  if (std::strlen(line) <= 5 || line[5] < '0' || line[5] > '9') return;
+  int value = 0;
+  for (const char* p = line + 5; *p >= '0' && *p <= '9'; ++p) {
+    value = value * 10 + (*p - '0');
+    if (value > INT16_MAX) value = INT16_MAX;
+  }
+  format_version = static_cast<int16_t>(value);
+}
+
+}  // namespace
+
+void parse_directive(const char* line) {
+  if (line[0] == '\0') return;
+  const char* word = line + 1;
+  if (std::strncmp(word, "KEY", 3) == 0) {
+    key_directive(line);
+  } else if (std::strncmp(word, "ANSI", 4) == 0) {
+    terminal_directive(line);
+  } else if (word[0] == 'C' || word[0] == 'c') {
+    attribute_directive(line);
+  } else if (word[0] == 'L' || word[0] == 'l') {
+    mfline(line);
+  } else if (std::strncmp(word, "MARK", 4) == 0) {
+    mark_directive(line, 6, &MenuMark);
+  } else if (std::strncmp(word, "ESC", 3) == 0) {
+    mark_directive(line, 5, &EscMark);
+  } else if (std::strncmp(word, "ENV", 3) == 0) {
+    mark_directive(line, 5, &EnvMark);
+  } else if (std::strncmp(word, "VER ", 4) == 0) {
+    version_directive(line);
+  }
+}

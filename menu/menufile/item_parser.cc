@@ -1,0 +1,224 @@
+#include <cstdlib>
+#include <cstring>
+
+#include "menu/menufile/menu_reader.h"
+#include "menu/terminal/keys.h"
+
+namespace {
+
+// Options fill positions 0 .. 7; keys take positions 0 .. 3.
+constexpr int kMaxOptions = 8;
+constexpr int kKeysPerItem = 4;
+constexpr int kHighestReturnCode = 255;
+constexpr int16_t kRunAndEnd = 33;  // '!'
+
+constexpr const char* kItemMessages[] = {
+    // code -1 .. -5
+    "item count over.",   "item number error.",  "item return code error.",
+    "item syntax error.", "item option over 4.",
+};
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The action of an item line (its second field).
+struct Action {
+  int16_t code = 0;
+  const char* target = nullptr;  // the action text; null when there is none
+  const char* command = nullptr;
+  uint8_t stay = 0;
+  char text[kFieldTextSize];  // the field text without a trailing '!'
+};
+
+int parse_action(const FieldStore* store, Action* action) {
+  if (store->count < 2 || store->fields[1].kind == 0) return 0;
+  const Field& field = store->fields[1];
+  copy_cut(action->text, sizeof action->text, field.text);
+  char* t = action->text;
+  size_t length = std::strlen(t);
+  if (length > 0 && t[length - 1] == '!') {
+    action->stay = 1;
+    t[length - 1] = '\0';
+  }
+  if (t[0] != '\0' && t[0] == MenuMark) {
+    if (t[1] == '\0') return kItemNumberError;
+    action->target = t + 1;
+    action->code = 1;
+  } else if (is_digit(t[0])) {
+    int value = 0;
+    for (const char* p = t; is_digit(*p) && value <= kHighestReturnCode; ++p) {
+      value = value * 10 + (*p - '0');
+    }
+    if (value > kHighestReturnCode) return kItemReturnCodeError;
+    action->target = t;
+    action->code = static_cast<int16_t>(-value);
+  } else if (t[0] != '\0') {
+    if (field.kind != '!') return kItemSyntaxError;
+    action->command = t;
+    action->code = kRunAndEnd;
+    action->target = "!";
+  } else {
+    action->target = "0";
+    action->code = 0;
+  }
+  return 0;
+}
+
+void replace_text(char** field, char* text) {
+  std::free(*field);
+  *field = text;
+}
+
+// The leading digits as a time-out in seconds, at most 32767.
+int16_t decimal(const char* p) {
+  int value = 0;
+  for (; is_digit(*p); ++p) {
+    value = value * 10 + (*p - '0');
+    if (value > INT16_MAX) value = INT16_MAX;
+  }
+  return static_cast<int16_t>(value);
+}
+
+// A store option: a file ('>') keeps its case, a variable is upper-cased.
+char* output_copy(const char* t) {
+  char* copy = dup_string(t);
+  if (t[0] == '>') return copy;
+  for (char* p = copy; *p != '\0'; ++p) {
+    if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+  }
+  return copy;
+}
+
+// The code of a key word; 0 when it names no key.
+int16_t key_code(const char* t) {
+  for (int slot = 0; slot < kKeySlots; ++slot) {
+    if (std::strcmp(t, kKeyNames[slot]) == 0) return static_cast<int16_t>(-1 - slot);
+  }
+  if (t[0] == '^') {
+    char c = t[1];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return c >= 0x40 && c <= 0x5F ? static_cast<int16_t>(c - 0x40) : 0;
+  }
+  return static_cast<int16_t>(static_cast<unsigned char>(t[0]));
+}
+
+bool stores_key(const char* t) {
+  if (t[0] == '^') {
+    char c = t[1];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return c >= 0x40 && c <= 0x5F;
+  }
+  return t[0] != '\0';
+}
+
+int parse_options(Menu* menu, MenuItem* slot, const FieldStore* store) {
+  if (store->count < 3 || store->fields[2].kind == 0) return 0;
+  int top = menu->top;
+  for (int p = 0; p < kMaxOptions && 2 + p < store->count; ++p) {
+    const Field& field = store->fields[2 + p];
+    const char* t = field.text;
+    size_t length = std::strlen(t);
+    if (t[0] == '"') {
+      menu->timeout = decimal(t + 1);
+      menu->timeout_item = static_cast<int16_t>(top);
+    } else if (is_digit(t[0]) && t[length - 1] == '"') {
+      menu->timeout = decimal(t);
+      menu->timeout_item = static_cast<int16_t>(top);
+    } else if (t[0] == '>' || (t[0] != '\0' && t[0] == EnvMark)) {
+      replace_text(&slot->output, output_copy(t));
+      if (top > 0) {
+        menu->kind = kInputMenu;
+        if (menu->current == 0) menu->current = static_cast<int16_t>(top);
+      }
+    } else if (field.kind == '!') {
+      replace_text(&slot->command, dup_string(t));
+    } else if (top == 0 && t[0] == '<') {
+      char* source = dup_string(t);
+      if (std::strpbrk(source, "*?") != nullptr) source[0] = ':';
+      replace_text(&menu->source, source);
+    } else {
+      if (p >= kKeysPerItem) return kItemOptionOver;
+      if (stores_key(t)) slot->keys[p] = key_code(t);
+    }
+  }
+  return 0;
+}
+
+void add_companion(Menu* menu, const Action& action) {
+  if (action.code <= 0) return;
+  menu->companion_mark = '+';
+  menu->companion_code = action.code;
+  copy_cut(menu->companion_name, sizeof menu->companion_name, action.target);
+}
+
+void add_label_entry(Menu* menu, MenuItem* slot, char ch, const Field& field,
+                     const Action& action) {
+  slot->kind = ch;
+  if (ch == '<') {
+    char label[kFieldTextSize + 1];
+    label[0] = '<';
+    copy_cut(label + 1, sizeof label - 1, field.text);
+    item_set_label(slot, label);
+    replace_text(&menu->source, dup_string(label));
+    menu->source[0] = ':';
+  } else {
+    item_set_label(slot, field.text);
+  }
+  slot->code = action.code;
+  copy_cut(slot->target, sizeof slot->target, action.target);
+  int top = menu->top;
+  if (top > 0 && slot->keys[0] != 0) menu->kind = kHotKeyMenu;
+  if (menu->kind == kStandardMenu && slot->keys[3] == 0) item_hot_key(slot);
+  int length = static_cast<int>(std::strlen(slot->label));
+  if (menu->width <= 0 && length > -menu->width) menu->width = static_cast<int16_t>(-length);
+  if (menu->label_rows < top) menu->label_rows = static_cast<int16_t>(top);
+  ++menu->top;
+}
+
+bool is_item_kind(char ch) {
+  return ch == '"' || ch == '?' || ch == '<' || ch == '-' || ch == '+' || ch == '\0';
+}
+
+}  // namespace
+
+const char* item_error_message(int code) {
+  if (code > kItemCountOver || code < kItemOptionOver) return "";
+  return kItemMessages[-code - 1];
+}
+
+int parse_item(Menu* menu, const FieldStore* store) {
+  if (store->count == 0) return 1;
+  const Field& label = store->fields[0];
+  char ch = label.kind == ' ' ? label.text[0] : label.kind;
+  if (!is_item_kind(ch)) return 1;
+  if (ch == '<' && menu->top > 0) return kItemSyntaxError;
+  if (!menu_grow_items(menu)) {
+    menu_release_items(menu);
+    return kItemCountOver;
+  }
+  MenuItem* slot = &menu->items[menu->top];
+  Action action;
+  int result = parse_action(store, &action);
+  if (result < 0) return result;
+  if (ch == '+') {
+    add_companion(menu, action);
+    return 0;
+  }
+  slot->stay = action.stay;
+  if (action.command != nullptr) replace_text(&slot->command, dup_string(action.command));
+  result = parse_options(menu, slot, store);
+  if (result < 0) return result;
+  if (ch == '-') {
+    slot->kind = '-';
+    slot->code = 0;
+    slot->target[0] = '\0';
+    ++menu->top;
+  } else if (ch == '\0') {
+    slot->kind = ' ';
+    slot->code = action.code;
+    copy_cut(slot->target, sizeof slot->target, action.target);
+    ++menu->top;
+  } else {
+    add_label_entry(menu, slot, ch, label, action);
+  }
+  return 0;
+}

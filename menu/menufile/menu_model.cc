@@ -1,0 +1,193 @@
+#include "menu/menufile/menu_model.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "menu/startup/exit_status.h"
+#include "platform/text_file.h"
+
+MenuTable menu_table;
+char MenuMark = '#';
+char EscMark = '$';
+char EnvMark = '%';
+int16_t format_version = 230;
+AttributeSet default_attributes = {{"", "\x1b[7m", "", ""}};
+AttributeSet pending_attributes;
+int16_t pending_frame_style = 0;
+MenuOperations menu_operations;
+
+namespace {
+
+// The item array starts with this capacity and grows by kItemGrowth.
+constexpr int kFirstCapacity = 30;
+constexpr int kItemGrowth = 10;
+
+[[noreturn]] void out_of_memory() { exit_with_message(kExitNoMemory, kMsgAbnormal); }
+
+// Empty slots: zero-filled, and no line of a source file behind them.
+void clear_slots(MenuItem* items, int from, int count) {
+  std::memset(items + from, 0, sizeof(MenuItem) * static_cast<size_t>(count));
+  for (int i = from; i < from + count; ++i) items[i].line_pos = -1;
+}
+
+void free_item_texts(MenuItem* item) {
+  std::free(item->label);
+  std::free(item->value);
+  std::free(item->output);
+  std::free(item->command);
+}
+
+}  // namespace
+
+void* menu_alloc(size_t size) {
+  void* block = std::calloc(1, size == 0 ? 1 : size);
+  if (block == nullptr) out_of_memory();
+  return block;
+}
+
+void copy_cut(char* field, size_t size, const char* text) {
+  if (size == 0) return;
+  size_t length = text == nullptr ? 0 : std::strlen(text);
+  if (length >= size) length = size - 1;
+  std::memcpy(field, text, length);
+  field[length] = '\0';
+}
+
+char* dup_string(const char* text) {
+  if (text == nullptr) return nullptr;
+  size_t length = std::strlen(text);
+  char* copy = static_cast<char*>(std::malloc(length + 1));
+  if (copy == nullptr) out_of_memory();
+  std::memcpy(copy, text, length + 1);
+  return copy;
+}
+
+Menu* menu_register(const char* name) {
+  if (menu_table.menu_count >= MENUMAX) exit_with_message(kExitError, kMsgMenumaxOver);
+  Menu* menu = static_cast<Menu*>(menu_alloc(sizeof(Menu)));
+  menu->number = ++menu_table.menu_count;
+  menu_table.entries[menu->number] = menu;
+  copy_cut(menu->name, sizeof menu->name, name);
+  menu->last_item = kFirstCapacity;
+  menu->items = static_cast<MenuItem*>(menu_alloc(sizeof(MenuItem) * (kFirstCapacity + 1)));
+  clear_slots(menu->items, 0, kFirstCapacity + 1);
+  menu->open = menu_operations.open;
+  menu->close = menu_operations.close;
+  menu->load = menu_operations.load;
+  menu->select = menu_operations.select;
+  return menu;
+}
+
+Menu* menu_find(const char* name) {
+  if (name == nullptr) return nullptr;
+  for (int n = 1; n <= menu_table.menu_count; ++n) {
+    Menu* menu = menu_table.entries[n];
+    if (menu != nullptr && std::strcmp(menu->name, name) == 0) return menu;
+  }
+  return nullptr;
+}
+
+void item_set_label(MenuItem* item, const char* text) {
+  if (text == nullptr) {
+    std::free(item->label);
+    item->label = nullptr;
+    return;
+  }
+  size_t length = std::strlen(text);
+  char* label = static_cast<char*>(std::realloc(item->label, length + 1));
+  if (label == nullptr) out_of_memory();
+  std::memcpy(label, text, length + 1);
+  item->label = label;
+}
+
+char item_hot_key(MenuItem* item) {
+  if (item->label == nullptr) return 0;
+  for (const char* p = item->label; *p != '\0'; ++p) {
+    if ((*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'Z')) {
+      item->keys[3] = static_cast<int16_t>(*p);
+      return *p;
+    }
+  }
+  return 0;
+}
+
+bool menu_grow_items(Menu* menu) {
+  if (menu->top < menu->last_item) return true;
+  int capacity = menu->last_item + kItemGrowth;
+  if (capacity > kMaxItems || menu->items == nullptr) return false;
+  size_t bytes = sizeof(MenuItem) * static_cast<size_t>(capacity + 1);
+  MenuItem* items = static_cast<MenuItem*>(std::realloc(menu->items, bytes));
+  if (items == nullptr) return false;
+  clear_slots(items, menu->last_item, kItemGrowth + 1);
+  menu->items = items;
+  menu->last_item = static_cast<int16_t>(capacity);
+  return true;
+}
+
+void menu_release_items(Menu* menu) {
+  if (menu->items == nullptr) return;
+  for (int i = 0; i <= menu->last_item; ++i) free_item_texts(&menu->items[i]);
+  std::free(menu->items);
+  menu->items = nullptr;
+}
+
+void menu_finish(Menu* menu) {
+  int n = 0;
+  for (int i = menu->last_item; i > 0; --i) {
+    if (menu->items[i].kind != 0) {
+      n = i;
+      break;
+    }
+  }
+  int d = 0;
+  for (int i = n; i > 0; --i) {
+    char kind = menu->items[i].kind;
+    if (kind == '"' || kind == '?' || kind == '-') {
+      d = i;
+      break;
+    }
+  }
+  int slots = menu->last_item + 1;
+  menu->top = 0;
+  menu->last_item = static_cast<int16_t>(menu->height > n ? menu->height : n);
+  menu->last_selectable = static_cast<int16_t>(menu->height > d ? menu->height : d);
+  int wanted = menu->last_item + 1;
+  if (wanted != slots) {
+    size_t bytes = sizeof(MenuItem) * static_cast<size_t>(wanted);
+    MenuItem* items = static_cast<MenuItem*>(std::realloc(menu->items, bytes));
+    if (items == nullptr && wanted > slots) out_of_memory();
+    // A shrink that fails keeps the larger array.
+    if (items != nullptr) menu->items = items;
+    if (wanted > slots) clear_slots(menu->items, slots, wanted - slots);
+  }
+  if (menu->height <= 0) menu->height = menu->label_rows;
+  if (menu->label_rows > menu->height) menu->label_rows = menu->height;
+  if (menu->width < 0) menu->width = static_cast<int16_t>(-menu->width);
+}
+
+void menu_model_reset() {
+  for (int n = 1; n <= menu_table.menu_count; ++n) {
+    Menu* menu = menu_table.entries[n];
+    if (menu == nullptr) continue;
+    // The file name buffer is shared by the menus of one file.
+    bool shared = false;
+    for (int later = n + 1; later <= menu_table.menu_count; ++later) {
+      Menu* other = menu_table.entries[later];
+      if (other != nullptr && other->file_name == menu->file_name) shared = true;
+    }
+    if (!shared) std::free(menu->file_name);
+    menu_release_items(menu);
+    std::free(menu->source);
+    std::free(menu->entry_format);
+    delete menu->source_file;
+    std::free(menu);
+  }
+  menu_table = MenuTable{};
+  MenuMark = '#';
+  EscMark = '$';
+  EnvMark = '%';
+  format_version = 230;
+  default_attributes = AttributeSet{{"", "\x1b[7m", "", ""}};
+  pending_attributes = AttributeSet{};
+  pending_frame_style = 0;
+}

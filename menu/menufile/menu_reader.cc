@@ -1,0 +1,124 @@
+#include "menu/menufile/menu_reader.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "menu/interaction/directory.h"
+#include "menu/menufile/directives.h"
+#include "menu/menufile/menu_search.h"
+#include "menu/menufile/scan_pattern.h"
+#include "menu/startup/exit_status.h"
+#include "menu/terminal/keys.h"
+#include "platform/text_file.h"
+
+namespace {
+
+struct Reader {
+  platform::TextFile* file;
+  char* path;
+  int line_number = 0;
+  char line[kLineBufferSize];
+  bool path_used = false;
+};
+
+int16_t to_int16(int value) {
+  if (value > INT16_MAX) return INT16_MAX;
+  if (value < INT16_MIN) return INT16_MIN;
+  return static_cast<int16_t>(value);
+}
+
+// Reads the item lines of a menu; returns the class of the line that ended
+// the body (an empty line for a line of white space).
+int read_body(Reader* reader, Menu* menu) {
+  FieldStore store;
+  for (;;) {
+    int line_class = read_menu_line(reader->file, reader->line, &reader->line_number);
+    if (line_class != kLineBody) return line_class;
+    if (split_fields(reader->line, &store) == 0) return kLineEmpty;
+    int result = parse_item(menu, &store);
+    if (result < 0) {
+      exit_with_format(kExitError, kMsgFileError, reader->path, reader->line_number,
+                       item_error_message(result), reader->line);
+    }
+  }
+}
+
+void end_menu(Reader* reader, Menu* menu) {
+  menu_finish(menu);
+  menu->file_name = reader->path;
+  reader->path_used = true;
+  if (menu->source != nullptr && menu->source[0] == ':') take_entry_format(menu);
+}
+
+}  // namespace
+
+int read_menu_line(platform::TextFile* file, char* buffer, int* line_number) {
+  for (;;) {
+    if (file->read_line(buffer, kLineBufferSize) == 0) return kLineEnd;
+    ++*line_number;
+    char* line_feed = std::strchr(buffer, '\n');
+    if (line_feed != nullptr) *line_feed = '\0';
+    if (buffer[0] == ';') continue;
+    if (buffer[0] == '\0') return kLineEmpty;
+    if (buffer[0] == MenuMark) return kLineMark;
+    return kLineBody;
+  }
+}
+
+Menu* parse_mark_line(const char* line) {
+  const char* text = line[0] != '\0' ? line + 1 : line;
+  char name[kNameSize];
+  int x = 0;
+  int y = 0;
+  if (scan_pattern(text, "%[^ ] (%d,%d)", {{name, sizeof name}, &x, &y}) < 3) {
+    parse_directive(line);
+    return nullptr;
+  }
+  int w = 0;
+  int h = 0;
+  if (scan_pattern(text, "%*[^ ] (%*d,%*d)[%d*%d]", {&w, &h}) != 2) {
+    scan_pattern(text, "%*[^ ] (%*d,%*d)[%d]*%d", {&w, &h});
+  }
+  Menu* menu = menu_register(name);
+  menu->x = to_int16(x);
+  menu->y = to_int16(y);
+  menu->width = to_int16(w);
+  if (h > 0) menu->height = to_int16(h);
+  menu->items[0].keys[0] = kKeyEsc;
+  menu->frame_style = pending_frame_style;
+  pending_frame_style = 0;
+  menu->attributes = pending_attributes;
+  pending_attributes = AttributeSet{};
+  return menu;
+}
+
+int read_menu_file(const char* file_name, const char* program_path) {
+  if (std::strlen(file_name) >= kFileNameSize) return 1;
+  char* path = static_cast<char*>(menu_alloc(kFileNameSize));
+  std::strcpy(path, file_name);
+  Reader reader;
+  reader.file = open_menu_file(path, program_path != nullptr ? program_path : "");
+  if (reader.file == nullptr) {
+    std::free(path);
+    return 1;
+  }
+  reader.path = path;
+  int line_class = read_menu_line(reader.file, reader.line, &reader.line_number);
+  while (line_class != kLineEnd) {
+    Menu* menu = line_class == kLineMark ? parse_mark_line(reader.line) : nullptr;
+    if (menu == nullptr) {
+      line_class = read_menu_line(reader.file, reader.line, &reader.line_number);
+      continue;
+    }
+    line_class = read_body(&reader, menu);
+    end_menu(&reader, menu);
+    // A mark line that ended the body is handled on the next turn.
+    if (line_class == kLineEmpty) {
+      line_class = read_menu_line(reader.file, reader.line, &reader.line_number);
+    }
+  }
+  delete reader.file;
+  if (!reader.path_used) std::free(path);
+  return 0;
+}

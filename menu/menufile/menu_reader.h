@@ -1,0 +1,69 @@
+// Reading menu files: lines, headers, the fields of item lines and the
+// items they make.
+#pragma once
+
+#include <cstddef>
+
+#include "menu/menufile/menu_model.h"
+
+// Each read takes at most this many bytes of a physical line.
+constexpr int kLinePieceSize = 126;
+constexpr int kLineBufferSize = kLinePieceSize + 1;
+// Menu file names and the paths they are found under, NUL included.
+constexpr size_t kFileNameSize = 128;
+
+// The classes of read_menu_line.
+enum LineClass : int { kLineEnd = -1, kLineBody = 0, kLineEmpty = 1, kLineMark = 2 };
+
+// The fields of one line: at most 11, and 128 bytes of field text, where
+// each field takes its text and two bytes.  Fields beyond these are dropped
+// and a text that does not fit is cut.
+constexpr int kMaxFields = 11;
+constexpr size_t kFieldTextSize = 128;
+
+struct Field {
+  char kind;         // ' ' '"' '?' '<' '!' or 0 (an empty field)
+  const char* text;  // into the store's text
+};
+
+struct FieldStore {
+  int count;
+  Field fields[kMaxFields];
+  char text[kFieldTextSize];
+};
+
+// Error codes of parse_item.
+enum ItemError : int {
+  kItemCountOver = -1,
+  kItemNumberError = -2,
+  kItemReturnCodeError = -3,
+  kItemSyntaxError = -4,
+  kItemOptionOver = -5,
+};
+// The message of an error code ("item count over." ...).
+const char* item_error_message(int code);
+
+// Reads every menu of a file (found through open_menu_file) into the menu
+// table.  0 when the file was read, 1 when it was not found.  An error in
+// an item line ends the program with "file(line) message line".
+int read_menu_file(const char* file_name, const char* program_path);
+
+// Reads the next line that is not a comment into buffer (kLineBufferSize
+// bytes), its first line feed removed, and counts every piece read.
+int read_menu_line(platform::TextFile* file, char* buffer, int* line_number);
+
+// Cuts a line into fields; returns their number.
+int split_fields(const char* line, FieldStore* store);
+
+// Adds the item of one line to the menu being read: 0 added or ignored, 1
+// not an item line, or an ItemError.
+int parse_item(Menu* menu, const FieldStore* store);
+
+// A mark line (the mark at position 0): the new menu for a header; any
+// other line goes to parse_directive and gives null.
+Menu* parse_mark_line(const char* line);
+
+// Tells whether a byte is white space in menu-file lines.
+inline bool is_line_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}

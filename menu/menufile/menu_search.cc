@@ -1,0 +1,81 @@
+#include "menu/menufile/menu_search.h"
+
+#include <cstring>
+
+#include "menu/menufile/menu_reader.h"
+#include "menu/runner/environment.h"
+#include "platform/text_file.h"
+
+namespace {
+
+constexpr char kDefaultExtension[] = ".m";
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+// The part after the last separator.
+const char* base_name(const char* path) {
+  const char* base = path;
+  for (const char* p = path; *p != '\0'; ++p) {
+    if (is_separator(*p)) base = p + 1;
+  }
+  return base;
+}
+
+// Appends text to a path buffer of kFileNameSize bytes; false when it does
+// not fit (the path is then not tried).
+bool append(char* path, const char* text) {
+  size_t length = std::strlen(path);
+  size_t extra = std::strlen(text);
+  if (length + extra >= kFileNameSize) return false;
+  std::memcpy(path + length, text, extra + 1);
+  return true;
+}
+
+// Supplies the default extension: none gives ".m", exactly ".EXE" becomes
+// ".m"; false when the name does not fit.
+bool complete_extension(char* name) {
+  char* base = const_cast<char*>(base_name(name));
+  char* dot = std::strchr(base, '.');
+  if (dot == nullptr) return append(name, kDefaultExtension);
+  if (std::strcmp(dot, ".EXE") != 0) return true;
+  *dot = '\0';
+  return append(name, kDefaultExtension);
+}
+
+platform::TextFile* try_open(char* name, const char* path) {
+  platform::TextFile* file = platform::TextFile::open(path);
+  if (file != nullptr && path != name) std::strcpy(name, path);
+  return file;
+}
+
+}  // namespace
+
+platform::TextFile* open_menu_file(char* name, const char* program_path) {
+  char work[kFileNameSize];
+  copy_cut(work, sizeof work, name);
+  if (!complete_extension(work)) return nullptr;
+  const char* base = base_name(work);
+
+  platform::TextFile* file = try_open(name, work);
+  if (file != nullptr) return file;
+
+  char path[kFileNameSize];
+  if (program_path != nullptr && program_path[0] != '\0') {
+    size_t directory = static_cast<size_t>(base_name(program_path) - program_path);
+    if (directory < kFileNameSize) {
+      std::memcpy(path, program_path, directory);
+      path[directory] = '\0';
+      if (append(path, base) && (file = try_open(name, path)) != nullptr) return file;
+    }
+  }
+
+  char variable[] = "MENUPATH";
+  path[0] = '\0';
+  if (lookup_variable(path, sizeof path, variable) == 0) return nullptr;
+  size_t length = std::strlen(path);
+  if (length == 0 || !is_separator(path[length - 1])) {
+    if (!append(path, "/")) return nullptr;
+  }
+  if (!append(path, base)) return nullptr;
+  return try_open(name, path);
+}
