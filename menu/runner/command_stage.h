@@ -1,0 +1,41 @@
+// A command line taken apart: its pipeline stages, each with its program
+// word, its argument text, its redirections and its handle duplications.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/file_handles.h"
+
+inline constexpr int kManagedHandles = 10;  // handles 0 to 9
+
+struct CommandStage {
+  CommandStage* next;  // the stage after this one; null for the last
+  char* program;       // the program word as written
+  char* arguments;     // the rest of the stage without redirections and duplications
+  char* input_file;    // the first '<' name, or null
+  platform::HandleMode input_mode;
+  char* output_file;  // the first '>' or '>>' name, or null
+  platform::HandleMode output_mode;
+  int16_t handle_map[kManagedHandles];     // handle n becomes a copy of handle_map[n]
+  int16_t saved_handles[kManagedHandles];  // handle n's own target while a duplication holds
+};
+
+// The stages of the command line being run, from the split to the release.
+extern CommandStage* command_stages;
+
+// Splits the line at every '|' outside double quotes (a '|' that is the
+// second byte of a Shift-JIS character does not count) and parses each
+// piece.  The list, kept in command_stages, has at least one stage; a list
+// still held there from before is released first.
+CommandStage* split_pipeline(const char* command_line);
+
+// Parses one stage's text into a new stage.
+CommandStage* parse_stage(const char* stage_text);
+
+// Releases the stages of command_stages with all their texts.
+void release_command_stages();
+
+// True for the bytes that begin a Shift-JIS double-byte character.
+constexpr bool is_sjis_lead_byte(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}

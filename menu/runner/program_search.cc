@@ -1,0 +1,166 @@
+#include "menu/runner/program_search.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "menu/runner/command_tail.h"
+#include "platform/process.h"
+#include "platform/program_files.h"
+
+namespace {
+
+// Room for a candidate path: directory, separator, word, extension.
+constexpr size_t kCandidateSize = 4096;
+
+// Tried after a base name without extension, in this order.
+constexpr const char* kProgramExtensions[] = {".com", ".exe", ".bat"};
+constexpr char kBatchExtension[] = ".bat";
+
+constexpr char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+bool equal_ignoring_case(const char* a, const char* b, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+  }
+  return true;
+}
+
+// The bytes that may follow an internal command's word within a program word.
+bool ends_internal_word(char c) { return c != '\0' && std::strchr(" \t\"'<>.\\/", c) != nullptr; }
+
+bool has_path_separator(const char* word) {
+  for (const char* p = word; *p != '\0'; ++p) {
+    if (platform::is_path_separator(*p)) return true;
+  }
+  return false;
+}
+
+// Starts the program file with the stage's arguments split the C run-time way.
+int run_program_file(const char* path, const CommandStage* stage) {
+  std::vector<std::string> arguments = split_command_tail(stage->arguments);
+  std::vector<const char*> argv{path};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  argv.push_back(nullptr);
+  return platform::run_program(path, argv.data());
+}
+
+// A candidate with an extension runs only when that very file opens.
+int run_if_readable(const char* path, const CommandStage* stage) {
+  return platform::opens_for_reading(path) ? run_program_file(path, stage) : kRunNotFound;
+}
+
+}  // namespace
+
+const char* internal_command_match(const char* word) {
+  size_t word_length = std::strlen(word);
+  for (const char* command : internal_commands) {
+    size_t length = std::strlen(command);
+    if (word_length < length || !equal_ignoring_case(word, command, length)) continue;
+    if (word_length == length || ends_internal_word(word[length])) return command;
+  }
+  return nullptr;
+}
+
+bool is_internal_command(const char* word) { return internal_command_match(word) != nullptr; }
+
+const char* program_extension(const char* word) {
+  const char* start = word;
+  for (const char* p = word; *p != '\0'; ++p) {
+    if (platform::is_path_separator(*p)) start = p + 1;
+  }
+  return std::strchr(start, '.');
+}
+
+PathSearch path_search_begin(const char* word, const char* path_variable) {
+  return PathSearch{word, path_variable, false};
+}
+
+bool path_search_next(PathSearch& search, char* buffer, size_t size) {
+  for (;;) {
+    const char* directory = "";
+    size_t directory_length = 0;
+    if (!search.started) {
+      search.started = true;
+    } else {
+      if (search.next_element == nullptr || *search.next_element == '\0') return false;
+      directory = search.next_element;
+      const char* end = std::strchr(directory, platform::kPathListSeparator);
+      directory_length =
+          end != nullptr ? static_cast<size_t>(end - directory) : std::strlen(directory);
+      search.next_element = end != nullptr ? end + 1 : nullptr;
+    }
+    bool separator =
+        directory_length > 0 && !platform::is_path_separator(directory[directory_length - 1]);
+    size_t word_length = std::strlen(search.word);
+    size_t length = directory_length + (separator ? 1 : 0) + word_length;
+    if (length >= size) continue;
+    std::memcpy(buffer, directory, directory_length);
+    if (separator) buffer[directory_length] = platform::kDirectorySeparator;
+    std::memcpy(buffer + length - word_length, search.word, word_length);
+    buffer[length] = '\0';
+    return true;
+  }
+}
+
+int run_stage(CommandStage* stage) {
+  const char* word = stage->program;
+  const char* extension = program_extension(word);
+  if (const char* command = internal_command_match(word)) {
+    if (std::strcmp(command, "cd") == 0 || std::strcmp(command, "chdir") == 0) {
+      return run_change_directory(stage, command);
+    }
+    return run_via_interpreter(stage);
+  }
+  if (extension != nullptr && std::strlen(extension) == std::strlen(kBatchExtension) &&
+      equal_ignoring_case(extension, kBatchExtension, std::strlen(kBatchExtension))) {
+    return run_via_interpreter(stage);
+  }
+  if (has_path_separator(word)) {
+    return extension == nullptr ? run_with_extensions(word, stage) : run_if_readable(word, stage);
+  }
+
+  int result = kRunNotFound;
+  char candidate[kCandidateSize];
+  PathSearch search = path_search_begin(word, std::getenv("PATH"));
+  while (path_search_next(search, candidate, sizeof candidate)) {
+    result = extension != nullptr ? run_if_readable(candidate, stage)
+                                  : run_with_extensions(candidate, stage);
+    if (result >= 0) return result;
+  }
+  return result == kRunNoInterpreter ? kRunNoInterpreter : kRunNotFound;
+}
+
+int run_with_extensions(const char* base_name, CommandStage* stage) {
+  if (platform::is_executable_file(base_name)) return run_program_file(base_name, stage);
+  size_t base_length = std::strlen(base_name);
+  char candidate[kCandidateSize];
+  for (const char* extension : kProgramExtensions) {
+    size_t extension_length = std::strlen(extension);
+    if (base_length + extension_length >= sizeof candidate) continue;
+    std::memcpy(candidate, base_name, base_length);
+    std::memcpy(candidate + base_length, extension, extension_length + 1);
+    if (!platform::opens_for_reading(candidate)) continue;
+    if (std::strcmp(extension, kBatchExtension) == 0) return run_via_interpreter(stage);
+    return run_program_file(candidate, stage);
+  }
+  return kRunNotFound;
+}
+
+int run_via_interpreter(CommandStage* stage) {
+  const char* interpreter = std::getenv("COMSPEC");
+  if (interpreter == nullptr) interpreter = platform::default_interpreter();
+  const char option[] = {switch_character(), 'c', '\0'};
+  // A POSIX shell takes the command as one argument.
+  std::string command = stage->program;
+  if (stage->arguments[0] != '\0') {
+    command += ' ';
+    command += stage->arguments;
+  }
+  const char* argv[] = {interpreter, option, command.c_str(), nullptr};
+  int result = platform::run_program(interpreter, argv);
+  return result >= 0 ? result : kRunNoInterpreter;
+}
+
+char switch_character() { return platform::option_switch_character(); }

@@ -1,0 +1,54 @@
+// Running one stage: internal commands and batch files go to the command
+// interpreter, programs are searched for in the current directory and along
+// PATH and started directly, cd and chdir are done by the shell itself.
+//
+// Run results: 0 or more, the program ran (its exit code); -1, no program
+// file was found or it did not start; -2, the command needed the
+// interpreter, which did not start.
+#pragma once
+
+#include <cstddef>
+
+#include "menu/runner/command_stage.h"
+
+inline constexpr int kRunNotFound = -1;
+inline constexpr int kRunNoInterpreter = -2;
+
+// The commands that only the command interpreter knows, in match order.
+inline constexpr const char* internal_commands[] = {
+    // word
+    "dir",    "type", "rem",  "ren",   "rename", "erase", "del", "copy",  "pause", "date",   "time",
+    "ver",    "vol",  "cd",   "chdir", "md",     "mkdir", "rd",  "rmdir", "break", "verify", "set",
+    "prompt", "path", "exit", "ctty",  "echo",   "if",    "for", "cls",   "goto",  "shift",
+};
+
+// The table word that the program word names (DIR, dir/w, cd.., echo.), or
+// null when it names none.
+const char* internal_command_match(const char* word);
+bool is_internal_command(const char* word);
+
+// The extension of a program word: from the first '.' after its last
+// directory separator; null when there is none.
+const char* program_extension(const char* word);
+
+// The search path.  The first candidate is the word itself (the current
+// directory); then one for each PATH element: the element, a separator
+// unless it ends in one, the word.  An empty element gives the bare word.
+struct PathSearch {
+  const char* word;
+  const char* next_element;  // null when PATH is used up (or unset)
+  bool started;
+};
+PathSearch path_search_begin(const char* word, const char* path_variable);
+// Writes the next candidate into the buffer; false at the end.  Candidates
+// that do not fit the buffer are passed over.
+bool path_search_next(PathSearch& search, char* buffer, size_t size);
+
+int run_stage(CommandStage* stage);
+int run_with_extensions(const char* base_name, CommandStage* stage);
+int run_via_interpreter(CommandStage* stage);
+char switch_character();
+
+// cd and chdir: table_word is the internal command that the program word
+// begins with.  Without a directory the current one is written to handle 1.
+int run_change_directory(const CommandStage* stage, const char* table_word);

@@ -1,0 +1,111 @@
+#include "menu/runner/redirection.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "menu/runner/runner_memory.h"
+#include "platform/program_files.h"
+
+char* make_temp_name(const char* name_template) {
+  const char* directory = std::getenv("TMP");
+  if (directory == nullptr) directory = std::getenv("TMPDIR");
+  if (directory == nullptr) directory = "";
+  size_t directory_length = std::strlen(directory);
+  bool separator =
+      directory_length > 0 && !platform::is_path_separator(directory[directory_length - 1]);
+  size_t template_length = std::strlen(name_template);
+  auto* name = static_cast<char*>(
+      alloc_or_die(directory_length + (separator ? 1 : 0) + template_length + 1));
+  std::memcpy(name, directory, directory_length);
+  if (separator) name[directory_length] = platform::kDirectorySeparator;
+  std::memcpy(name + directory_length + (separator ? 1 : 0), name_template, template_length + 1);
+  if (!platform::make_unique_name(name)) {
+    std::free(name);
+    return nullptr;
+  }
+  return name;
+}
+
+int redirect_handle(const char* path, platform::HandleMode mode, int handle) {
+  return attach_handle(platform::handle_open(path, mode), handle);
+}
+
+int attach_handle(int file, int handle) {
+  if (file < 0) return -1;
+  // A file that got the handle's own number found the handle closed.
+  int saved = file == handle ? platform::kHandleClosed : platform::handle_save(handle);
+  if (saved == -1) {
+    platform::handle_close(file);
+    return -1;
+  }
+  if (file == handle) {
+    platform::handle_make_inheritable(handle);
+    return saved;
+  }
+  bool forced = platform::handle_force(file, handle);
+  platform::handle_close(file);
+  if (!forced) {
+    if (saved >= 0) platform::handle_close(saved);
+    return -1;
+  }
+  return saved;
+}
+
+int restore_handle(int saved, int handle) {
+  if (saved == platform::kHandleClosed) {
+    platform::handle_close(handle);
+  } else if (saved != -1) {
+    platform::handle_force(saved, handle);
+    platform::handle_close(saved);
+  }
+  return -1;
+}
+
+void apply_handle_map(CommandStage* stage) {
+  for (int n = 0; n < kManagedHandles; ++n) {
+    if (stage->handle_map[n] == n) continue;
+    int saved = platform::handle_save(n);
+    stage->saved_handles[n] = static_cast<int16_t>(saved);
+    // Without a saved copy the duplication could not be undone: skip it.
+    if (saved == -1) continue;
+    platform::handle_force(stage->handle_map[n], n);
+  }
+}
+
+void undo_handle_map(CommandStage* stage) {
+  for (int n = 0; n < kManagedHandles; ++n) {
+    if (stage->handle_map[n] == n) continue;
+    stage->saved_handles[n] = static_cast<int16_t>(restore_handle(stage->saved_handles[n], n));
+  }
+}
+
+PipeFile pipe_file_begin(const char* name_template) {
+  return PipeFile{make_temp_name(name_template), false};
+}
+
+int pipe_file_open_output(PipeFile& pipe) {
+  if (pipe.name == nullptr) return -1;
+  if (pipe.created)
+    return platform::pipe_file_reopen(pipe.name, platform::HandleMode::kWriteTruncate);
+  for (;;) {
+    int file = platform::pipe_file_create(pipe.name);
+    if (file >= 0) {
+      pipe.created = true;
+      return file;
+    }
+    // Someone took the name since it was made: move on to the next one.
+    if (!platform::handle_exists_error() || !platform::next_unique_name(pipe.name)) return -1;
+  }
+}
+
+int pipe_file_open_input(const PipeFile& pipe) {
+  if (pipe.name == nullptr || !pipe.created) return -1;
+  return platform::pipe_file_reopen(pipe.name, platform::HandleMode::kRead);
+}
+
+void pipe_file_end(PipeFile& pipe) {
+  if (pipe.name != nullptr && pipe.created) platform::file_delete(pipe.name);
+  std::free(pipe.name);
+  pipe.name = nullptr;
+  pipe.created = false;
+}

@@ -1,0 +1,54 @@
+// The handle work around each stage: redirections to files, the pipe files
+// that carry one stage's output to the next, the n>&m duplications, and
+// putting every handle back afterwards.
+//
+// A saved handle is a private copy of the handle's previous target,
+// platform::kHandleClosed when the handle was not open before (restoring
+// then closes it), or -1 for nothing to restore.
+#pragma once
+
+#include "menu/runner/command_stage.h"
+#include "platform/file_handles.h"
+
+// A name in the pipe file directory (TMP, else TMPDIR, else the current
+// directory) made from a template ending in six X, naming no file at this
+// moment; null when no such name is left.  The caller frees it.
+char* make_temp_name(const char* name_template);
+
+// Points the handle at the file opened with the mode; returns the saved
+// handle, or -1 (handle unchanged) when the file did not open.
+int redirect_handle(const char* path, platform::HandleMode mode, int handle);
+
+// Points the handle at an already opened file (taking the file over); -1
+// when file is -1 or the handle could not be saved.
+int attach_handle(int file, int handle);
+
+// Puts the saved target back onto the handle; always returns -1, so that
+// a slot can be emptied in the same statement.
+int restore_handle(int saved, int handle);
+
+void apply_handle_map(CommandStage* stage);
+void undo_handle_map(CommandStage* stage);
+
+// One of the two pipe files of a command line.  The file is created
+// exclusively by the first stage that writes it (a name found taken moves
+// on to the next one) and reopened, without following links, after that.
+struct PipeFile {
+  char* name;    // null when no name could be made
+  bool created;  // this call created the file
+};
+
+PipeFile pipe_file_begin(const char* name_template);
+// The opened file for writing (emptied) or reading, or -1.
+int pipe_file_open_output(PipeFile& pipe);
+int pipe_file_open_input(const PipeFile& pipe);
+// Deletes the file when this call created it and releases the name.
+void pipe_file_end(PipeFile& pipe);
+
+// The four saved-handle slots of a command line, in their order.
+struct HandleSlots {
+  int pipe_output = -1;  // saved handle 1
+  int input = -1;        // saved handle 0
+  int output = -1;       // saved handle 1
+  int pipe_input = -1;   // saved handle 0
+};

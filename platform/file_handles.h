@@ -1,0 +1,62 @@
+// Numbered file handles and the files behind them.  Handles 0 to 9 are the
+// process's own descriptors; the copies made to save a handle are kept above
+// them and are never inherited by a child.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// How a redirection or a pipe file is opened.  A file that an open creates
+// is readable and writable for everyone the umask allows.
+enum class HandleMode : uint16_t {
+  kRead,           // read-only
+  kWriteTruncate,  // write-only, create, truncate
+  kWriteAppend,    // write-only, create, every write at the end
+};
+
+// The lowest number a saved copy gets: above every managed handle.
+inline constexpr int kFirstPrivateHandle = 10;
+
+// Opens a file; the handle is not inherited by children.  -1 on failure.
+int handle_open(const char* path, HandleMode mode);
+
+// Pipe files.  Creating one fails when any file (or link) of that name
+// exists already, with handle_exists_error() true; the file gets mode 0600.
+// Reopening never follows a link and never creates.  -1 on failure.
+int pipe_file_create(const char* path);
+int pipe_file_reopen(const char* path, HandleMode mode);
+bool handle_exists_error();
+
+// A copy of the handle numbered kFirstPrivateHandle or above, not inherited.
+// kHandleClosed when the handle is not open, -1 when no handle is free.
+inline constexpr int kHandleClosed = -2;
+int handle_save(int handle);
+
+// Makes target a copy of source (closing target first); false on failure.
+// The target is inherited by children even when source is not.
+bool handle_force(int source, int target);
+
+// Lets children inherit the handle.
+void handle_make_inheritable(int handle);
+
+void handle_close(int handle);
+
+// True when something (a file, a directory, a link, even a dangling one)
+// has this name.
+bool path_exists(const char* path);
+
+// Deletes a file; false when it could not be deleted.
+bool file_delete(const char* path);
+
+// Replaces the last six bytes of name (six X) by a number that this run
+// chose once, written with six digits, the first of them 0.  While a file
+// of that name exists, the first digit is replaced by a letter from a to z.
+// False when the name with z exists as well.
+bool make_unique_name(char* name);
+
+// Moves a name made by make_unique_name on to its next letter that names
+// no file (after a creation found the name taken).  False when none is left.
+bool next_unique_name(char* name);
+
+}  // namespace platform

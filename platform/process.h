@@ -1,0 +1,47 @@
+// Starting a program and waiting for it, and the other process facts the
+// command runner needs: the option switch character, the default command
+// interpreter, the current directory.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Runs the program file at path with the argument vector (null-terminated,
+// argv[0] first) and waits for it to end.  The child inherits handles 0 to 9
+// as they stand, the environment and the current directory, and starts with
+// the signals the shell ignores back at their defaults.  A file that cannot
+// be executed for want of an interpreter line is run by the default
+// interpreter, as a shell would.
+// Returns the exit code (0-255, or 128 + the signal number for a child that
+// a signal ended), or -1 when the program could not be started.
+int run_program(const char* path, const char* const argv[]);
+
+// The exit code that a child's wait status stands for: its exit status, or
+// 128 + the number of the signal that ended it; -1 for any other status.
+int exit_code_from_wait_status(int wait_status);
+
+// The character that introduces a command-line option.
+char option_switch_character();
+
+// The interpreter that runs commands when COMSPEC does not name one.
+const char* default_interpreter();
+
+// The current directory; false (with last_error_text() set) on failure.
+bool current_directory(std::string& directory);
+bool change_directory(const char* directory);
+
+// The system's text for the last failure of one of the calls above.
+const char* last_error_text();
+
+// Hooks run around the commands the shell starts: before_child puts the
+// terminal back into its normal mode and flushes the screen output,
+// after_child sets it up again.  The command runner calls before_child once
+// before it touches any handle for a command line and after_child once after
+// every handle is back.  Both default to doing nothing; null restores that.
+using ChildHook = void (*)();
+void set_child_hooks(ChildHook before_child, ChildHook after_child);
+void run_before_child_hook();
+void run_after_child_hook();
+
+}  // namespace platform

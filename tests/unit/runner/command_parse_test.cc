@@ -1,0 +1,246 @@
+// Taking command lines apart: stages, redirections, duplications, the
+// internal command words, program extensions, the search path and the
+// argument split.  No process is started here.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "menu/runner/command_stage.h"
+#include "menu/runner/command_tail.h"
+#include "menu/runner/program_search.h"
+#include "menu/runner/runner_memory.h"
+#include "menu/startup/exit_status.h"
+#include "platform/error_stream.h"
+
+namespace {
+
+// {program}{arguments} <input >output (>> when appending) n>&m ...
+std::string describe(const CommandStage* stage) {
+  std::string text = "{" + std::string(stage->program) + "}{" + stage->arguments + "}";
+  if (stage->input_file != nullptr) text += " <" + std::string(stage->input_file);
+  if (stage->output_file != nullptr) {
+    bool append = stage->output_mode == platform::HandleMode::kWriteAppend;
+    text += (append ? " >>" : " >") + std::string(stage->output_file);
+  }
+  for (int n = 0; n < kManagedHandles; ++n) {
+    if (stage->handle_map[n] != n) {
+      text += " " + std::to_string(n) + ">&" + std::to_string(stage->handle_map[n]);
+    }
+  }
+  return text;
+}
+
+std::vector<std::string> split(const char* line) {
+  std::vector<std::string> stages;
+  for (CommandStage* stage = split_pipeline(line); stage != nullptr; stage = stage->next) {
+    stages.push_back(describe(stage));
+  }
+  release_command_stages();
+  return stages;
+}
+
+struct SplitCase {
+  const char* line;
+  std::vector<std::string> stages;
+};
+
+const SplitCase kSplitCases[] = {
+    // line                       stages
+    {"dir /w | more", {"{dir}{/w }", "{more}{}"}},
+    {"a|b|c", {"{a}{}", "{b}{}", "{c}{}"}},
+    {"a |", {"{a}{}", "{}{}"}},
+    {"", {"{}{}"}},
+    {"echo \"a|b\" c", {"{echo}{\"a|b\" c}"}},
+    {"echo 'a|b'", {"{echo}{'a}", "{b}{'}"}},
+    {"echo \x83\x7C x|y", {"{echo}{\x83\x7C x}", "{y}{}"}},
+    {"echo a\x83", {"{echo}{a\x83}"}},
+    {"prog\n", {"{prog}{}"}},
+    {"a\nb", {"{a\nb}{}"}},
+    {"  \tprog\targ", {"{prog}{arg}"}},
+    {"it's", {"{it}{'s}"}},
+    {"\"quoted\" x", {"{}{\"quoted\" x}"}},
+    {"sort<in>out", {"{sort}{} <in >out"}},
+    {"<in prog", {"{}{ prog} <in"}},
+    {"prog <in1 <in2", {"{prog}{ } <in1"}},
+    {"prog > a > b", {"{prog}{ } >a"}},
+    {"prog >> a > b", {"{prog}{ } >>a"}},
+    {"prog > a >> b", {"{prog}{ } >a"}},
+    {"prog a > out b", {"{prog}{a  b} >out"}},
+    {"prog >", {"{prog}{} >"}},
+    {"prog >\"file\"", {"{prog}{\"file\"} >"}},
+    {"prog \"a < b\" c", {"{prog}{\"a < b\" c}"}},
+    {"cc 2>&1 x", {"{cc}{ x} 2>&1"}},
+    {"cc x2>&1", {"{cc}{x2} >&1"}},
+    {"cc 2>&1", {"{cc}{} 2>&1"}},
+    {"cc  2>&1", {"{cc}{ } 2>&1"}},
+    {"a 2>&1 > out", {"{a}{ } >out 2>&1"}},
+    {"p 9>&0 0>&9", {"{p}{ } 0>&9 9>&0"}},
+    {"p \"2>&1\"", {"{p}{\"2>&1\"}"}},
+    {"a > out | b < in", {"{a}{ } >out", "{b}{} <in"}},
+};
+
+TEST(SplitPipeline, StagesRedirectionsAndDuplications) {
+  for (const SplitCase& c : kSplitCases) {
+    EXPECT_EQ(split(c.line), c.stages) << "line: " << c.line;
+  }
+}
+
+TEST(SplitPipeline, TextsGrowPastTheirFirstStores) {
+  std::string program(30, 'p');
+  std::string arguments(120, 'a');
+  std::string name(40, 'n');
+  std::string line = program + " " + arguments + " <" + name + " >>" + name + "|" + program;
+  std::vector<std::string> expected = {
+      "{" + program + "}{" + arguments + "  } <" + name + " >>" + name, "{" + program + "}{}"};
+  EXPECT_EQ(split(line.c_str()), expected);
+}
+
+TEST(SplitPipeline, ASecondSplitReleasesTheFirstList) {
+  split_pipeline("a | b");
+  CommandStage* stages = split_pipeline("c");
+  ASSERT_NE(stages, nullptr);
+  EXPECT_EQ(stages->next, nullptr);
+  EXPECT_STREQ(stages->program, "c");
+  release_command_stages();
+  EXPECT_EQ(command_stages, nullptr);
+}
+
+TEST(InternalCommands, WordsAndTheirFollowers) {
+  for (const char* word : {"DIR", "dir/w", "cd..", "cd\\", "echo.", "Shift", "rename", "ren", "ver",
+                           "verify", "cd\"x", "echo<x", "type'x", "rem>x", "cd x"}) {
+    EXPECT_TRUE(is_internal_command(word)) << word;
+  }
+  for (const char* word :
+       {"directory", "cdrom", "", "d", "rena", "renamed", "md5sum", "setx", "exit2", "echo-"}) {
+    EXPECT_FALSE(is_internal_command(word)) << word;
+  }
+  EXPECT_STREQ(internal_command_match("CD.."), "cd");
+  EXPECT_STREQ(internal_command_match("chdir/tmp"), "chdir");
+  EXPECT_EQ(std::size(internal_commands), 32u);
+}
+
+TEST(ProgramExtension, FromTheFirstDotAfterTheLastSeparator) {
+  struct {
+    const char* word;
+    const char* extension;  // null: none
+  } cases[] = {
+      {"a.b.bat", ".b.bat"},    {"dir/x.y/prog", nullptr}, {"./configure", nullptr},
+      {"bin/tool.exe", ".exe"}, {"prog", nullptr},         {".hidden", ".hidden"},
+  };
+  for (const auto& c : cases) {
+    const char* extension = program_extension(c.word);
+    if (c.extension == nullptr) {
+      EXPECT_EQ(extension, nullptr) << c.word;
+    } else {
+      EXPECT_STREQ(extension, c.extension) << c.word;
+    }
+  }
+}
+
+std::vector<std::string> candidates(const char* path_variable) {
+  std::vector<std::string> list;
+  char buffer[256];
+  PathSearch search = path_search_begin("prog", path_variable);
+  while (path_search_next(search, buffer, sizeof buffer)) list.push_back(buffer);
+  return list;
+}
+
+TEST(PathSearch, CurrentDirectoryFirstThenEachElement) {
+  using List = std::vector<std::string>;
+  EXPECT_EQ(candidates(nullptr), List({"prog"}));
+  EXPECT_EQ(candidates(""), List({"prog"}));
+  EXPECT_EQ(candidates("a:b/::c"), List({"prog", "a/prog", "b/prog", "prog", "c/prog"}));
+  EXPECT_EQ(candidates(":x"), List({"prog", "prog", "x/prog"}));
+  EXPECT_EQ(candidates("x:"), List({"prog", "x/prog"}));
+  std::string too_long = std::string(300, 'd') + ":y";
+  EXPECT_EQ(candidates(too_long.c_str()), List({"prog", "y/prog"}));
+}
+
+TEST(CommandTail, SplitLikeTheCRunTime) {
+  using List = std::vector<std::string>;
+  struct {
+    const char* tail;
+    List arguments;
+  } cases[] = {
+      // tail                  arguments
+      {"", {}},
+      {"a b\tc", {"a", "b", "c"}},
+      {"  lead  trail  ", {"lead", "trail"}},
+      {"\"b c\" d", {"b c", "d"}},
+      {"x\"y z\"w", {"xy zw"}},
+      {"\"\"", {""}},
+      {"a \"\" b", {"a", "", "b"}},
+      {"a\\b", {"a\\b"}},
+      {"a\\\\b", {"a\\\\b"}},
+      {"\\\"x", {"\"x"}},
+      {"\\\\\"x y\"", {"\\x y"}},
+      {"\\\\\\\"x", {"\\\"x"}},
+      {"\"a\\\"b\"", {"a\"b"}},
+      {"\"open x", {"open x"}},
+      {"trail\\\\", {"trail\\\\"}},
+      {"'a b'", {"'a", "b'"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(split_command_tail(c.tail), c.arguments) << c.tail;
+}
+
+// Out of memory: the two messages and exit code 1.
+struct ExitCalled {
+  int code;
+};
+std::string captured;
+void capture(const char* bytes, size_t length) { captured.append(bytes, length); }
+void* failing_alloc(size_t, size_t) { return nullptr; }
+void* failing_grow(void*, size_t) { return nullptr; }
+
+class OutOfMemory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    captured.clear();
+    platform::set_error_sink(capture);
+    set_exit_function([](int code) { throw ExitCalled{code}; });
+  }
+  void TearDown() override {
+    set_runner_allocator(nullptr, nullptr);
+    set_exit_function(nullptr);
+    platform::set_error_sink(nullptr);
+  }
+};
+
+TEST_F(OutOfMemory, FreshBlock) {
+  set_runner_allocator(failing_alloc, nullptr);
+  try {
+    alloc_or_die(16);
+    FAIL() << "no exit";
+  } catch (const ExitCalled& exit) {
+    EXPECT_EQ(exit.code, 1);
+  }
+  EXPECT_EQ(captured, "xsystem: Out of memory.!\n");
+  EXPECT_EQ(captured.size(), 25u);
+}
+
+TEST_F(OutOfMemory, EnlargedBlock) {
+  void* block = alloc_or_die(8);
+  set_runner_allocator(nullptr, failing_grow);
+  try {
+    grow_or_die(block, 16);
+    FAIL() << "no exit";
+  } catch (const ExitCalled& exit) {
+    EXPECT_EQ(exit.code, 1);
+  }
+  std::free(block);
+  EXPECT_EQ(captured, "xsystem: Out of memory!.\n");
+  EXPECT_EQ(captured.size(), 25u);
+}
+
+TEST(RunnerMemory, FreshBlocksAreZeroAndGrownOnesKeepTheirBytes) {
+  auto* block = static_cast<unsigned char*>(alloc_or_die(64));
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(block[i], 0);
+  block[63] = 0x5A;
+  block = static_cast<unsigned char*>(grow_or_die(block, 4096));
+  EXPECT_EQ(block[63], 0x5A);
+  std::free(block);
+}
+
+}  // namespace
