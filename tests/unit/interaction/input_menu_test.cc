@@ -1,0 +1,312 @@
+// The input loop and its line editor against the scripted console; the
+// screen is read back through a terminal emulator.
+#include "menu/interaction/input_menu.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "menu/interaction/draw_menu.h"
+#include "menu/terminal/keys.h"
+#include "menu/terminal/screen.h"
+#include "tests/support/fake_console.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Keys as the tests send them, one burst each.
+constexpr char kLeft[] = "\x1b[D";
+constexpr char kRight[] = "\x1b[C";
+constexpr char kDelete[] = "\x1b[3~";
+constexpr char kBs[] = "\x7f";
+constexpr char kEsc[] = "\x1b";
+constexpr char kCr[] = "\r";
+constexpr char kA[] = "\x83\x41";  // ア
+constexpr char kI[] = "\x83\x43";  // イ
+
+// The rows of the screen after the program's output.  The emulator reads
+// UTF-8, so every byte of a Shift-JIS character takes one cell: a lead
+// byte shows as '?', a trail byte in the ASCII range as itself.
+class Screen {
+ public:
+  explicit Screen(const std::string& bytes) {
+    vt_ = vterm_new(25, 80);
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_reset(screen_, 1);
+    vterm_input_write(vt_, bytes.data(), bytes.size());
+  }
+  ~Screen() { vterm_free(vt_); }
+  // Row `row` (1-based), trailing blanks removed.
+  std::string row(int row) const {
+    std::string text;
+    for (int col = 0; col < 80; ++col) {
+      VTermScreenCell cell{};
+      vterm_screen_get_cell(screen_, VTermPos{row - 1, col}, &cell);
+      uint32_t c = cell.chars[0];
+      text += c == 0 ? ' ' : c < 0x80 ? static_cast<char>(c) : '?';
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+
+ private:
+  VTerm* vt_;
+  VTermScreen* screen_;
+};
+
+class InputMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    menu_model_reset();
+    key_table_reset();
+    screen_reset();
+    // Save and restore as DECSC / DECRC, which the emulator knows.
+    term_strings.sc =
+        "\x1b"
+        "7";
+    term_strings.rc =
+        "\x1b"
+        "8";
+    key_define(4, reinterpret_cast<const uint8_t*>(kRight), 3);
+    key_define(5, reinterpret_cast<const uint8_t*>(kLeft), 3);
+    key_define(8, reinterpret_cast<const uint8_t*>(kDelete), 4);
+    key_define(9, reinterpret_cast<const uint8_t*>(kBs), 1);
+    format_version = 230;
+    std::string templ = (fs::temp_directory_path() / "menus2_inXXXXXX").string();
+    ASSERT_NE(mkdtemp(templ.data()), nullptr);
+    dir_ = templ;
+  }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    menu_model_reset();
+    key_table_reset();
+    format_version = 230;
+  }
+
+  // A menu at (1,1), `width` columns, whose item 1 is the input entry.
+  Menu* input_menu(const char* label, int width = 20, char kind = '"') {
+    Menu* menu = menu_register("in");
+    menu->kind = kInputMenu;
+    menu->x = 1;
+    menu->y = 1;
+    menu->width = static_cast<int16_t>(width);
+    menu->rows_shown = 1;
+    menu->height = 1;
+    menu->label_rows = 1;
+    menu->last_selectable = 1;
+    menu->current = 1;
+    menu->items[0].kind = '"';
+    menu->items[0].keys[0] = kKeyEsc;
+    item_set_label(&menu->items[0], "T");
+    menu->items[1].kind = kind;
+    menu->items[1].code = 1;
+    item_set_label(&menu->items[1], label);
+    draw_menu(menu);
+    return menu;
+  }
+
+  // Runs the editor on item 1 of a freshly drawn menu with the keys, one
+  // burst each, starting from an empty value as the input loop does.
+  int edit(Menu* menu, std::initializer_list<const char*> keys) {
+    if (menu->items[1].value != nullptr) menu->items[1].value[0] = '\0';
+    console_.clear_output();
+    draw_menu(menu);
+    for (const char* k : keys) console_.burst(k);
+    return edit_input_field(menu, 1);
+  }
+
+  // The text row of item 1 from its first text column.
+  std::string field_row(Menu* menu) {
+    Screen screen(console_.output());
+    return screen.row(menu->y + 1).substr(menu->x - 1 + frame_piece_width(menu));
+  }
+
+  std::string read(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  FakeConsole console_;
+  std::string dir_;
+};
+
+TEST_F(InputMenuTest, TypingOverwritesTheUnderscoreField) {
+  Menu* menu = input_menu("Name: ________");
+  EXPECT_EQ(edit(menu, {"a", "b", "c", kCr}), 3);
+  EXPECT_STREQ(menu->items[1].value, "abc");
+  EXPECT_EQ(field_row(menu).substr(0, 14), "Name: abc_____");
+}
+
+TEST_F(InputMenuTest, TypingStopsAtTheEndOfTheField) {
+  Menu* menu = input_menu("Id ___ x");
+  EXPECT_EQ(edit(menu, {"a", "b", "c", "d", kCr}), 3);
+  EXPECT_STREQ(menu->items[1].value, "abc");
+  EXPECT_EQ(field_row(menu).substr(0, 8), "Id abc x");
+}
+
+TEST_F(InputMenuTest, DoubleByteCharactersStayWhole) {
+  // bs over イ removes both bytes and blanks two columns.
+  Menu* menu = input_menu("Name: ________");
+  EXPECT_EQ(edit(menu, {"\x83", "\x41", "\x83", "\x43", kBs, kCr}), 2);
+  EXPECT_STREQ(menu->items[1].value, kA);
+  EXPECT_EQ(field_row(menu).substr(0, 14), "Name: ?A  ____");
+
+  // left over ア moves two columns: typing then overwrites its lead byte.
+  EXPECT_EQ(edit(menu, {kA, "b", kLeft, kLeft, "x", kCr}), 1);
+  EXPECT_STREQ(menu->items[1].value, "xAb");
+
+  // delete on ア removes both bytes and blanks two columns.
+  EXPECT_EQ(edit(menu, {kA, kI, "b", kLeft, kLeft, kDelete, kCr}), 2);
+  EXPECT_STREQ(menu->items[1].value,
+               "\x83\x41"
+               "b");
+  EXPECT_EQ(field_row(menu).substr(0, 14), "Name: ?Ab  ___");
+}
+
+TEST_F(InputMenuTest, CursorKeysAtTheEnds) {
+  Menu* menu = input_menu("X: ____");
+  // delete at the end changes nothing; right at the end adds a blank.
+  EXPECT_EQ(edit(menu, {"a", "b", kDelete, kRight, kCr}), 3);
+  EXPECT_STREQ(menu->items[1].value, "ab ");
+  // delete in the middle; left at the start stays there.
+  EXPECT_EQ(edit(menu, {"a", "b", "c", kLeft, kLeft, kDelete, kLeft, kLeft, kCr}), 0);
+  EXPECT_STREQ(menu->items[1].value, "ac");
+  // bs in the middle pulls the rest left and blanks the old last column.
+  EXPECT_EQ(edit(menu, {"a", "b", "c", kLeft, kBs, kCr}), 1);
+  EXPECT_STREQ(menu->items[1].value, "ac");
+  EXPECT_EQ(field_row(menu).substr(0, 7), "X: ac _");
+}
+
+TEST_F(InputMenuTest, HiddenEntryEchoesStars) {
+  Menu* menu = input_menu("Pw: ______", 20, '?');
+  EXPECT_EQ(edit(menu, {"s", "e", kA, kCr}), 4);
+  EXPECT_STREQ(menu->items[1].value, "se\x83\x41");
+  EXPECT_EQ(field_row(menu).substr(0, 10), "Pw: ****__");
+  EXPECT_EQ(console_.output().find("se"), std::string::npos);
+}
+
+TEST_F(InputMenuTest, LabelWithoutUnderscoresIsTheDefault) {
+  // The whole row is the field, holding the label, the cursor at its end.
+  Menu* menu = input_menu("default", 10);
+  EXPECT_EQ(edit(menu, {"1", "2", "3", "4", kCr}), 10);
+  EXPECT_STREQ(menu->items[1].value, "default123");
+  EXPECT_EQ(edit(menu, {kLeft, kLeft, kLeft, "U", "L", kCr}), 6);
+  EXPECT_STREQ(menu->items[1].value, "defaULt");
+  // A label longer than the width is offered cut to the width.
+  Menu* longer = input_menu("0123456789abc", 10);
+  EXPECT_EQ(edit(longer, {kCr}), 10);
+  EXPECT_STREQ(longer->items[1].value, "0123456789");
+}
+
+TEST_F(InputMenuTest, EscWritesTheStoredTextBack) {
+  Menu* menu = input_menu("default", 10);
+  // bs has moved the saved cursor; the stored text still goes back from
+  // the field's first column.
+  EXPECT_EQ(edit(menu, {kLeft, kLeft, kLeft, "A", "B", "C", kBs, kEsc}), -1);
+  EXPECT_STREQ(menu->items[1].value, "default");
+  EXPECT_EQ(field_row(menu).substr(0, 10), "default   ");
+}
+
+TEST_F(InputMenuTest, SelectInputStoresAndReturnsTheEntry) {
+  Menu* menu = input_menu("Name: ____");
+  std::string out = dir_ + "/out.txt";
+  menu->items[1].output = dup_string((">" + out).c_str());
+  item_set_label(&menu->items[1], "Name: ____");
+  menu->items[1].value = dup_string("old text");
+  console_.burst("h").burst("i").burst(kCr);
+  EXPECT_EQ(select_input(menu), 1);
+  EXPECT_EQ(read(out), "hi\n");
+
+  // Cancelled: 0, nothing stored.
+  fs::remove(out);
+  console_.burst("x").burst(kEsc);
+  EXPECT_EQ(select_input(menu), 0);
+  EXPECT_FALSE(fs::exists(out));
+
+  // A store that fails: -1.
+  free(menu->items[1].output);
+  menu->items[1].output = dup_string((">" + dir_ + "/no/such/dir/f").c_str());
+  console_.burst("x").burst(kCr);
+  EXPECT_EQ(select_input(menu), -1);
+}
+
+TEST_F(InputMenuTest, EmptyAcceptFollowsTheFormatVersion) {
+  Menu* menu = input_menu("Name: ____");
+  std::string out = dir_ + "/out.txt";
+  menu->items[1].output = dup_string((">" + out).c_str());
+  console_.burst(kCr);
+  EXPECT_EQ(select_input(menu), 1);
+  EXPECT_EQ(read(out), "\n");
+
+  fs::remove(out);
+  format_version = 220;
+  console_.burst(kCr);
+  EXPECT_EQ(select_input(menu), 0);
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(InputMenuTest, KeyOfAnotherItemOnAnEmptyField) {
+  Menu* menu = input_menu("Name: ____");
+  key_define(10, reinterpret_cast<const uint8_t*>("\x1bOP"), 3);  // f1
+  std::string out = dir_ + "/out.txt";
+  menu->items[1].output = dup_string((">" + out).c_str());
+  menu->items[3].kind = ' ';
+  menu->items[3].code = 1;
+  menu->items[3].keys[0] = 'q';
+  menu->items[3].keys[1] = kKeyF1;
+  menu->last_item = 3;
+  console_.burst("q");
+  EXPECT_EQ(select_input(menu), 3);
+  EXPECT_EQ(read(out), "\n");
+  console_.burst("\x1bOP");
+  EXPECT_EQ(select_input(menu), 3);
+  // On a non-empty field the bound byte is typed and f1 does nothing.
+  console_.burst("a").burst("q").burst("\x1bOP").burst(kCr);
+  EXPECT_EQ(select_input(menu), 1);
+  EXPECT_EQ(read(out), "aq\n");
+}
+
+TEST_F(InputMenuTest, FieldsStayInsideTheirBuffers) {
+  // An underscore run longer than the width: the field is the width.
+  Menu* menu = input_menu(("A:" + std::string(40, '_')).c_str(), 10);
+  std::vector<const char*> keys(45, "x");
+  for (const char* k : keys) console_.burst(k);
+  EXPECT_EQ(edit(menu, {kCr}), 10);
+  EXPECT_EQ(std::string(menu->items[1].value), std::string(10, 'x'));
+
+  // A run as long as the edit buffer in a wide menu: right over a
+  // double-byte character at the end of the field takes the cursor one
+  // past it, and text and terminator still fit.
+  Menu* wide = input_menu(std::string(127, '_').c_str(), 200);
+  for (int i = 0; i < kFieldMax - 1; ++i) console_.burst("x");
+  EXPECT_EQ(edit(wide, {"\x83", "\x41", kLeft, kRight, kCr}), kFieldMax + 1);
+  EXPECT_EQ(std::strlen(wide->items[1].value), static_cast<size_t>(kFieldMax + 1));
+
+  // A label over 127 bytes and a width over the buffer: the default text
+  // is the label as far as the expansion keeps it.
+  Menu* label = input_menu(std::string(300, 'L').c_str(), 200);
+  EXPECT_EQ(edit(label, {"y", kRight, kCr}), 127);
+  EXPECT_EQ(std::string(label->items[1].value), std::string(127, 'L'));
+}
+
+TEST_F(InputMenuTest, ResizeRepaintsTheField) {
+  // The menus are drawn again (underscores and all); the field's text and
+  // the cursor come back over them.
+  Menu* menu = input_menu("Name: ____");
+  menu->is_open = 1;
+  console_.burst("a").burst("b").resize().burst("c").burst(kCr);
+  EXPECT_EQ(edit(menu, {}), 3);
+  EXPECT_EQ(field_row(menu).substr(0, 10), "Name: abc_");
+}
+
+}  // namespace
