@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "menu/menufile/frame_styles.h"
 #include "menu/startup/exit_status.h"
 #include "platform/text_file.h"
 
@@ -49,7 +50,7 @@ void copy_cut(char* field, size_t size, const char* text) {
   if (size == 0) return;
   size_t length = text == nullptr ? 0 : std::strlen(text);
   if (length >= size) length = size - 1;
-  std::memcpy(field, text, length);
+  if (length > 0) std::memcpy(field, text, length);
   field[length] = '\0';
 }
 
@@ -190,4 +191,5 @@ void menu_model_reset() {
   default_attributes = AttributeSet{{"", "\x1b[7m", "", ""}};
   pending_attributes = AttributeSet{};
   pending_frame_style = 0;
+  frame_styles_reset();
 }

@@ -1,0 +1,120 @@
+// key_read over arbitrary byte streams.  The input first defines key
+// sequences, as the termcap set-up and KEY lines do, then is delivered in
+// bursts, the way a terminal sends a key's bytes together.
+//
+// Input layout:
+//   byte 0          number of definitions (mod 32)
+//   per definition  slot byte (mod 24: 20..23 are out of range on purpose),
+//                   length byte, that many sequence bytes
+//   then bursts     length byte, that many key bytes
+//
+// Checked on every result: it is a logical key (-1 .. -20) or a plain byte,
+// and every byte delivered is consumed exactly once (no byte lost, none
+// made up), whatever the table holds.
+#include <cstdlib>
+
+#include "fuzz/fuzz_support.h"
+#include "menu/terminal/keys.h"
+#include "platform/console.h"
+
+namespace {
+
+class BurstConsole : public platform::ConsoleBackend {
+ public:
+  BurstConsole(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+  // Key bytes handed out so far.
+  size_t delivered() const { return delivered_; }
+
+  bool byte_available() override { return burst_left_ > 0; }
+  int read_byte() override {
+    while (burst_left_ == 0) {
+      if (pos_ >= size_) return -1;
+      burst_left_ = data_[pos_++];
+      if (burst_left_ > size_ - pos_) burst_left_ = size_ - pos_;
+    }
+    --burst_left_;
+    ++delivered_;
+    return data_[pos_++];
+  }
+  platform::ConsoleWait wait_byte(int) override { return platform::ConsoleWait::kReady; }
+  bool take_resize() override { return false; }
+  void write(platform::ConsoleChannel, const char*, size_t) override {}
+  void flush() override {}
+  void suspend() override {}
+  void resume() override {}
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+  size_t burst_left_ = 0;
+  size_t delivered_ = 0;
+};
+
+// The length of the burst framing: a stream whose length bytes count
+// further than its end delivers fewer key bytes than it holds.
+size_t key_bytes_in(const uint8_t* data, size_t size) {
+  size_t pos = 0;
+  size_t total = 0;
+  while (pos < size) {
+    size_t length = data[pos++];
+    if (length > size - pos) length = size - pos;
+    total += length;
+    pos += length;
+  }
+  return total;
+}
+
+[[noreturn]] void end_of_input() { throw FuzzExit{255}; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz_setup();
+  key_table_reset();
+  if (size == 0) return 0;
+
+  size_t pos = 1;
+  int definitions = data[0] % 32;
+  for (int i = 0; i < definitions && pos + 2 <= size; ++i) {
+    int slot = data[pos] % 24;
+    int length = data[pos + 1];
+    pos += 2;
+    if (static_cast<size_t>(length) > size - pos) length = static_cast<int>(size - pos);
+    key_define(slot, data + pos, length);
+    pos += static_cast<size_t>(length);
+  }
+
+  BurstConsole console(data + pos, size - pos);
+  platform::set_console_backend(&console);
+  platform::set_end_of_input_handler(end_of_input);
+  const size_t expected = key_bytes_in(data + pos, size - pos);
+
+  size_t consumed = 0;
+  size_t calls = 0;
+  try {
+    while (console.delivered() < expected || key_pending_count() > 0) {
+      int before = key_pending_count();
+      size_t delivered_before = console.delivered();
+      int16_t key = key_read();
+      size_t read_now = console.delivered() - delivered_before;
+      int used = before + static_cast<int>(read_now) - key_pending_count();
+      if (key < -kKeySlots || key > 255) std::abort();
+      if (key < 0) {
+        // A logical key consumes exactly the sequence of its slot.
+        if (used != key_table.slots[-1 - key].length) std::abort();
+      } else if (used != 1) {
+        std::abort();
+      }
+      consumed += static_cast<size_t>(used);
+      if (++calls > expected + 1) std::abort();  // every call consumes a byte
+    }
+  } catch (const FuzzExit&) {
+    std::abort();  // key_read waited for a byte past the end of the stream
+  }
+  platform::set_console_backend(nullptr);
+  platform::set_end_of_input_handler(nullptr);
+  if (consumed != expected) std::abort();
+  return 0;
+}
