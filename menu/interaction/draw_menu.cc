@@ -11,12 +11,12 @@
 namespace {
 
 // The scratch line shared by drawing and erasing.
-char line_buffer[kLineBufferSize];
+char line_buffer[kDrawLineSize];
 
 // The item highlight_item painted last, and in which menu.
 const Menu* highlighted_menu = nullptr;
 int highlighted_index = 0;
-constexpr const char* kLineEnd = line_buffer + kLineBufferSize;
+constexpr const char* kLineEnd = line_buffer + kDrawLineSize;
 
 // The pieces of a frame style, absent ones as empty strings.
 struct FramePieces {
@@ -69,7 +69,7 @@ void put_frame_line(const FramePieces& f, const char* left, const char* rule, co
 // `text` padded with blanks to exactly `width` bytes in the line buffer
 // (at most the buffer's length).
 void put_padded(const char* text, int width) {
-  const size_t room = kLineBufferSize - 1;
+  const size_t room = kDrawLineSize - 1;
   const size_t n = std::min(static_cast<size_t>(std::max(width, 0)), room);
   size_t length = std::min(std::strlen(text), n);
   std::memcpy(line_buffer, text, length);

@@ -7,7 +7,7 @@
 #include "menu/menufile/menu_model.h"
 
 // Fixed working storage of the drawing code.
-constexpr size_t kLineBufferSize = 1024;     // one frame line or item row
+constexpr size_t kDrawLineSize = 1024;       // one frame line or item row
 constexpr size_t kRuleSize = 256;            // the horizontal run, 255 bytes
 constexpr size_t kSideSize = 32;             // the side string, 31 bytes
 constexpr size_t kRowTextSize = 192;         // an expanded title or label

@@ -1,0 +1,103 @@
+// What the tests of the menu interaction share: menus read from menu-file
+// text, a scripted console, the screen it shows, captured messages, and
+// fatal exits turned into exceptions.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "menu/interaction/menu_operations.h"
+#include "menu/menufile/frame_styles.h"
+#include "menu/menufile/menu_model.h"
+#include "menu/menufile/menu_reader.h"
+#include "menu/startup/exit_status.h"
+#include "menu/terminal/keys.h"
+#include "menu/terminal/screen.h"
+#include "platform/error_stream.h"
+#include "tests/support/fake_console.h"
+#include "tests/unit/interaction/screen_grid.h"
+
+// A fatal exit of the code under test.
+struct ProgramExit {
+  int code;
+};
+
+inline std::string captured_errors;
+
+class InteractionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    menu_model_reset();
+    frame_styles_reset();
+    screen_reset();
+    key_table_reset();
+    install_menu_operations();
+    captured_errors.clear();
+    platform::set_error_sink(
+        [](const char* bytes, size_t length) { captured_errors.append(bytes, length); });
+    set_exit_function([](int code) { throw ProgramExit{code}; });
+    dir_ =
+        std::filesystem::temp_directory_path() /
+        ("interaction_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    saved_cwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+
+  void TearDown() override {
+    std::filesystem::current_path(saved_cwd_);
+    set_exit_function(nullptr);
+    platform::set_error_sink(nullptr);
+    menu_model_reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  // Writes a file in the test's directory, lines ended by CR LF.
+  std::string write_file(const std::string& name, const std::string& text, bool dos = true) {
+    std::string bytes;
+    for (char c : text) {
+      if (c == '\n' && dos) bytes += '\r';
+      bytes += c;
+    }
+    const std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  // Reads menu-file text; returns the first menu it defined.
+  Menu* read_menus(const std::string& text) {
+    const int before = menu_table.menu_count;
+    const std::string path = write_file("test" + std::to_string(++files_) + ".m", text);
+    EXPECT_EQ(read_menu_file(path.c_str(), ""), 0);
+    return menu_table.menu_count > before ? menu_table.entries[before + 1] : nullptr;
+  }
+
+  // The screen as the bytes sent so far show it.
+  ScreenGrid& screen() {
+    grid_.apply(console_.output().substr(applied_));
+    applied_ = console_.output().size();
+    return grid_;
+  }
+  // Output from now on only: what a step sent.
+  void mark_output() {
+    screen();
+    mark_ = console_.output().size();
+  }
+  std::string output_since_mark() const { return console_.output().substr(mark_); }
+
+  FakeConsole console_;
+  std::filesystem::path dir_;
+
+ private:
+  std::filesystem::path saved_cwd_;
+  ScreenGrid grid_;
+  size_t applied_ = 0;
+  size_t mark_ = 0;
+  int files_ = 0;
+};
