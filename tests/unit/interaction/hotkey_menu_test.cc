@@ -1,0 +1,159 @@
+// The hot-key loop against the scripted console: bound keys, the time-out,
+// and paging a file-fed menu.
+#include "menu/interaction/hotkey_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "menu/interaction/key_wait.h"
+#include "menu/interaction/open_close.h"
+#include "menu/terminal/keys.h"
+#include "menu/terminal/screen.h"
+#include "tests/support/fake_console.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kUp[] = "\x1b[A";
+constexpr char kDown[] = "\x1b[B";
+constexpr char kNext[] = "\x1b[6~";
+constexpr char kPrev[] = "\x1b[5~";
+
+FakeConsole* clock_console = nullptr;
+int64_t fake_clock() { return clock_console->elapsed_ms(); }
+
+void define(int slot, const char* bytes) {
+  key_define(slot, reinterpret_cast<const uint8_t*>(bytes), static_cast<int>(std::strlen(bytes)));
+}
+
+class HotkeyMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    menu_model_reset();
+    key_table_reset();
+    screen_reset();
+    define(2, kUp);
+    define(3, kDown);
+    define(6, kNext);
+    define(7, kPrev);
+    clock_console = &console_;
+    set_wait_clock(fake_clock);
+    std::string templ = (fs::temp_directory_path() / "menus2_hkXXXXXX").string();
+    ASSERT_NE(mkdtemp(templ.data()), nullptr);
+    dir_ = templ;
+  }
+  void TearDown() override {
+    set_wait_clock(nullptr);
+    clock_console = nullptr;
+    for (int n = 1; n <= menu_table.menu_count; ++n) close_menu(menu_table.entries[n]);
+    menu_model_reset();
+    key_table_reset();
+    fs::remove_all(dir_);
+  }
+
+  // A hot-key menu of three entries bound to '1', '2', '3'.
+  Menu* hotkey_menu(const char* source = nullptr) {
+    Menu* menu = menu_register("hk");
+    menu->kind = kHotKeyMenu;
+    menu->x = 1;
+    menu->y = 1;
+    menu->width = 20;
+    menu->height = menu->label_rows = menu->last_selectable = 3;
+    menu->last_item = 3;
+    menu->items[0].kind = '"';
+    menu->items[0].keys[0] = kKeyEsc;
+    item_set_label(&menu->items[0], "Keys");
+    for (int i = 1; i <= 3; ++i) {
+      menu->items[i].kind = '"';
+      menu->items[i].code = 1;
+      menu->items[i].keys[0] = static_cast<int16_t>('0' + i);
+      item_set_label(&menu->items[i], ("entry " + std::to_string(i)).c_str());
+    }
+    if (source != nullptr) menu->source = dup_string(source);
+    mopen(menu);
+    return menu;
+  }
+
+  std::string read(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  FakeConsole console_;
+  std::string dir_;
+};
+
+TEST_F(HotkeyMenuTest, BoundKeyChoosesAndStores) {
+  Menu* menu = hotkey_menu();
+  std::string out = dir_ + "/chosen";
+  menu->items[0].output = dup_string((">" + out).c_str());
+  menu->current = 1;
+  console_.clear_output();
+  // Cursor and page keys do nothing in a menu that is not file-fed.
+  console_.burst(kDown).burst(kNext).burst("x").burst("2");
+  EXPECT_EQ(select_hotkey(menu), 2);
+  EXPECT_EQ(read(out), "entry 2\n");
+  EXPECT_EQ(menu->current, 1);
+  EXPECT_EQ(console_.output().find("entry"), std::string::npos) << "nothing is drawn";
+
+  console_.burst("\x1b");
+  EXPECT_EQ(select_hotkey(menu), 0);
+}
+
+TEST_F(HotkeyMenuTest, TimeOutChoosesTheTimeOutItem) {
+  Menu* menu = hotkey_menu();
+  menu->timeout = 2;
+  menu->timeout_item = 3;
+  console_.burst("1", 5000);
+  EXPECT_EQ(select_hotkey(menu), 3);
+  EXPECT_EQ(console_.elapsed_ms(), 2000);
+}
+
+TEST_F(HotkeyMenuTest, FileFedMenuPagesAndRedrawsOnlyOnChange) {
+  std::string list = dir_ + "/list.txt";
+  {
+    std::ofstream f(list, std::ios::binary);
+    for (int i = 1; i <= 8; ++i) f << "line " << i << "\r\n";
+  }
+  Menu* menu = hotkey_menu(("<" + list).c_str());
+  ASSERT_STREQ(menu->items[1].label, "line 1 ");
+
+  struct Step {
+    const char* key;
+    const char* first_line;  // item 1 afterwards
+    bool redrawn;
+  };
+  constexpr Step kSteps[] = {
+      // key   first line   redrawn
+      {kPrev, "line 1 ", false},  // already the first page
+      {kUp, "line 1 ", false},
+      {kNext, "line 4 ", true},
+      {kDown, "line 5 ", true},
+      {kUp, "line 4 ", true},
+      {kNext, "line 7 ", true},  // the last page: lines 7, 8 and an
+                                 // empty slot
+      {kNext, "line 7 ", true},  // next on the last page reads it again
+      {kPrev, "line 4 ", true},
+  };
+  std::string out = dir_ + "/chosen";
+  menu->items[0].output = dup_string((">" + out).c_str());
+  for (const Step& step : kSteps) {
+    console_.clear_output();
+    console_.burst(step.key).burst("2");
+    EXPECT_EQ(select_hotkey(menu), 2) << step.key + 1;
+    EXPECT_STREQ(menu->items[1].label, step.first_line) << step.key + 1;
+    EXPECT_EQ(console_.output().find("line") != std::string::npos, step.redrawn) << step.key + 1;
+  }
+  EXPECT_EQ(read(out), "line 5\n");  // item 2 of the page that starts at line 4
+}
+
+}  // namespace
