@@ -23,6 +23,7 @@ constexpr const char* kKeyCapabilities[] = {
     // f1 .. f10
     "k1", "k2", "k3", "k4", "k5", "k6", "k7", "k8", "k9", "k0"};
 constexpr int kFirstKeySlot = 2;
+constexpr int kF10Slot = 19;
 
 // tgetstr into the string area.  The library hands out its own copy (a
 // null area); it is copied here only when it fits, so a large entry cannot
@@ -36,6 +37,18 @@ const char* fetch(const char* capability) {
   char* copy = area_cursor;
   area_cursor += size;
   return copy;
+}
+
+// A key capability: its bytes, with the 80h that an entry writes for a NUL
+// byte (\0, as a DOS console's extended keys begin) turned back into 00.
+void define_key(int slot, const char* capability) {
+  uint8_t bytes[kMaxKeySequence];
+  int length = 0;
+  for (const char* p = capability; *p != 0 && length < kMaxKeySequence; ++p) {
+    uint8_t byte = static_cast<uint8_t>(*p);
+    bytes[length++] = byte == 0x80 ? 0x00 : byte;
+  }
+  key_define(slot, bytes, length);
 }
 
 }  // namespace
@@ -76,9 +89,9 @@ int term_setup(const char* term) {
   int slot = kFirstKeySlot;
   for (const char* capability : kKeyCapabilities) {
     const char* keys = fetch(capability);
-    if (keys != nullptr) {
-      key_define(slot, reinterpret_cast<const uint8_t*>(keys), static_cast<int>(std::strlen(keys)));
-    }
+    // Entries written for terminfo name F10 k; and leave k0 (F0) out.
+    if (keys == nullptr && slot == kF10Slot) keys = fetch("k;");
+    if (keys != nullptr) define_key(slot, keys);
     ++slot;
   }
   t.ks = fetch("ks");
