@@ -119,9 +119,5 @@ void environment_init() {
   menuenv_snapshot();
   const char* path = platform::env_get("MENUENV");
   menuenv_path = path != nullptr ? path : "";
-  static bool hook_pushed = false;
-  if (!hook_pushed && !menuenv_path.empty()) {
-    platform::push_exit_hook(write_menuenv_at_exit, false);
-    hook_pushed = true;
-  }
+  if (!menuenv_path.empty()) platform::push_exit_hook(write_menuenv_at_exit, false);
 }

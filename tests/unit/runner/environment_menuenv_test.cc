@@ -1,0 +1,188 @@
+// Handing the parent block's changes back to a real shell through MENUENV.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "menu/runner/environment.h"
+#include "menu/runner/menuenv.h"
+#include "platform/exit_hooks.h"
+#include "tests/support/fake_console.h"
+#include "tests/unit/runner/environment_arena.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Runs a command line through /bin/sh; returns its standard output.
+std::string run(const std::string& command) {
+  std::string output;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return "<popen failed>";
+  char chunk[256];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, n);
+  pclose(pipe);
+  return output;
+}
+
+class MenuenvTest : public ArenaTest {
+ protected:
+  void SetUp() override {
+    ArenaTest::SetUp();
+    dir_ = fs::temp_directory_path() /
+           ("menuenv_test_" +
+            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    platform::clear_exit_hooks();
+    ArenaTest::TearDown();
+  }
+  fs::path dir_;
+};
+
+TEST_F(MenuenvTest, ScriptHoldsOnlyTheChanges) {
+  std::vector<EnvironmentEntry> before = {
+      {"SAME", "1"}, {"CHANGED", "old"}, {"GONE", "x"}, {"ProgramFiles(x86)", "C:"}};
+  std::vector<EnvironmentEntry> after = {
+      {"SAME", "1"}, {"CHANGED", "new"}, {"ADDED", ""}, {"1BAD", "v"}, {"A-B", "v"}};
+  EXPECT_EQ(menuenv_script(before, after),
+            "export CHANGED='new'\n"
+            "export ADDED=''\n"
+            "unset GONE\n");
+  EXPECT_EQ(shell_quote("it's"), "'it'\\''s'");
+}
+
+// The value a store leaves in the block comes back byte for byte in a real
+// shell, and nothing in it runs.
+TEST_F(MenuenvTest, RealShellsSourceTheFileSafely) {
+  build("KEEP=1\0GONE=x\0CHOICE=old\0\0"s, 64);
+  menuenv_snapshot();
+  const std::string tricky = "it's $(touch ran1) `touch ran2` \"q\" \\ ; touch ran3\nline2 *";
+  ASSERT_EQ(set_variable_from_selection("%choice", tricky.c_str()), 0);
+  ASSERT_EQ(set_variable_from_selection("%gone", ""), 0);
+  ASSERT_EQ(set_variable_from_selection("%pick", "\x82\xA0\x83\x5C"), 0);  // Shift-JIS
+  ASSERT_EQ(set_variable_from_selection("%eq", "a=b"), 0);                 // spoils the block
+  fs::path file = dir_ / "menuenv";
+  ASSERT_TRUE(write_menuenv_file(file.c_str()));
+
+  for (const char* shell : {"bash", "dash"}) {
+    std::string output =
+        run("cd '" + dir_.string() + "' && GONE=set " + shell + " -c '. " + file.string() +
+            " && printf \"%s|%s|%s|%s|%s\" \"$CHOICE\" \"$KEEP\" "
+            "\"${GONE-unset}\" \"$PICK\" \"$EQ\"'");
+    EXPECT_EQ(output, tricky + "||unset|\x82\xA0\x83\x5C|a=b") << shell;
+    EXPECT_FALSE(fs::exists(dir_ / "ran1") || fs::exists(dir_ / "ran2") ||
+                 fs::exists(dir_ / "ran3"))
+        << shell;
+  }
+}
+
+TEST_F(MenuenvTest, StartupWritesTheFileAtTheEnd) {
+  fs::path file = dir_ / "out";
+  setenv("MENUENV", file.c_str(), 1);
+  setenv("MENUENV_TEST_EQ", "x=y", 1);  // stays out of the parent block
+  setenv("MENUENV_TEST_OLD", "old", 1);
+  platform::set_memory_arena(nullptr);
+  platform::clear_exit_hooks();
+  environment_init();
+  unsetenv("MENUENV");
+
+  char buffer[128];
+  char name[] = "menuenv_test_eq";
+  ASSERT_EQ(lookup_variable(buffer, sizeof buffer, name), 1);  // from the own environment
+  EXPECT_STREQ(buffer, "x=y");
+  EXPECT_EQ(set_variable_from_selection("%menuenv_test_new", "v'1"), 0);
+  EXPECT_EQ(set_variable_from_selection("%menuenv_test_old", ""), 0);
+  EXPECT_EQ(captured_errors(), "");
+  platform::run_exit_hooks();
+  EXPECT_EQ(read_file(file),
+            "export MENUENV_TEST_NEW='v'\\''1'\n"
+            "unset MENUENV_TEST_OLD\n");
+  unsetenv("MENUENV_TEST_EQ");
+  unsetenv("MENUENV_TEST_NEW");
+}
+
+TEST_F(MenuenvTest, StartupArenaHoldsADosEnvironment) {
+  const char* const environment[] = {"A=1", "B=x=y", "C=", "=bad", "NOEQUALS", nullptr};
+  platform::MemoryArena arena = platform::build_startup_arena(environment);
+  platform::set_memory_arena(&arena);
+  EXPECT_EQ(arena.version().major, 5);
+  EXPECT_EQ(arena.version().minor, 0);
+  ProcessId parent = shell_parent_process();
+  EnvironmentBlock block = find_parent_environment(parent);
+  ASSERT_NE(block, 0);
+  size_t capacity = 0;
+  const char* data = reinterpret_cast<const char*>(arena.block_data(block, &capacity));
+  EXPECT_EQ(std::string(data, 8), "A=1\0C=\0\0"s);
+  EXPECT_EQ(capacity, 272u);  // 8 bytes and 256 spare, in paragraphs
+  // The shell's start-up block holds the same list.
+  Paragraph startup = arena.process_info(arena.own_process()).environment;
+  data = reinterpret_cast<const char*>(arena.block_data(startup, &capacity));
+  EXPECT_EQ(std::string(data, 8), "A=1\0C=\0\0"s);
+
+  // A list that does not fit below 64 KB leaves the interpreter without a
+  // block: stores report it, lookups go on in the own environment.
+  std::string big = "BIG=" + std::string(65536, 'b');
+  const char* const huge[] = {"A=1", big.c_str(), nullptr};
+  arena = platform::build_startup_arena(huge);
+  EXPECT_EQ(find_parent_environment(shell_parent_process()), 0);
+  FakeConsole console;
+  console.burst("k");
+  EXPECT_EQ(set_variable_from_selection("%b", "v"), -3);
+  EXPECT_EQ(captured_errors().substr(captured_errors().size() - 4), "(2)\n");
+  EXPECT_STREQ(std::getenv("B"), "v");
+}
+
+// The function of the README, run by bash and dash around a stand-in for
+// menu that hands over a file written by the real writer.
+TEST_F(MenuenvTest, ReadmeFunctionSetsTheCallersVariables) {
+  std::string readme = read_file(fs::path(TEST_DATA_DIR).parent_path().parent_path() / "README.md");
+  size_t start = readme.find("menu_run() {\n");
+  ASSERT_NE(start, std::string::npos);
+  size_t end = readme.find("\n}\n", start);
+  ASSERT_NE(end, std::string::npos);
+  write_file(dir_ / "menu_run.sh", readme.substr(start, end + 3 - start));
+
+  build("CHOICE=old\0\0"s, 8);
+  menuenv_snapshot();
+  ASSERT_EQ(set_variable_from_selection("%choice", "a b'c"), 0);
+  ASSERT_TRUE(write_menuenv_file((dir_ / "changes").c_str()));
+  fs::create_directories(dir_ / "bin");
+  write_file(dir_ / "bin" / "menu",
+             "#!/bin/sh\n"
+             "printf '%s' \"$MENUENV\" > \"$0.file\"\n"
+             "printf '%s,' \"$@\" > \"$0.args\"\n"
+             "cat \"$0.changes\" > \"$MENUENV\"\n"
+             "exit 7\n");
+  fs::permissions(dir_ / "bin" / "menu", fs::perms::owner_all);
+  fs::copy_file(dir_ / "changes", dir_ / "bin" / "menu.changes");
+
+  for (const char* shell : {"bash", "dash"}) {
+    std::string output =
+        run("cd '" + dir_.string() + "' && PATH='" + (dir_ / "bin").string() + "':$PATH " + shell +
+            " -c '. ./menu_run.sh; CHOICE=before; menu_run one \"two words\"; "
+            "echo \"$?|$CHOICE|${MENUENV-none}\"'");
+    EXPECT_EQ(output, "7|a b'c|none\n") << shell;
+    EXPECT_EQ(read_file(dir_ / "bin" / "menu.args"), "one,two words,") << shell;
+    std::string used = read_file(dir_ / "bin" / "menu.file");
+    EXPECT_FALSE(used.empty()) << shell;
+    EXPECT_FALSE(fs::exists(used)) << shell << ": " << used << " left behind";
+  }
+}
+
+}  // namespace
