@@ -1,0 +1,254 @@
+// The screen primitives against the captured console channels.
+#include "menu/terminal/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "menu/terminal/screen_goto.h"
+#include "menu/terminal/termcap_setup.h"
+#include "platform/console.h"
+#include "tests/support/fake_console.h"
+
+namespace {
+
+using Channel = platform::ConsoleChannel;
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    screen_reset();
+    term_setup_reset();
+    default_attributes = AttributeSet{{"", "\x1b[7m", "", ""}};
+    menu_ = Menu{};
+  }
+  void TearDown() override {
+    screen_reset();
+    default_attributes = AttributeSet{{"", "\x1b[7m", "", ""}};
+  }
+  std::string out() const { return console_.output(Channel::kStandardOutput); }
+  std::string device() const { return console_.output(Channel::kDevice); }
+  void set(AttributeSet& set, const char* n, const char* r, const char* b, const char* t) {
+    set = AttributeSet{};
+    std::snprintf(set.text[0], kNameSize, "%s", n);
+    std::snprintf(set.text[1], kNameSize, "%s", r);
+    std::snprintf(set.text[2], kNameSize, "%s", b);
+    std::snprintf(set.text[3], kNameSize, "%s", t);
+  }
+  FakeConsole console_;
+  Menu menu_;
+};
+
+TEST_F(ScreenTest, BuiltInStringsOnTheAnsiTerminal) {
+  scr_move(1, 23);
+  EXPECT_EQ(out(), "\x1b[23;1H");
+  scr_cursor(0);
+  scr_cursor(1);
+  EXPECT_EQ(out(), "\x1b[23;1H") << "vi and ve are absent";
+  scr_clear();
+  scr_save_cursor();
+  scr_restore_cursor();
+  scr_left();
+  scr_attr_off();
+  EXPECT_EQ(out(), "\x1b[23;1H\x1b[2J\x1b[s\x1b[u\x08\x1b[m");
+  EXPECT_EQ(device(), "");
+}
+
+TEST_F(ScreenTest, BuiltInCursorAddressingIsRowThenColumn) {
+  const struct {
+    int col, row;
+    const char* bytes;
+  } cases[] = {{1, 1, "\x1b[1;1H"},
+               {10, 5, "\x1b[5;10H"},
+               {80, 25, "\x1b[25;80H"},
+               {132, 100, "\x1b[100;132H"}};
+  for (const auto& c : cases) {
+    console_.clear_output();
+    scr_move(c.col, c.row);
+    EXPECT_EQ(out(), c.bytes) << c.col << "," << c.row;
+  }
+}
+
+TEST_F(ScreenTest, NecConsole) {
+  terminal_type = kNec;
+  scr_cursor(0);
+  scr_cursor(1);
+  scr_move(10, 5);
+  scr_puts("ab");
+  EXPECT_EQ(device(), "\x1b[>5h\x1b[>5l\x1b[5;10Hab");
+  EXPECT_EQ(out(), "");
+}
+
+TEST_F(ScreenTest, IbmConsoleCursorShape) {
+  terminal_type = kIbm;
+  scr_cursor(0);
+  scr_cursor(1);
+  scr_move(3, 4);
+  EXPECT_EQ(device(), "\x1b[?25l\x1b[?25h\x1b[4;3H");
+  EXPECT_EQ(out(), "");
+}
+
+TEST_F(ScreenTest, FmrConsoleUsesCmOnTheDevice) {
+  terminal_type = kFmr;
+  scr_move(10, 5);
+  scr_cursor(0);
+  scr_cursor(1);
+  EXPECT_EQ(device(), "\x1b[5;10H\x1b[1v\x1b[0v");
+  EXPECT_EQ(out(), "");
+}
+
+TEST_F(ScreenTest, AbsentCapabilitiesSendNothing) {
+  term_strings = TermStrings{};
+  scr_move(1, 1);
+  scr_clear();
+  scr_save_cursor();
+  scr_restore_cursor();
+  scr_left();
+  scr_attr_off();
+  scr_begin();
+  scr_end();
+  EXPECT_EQ(out(), "");
+  EXPECT_STREQ(scr_attr_off_string(), "");
+}
+
+TEST_F(ScreenTest, EmitSkipsALeadingDelayAndPadding) {
+  const struct {
+    const char* control;
+    const char* sent;
+  } cases[] = {
+      {"50\x1b[H", "\x1b[H"}, {"2.5\x1b[J", "\x1b[J"}, {"5*\x1b[K", "\x1b[K"},   {"5m", "m"},
+      {"A$<5>B", "AB"},       {"3.*X", "X"},           {"\x1b[1m5", "\x1b[1m5"}, {"", ""},
+  };
+  for (const auto& c : cases) {
+    console_.clear_output();
+    scr_emit(c.control);
+    EXPECT_EQ(out(), c.sent) << c.control;
+  }
+}
+
+TEST_F(ScreenTest, AttributeFallBacks) {
+  struct Case {
+    const char* name;
+    const char* menu[4];
+    const char* global[4];
+    const char* result[4];  // N R B T
+  };
+  const Case cases[] = {
+      {"menu sets only N: frame and title use it",
+       {"\x1b[33m", "", "", ""},
+       {"", "\x1b[7m", "\x1b[36m", "\x1b[35m"},
+       {"\x1b[33m", "\x1b[7m", "\x1b[33m", "\x1b[33m"}},
+      {"menu sets nothing, global B set, global T empty: title uses global B",
+       {"", "", "", ""},
+       {"", "\x1b[7m", "\x1b[36m", ""},
+       {"\x1b[m", "\x1b[7m", "\x1b[36m", "\x1b[36m"}},
+      {"nothing set at all",
+       {"", "", "", ""},
+       {"", "\x1b[7m", "", ""},
+       {"\x1b[m", "\x1b[7m", "\x1b[m", "\x1b[m"}},
+      {"R never falls back to another letter",
+       {"\x1b[33m", "", "", ""},
+       {"\x1b[32m", "", "", ""},
+       {"\x1b[33m", "\x1b[m", "\x1b[33m", "\x1b[33m"}},
+      {"menu without N: T falls back through the global set",
+       {"", "", "\x1b[31m", ""},
+       {"\x1b[32m", "\x1b[7m", "", ""},
+       {"\x1b[32m", "\x1b[7m", "\x1b[31m", "\x1b[32m"}},
+      {"menu T set without N is taken as it is",
+       {"", "", "", "\x1b[34m"},
+       {"", "\x1b[7m", "", ""},
+       {"\x1b[m", "\x1b[7m", "\x1b[m", "\x1b[34m"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    set(menu_.attributes, c.menu[0], c.menu[1], c.menu[2], c.menu[3]);
+    set(default_attributes, c.global[0], c.global[1], c.global[2], c.global[3]);
+    for (int k = 0; k < 4; ++k) EXPECT_STREQ(scr_attr_string(&menu_, k), c.result[k]) << k;
+  }
+}
+
+TEST_F(ScreenTest, SetAttrSendsMeFirst) {
+  scr_set_attr(&menu_, kAttrNormal);  // resolves to ESC [ m itself
+  scr_set_attr(&menu_, kAttrReverse);
+  EXPECT_EQ(out(), "\x1b[m\x1b[m\x1b[m\x1b[7m");
+  console_.clear_output();
+  set(menu_.attributes, "5m", "", "", "");
+  scr_set_attr(&menu_, kAttrNormal);
+  EXPECT_EQ(out(), "\x1b[mm") << "leading digits are taken for a delay";
+}
+
+TEST_F(ScreenTest, OneWritePerUpdate) {
+  scr_move(5, 5);
+  scr_set_attr(&menu_, kAttrReverse);
+  scr_puts("item");
+  scr_attr_off();
+  EXPECT_TRUE(console_.writes().empty()) << "nothing leaves before the flush";
+  scr_flush();
+  ASSERT_EQ(console_.writes().size(), 1u);
+  EXPECT_EQ(console_.writes()[0], "\x1b[5;5H\x1b[m\x1b[7mitem\x1b[m");
+}
+
+TEST_F(ScreenTest, KeypadModeFollowsTheMenuScreenAndChildren) {
+  term_strings.ti = "<ti>";
+  term_strings.te = "<te>";
+  term_strings.vi = "<vi>";
+  term_strings.ve = "<ve>";
+  term_strings.ks = "<ks>";
+  term_strings.ke = "<ke>";
+  scr_begin();
+  scr_cursor(0);
+  platform::console_suspend();
+  platform::console_resume();
+  scr_cursor(1);
+  scr_end();
+  EXPECT_EQ(out(), "<ti><ks><vi><ve><ke><ks><vi><ve><ke><te>");
+  // The screen is flushed before the child runs, and by scr_end.
+  const std::vector<std::string> expected = {"flush", "suspend", "resume", "flush"};
+  EXPECT_EQ(console_.events(), expected);
+}
+
+TEST_F(ScreenTest, NoKeypadModeWithoutBothStrings) {
+  term_strings.ks = "<ks>";
+  scr_begin();
+  scr_end();
+  EXPECT_EQ(out(), "");
+}
+
+TEST(ClassicGotoTest, Conversions) {
+  const struct {
+    const char* cm;
+    int col, line;
+    const char* result;
+  } cases[] = {
+      {"\x1b[%i%d;%dH", 4, 9, "\x1b[10;5H"},
+      {"\x1b[%d;%dH", 0, 0, "\x1b[0;0H"},
+      {"%r%d,%d", 4, 9, "4,9"},
+      {"%2/%3", 7, 5, "05/007"},
+      {"\x1bY%+ %+ ", 4, 9, "\x1bY)$"},
+      {"%>\x05\x10%d", 0, 6, "22"},
+      {"%B%d", 0, 12, "18"},
+      {"%%%d", 0, 3, "%3"},
+      {"%.", 0, 65, "A"},
+      {"%n%d", 0, 1, "97"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(classic_goto(c.cm, c.col, c.line), c.result) << c.cm;
+  EXPECT_EQ(classic_goto("%q", 1, 1), nullptr);
+  EXPECT_EQ(classic_goto("%", 1, 1), nullptr);
+  EXPECT_EQ(classic_goto("%+", 1, 1), nullptr);
+  EXPECT_EQ(classic_goto(nullptr, 1, 1), nullptr);
+}
+
+TEST(ClassicGotoTest, TerminfoTemplatesGoToTheLibrary) {
+  EXPECT_STREQ(scr_goto("\x1b[%i%p1%d;%p2%dH", 4, 9), "\x1b[10;5H");
+}
+
+TEST(ClassicGotoTest, LongTemplatesAreCut) {
+  std::string cm(1000, 'x');
+  cm += "%d";
+  EXPECT_EQ(std::strlen(classic_goto(cm.c_str(), 1, 1)), 255u);
+}
+
+}  // namespace
