@@ -1,6 +1,7 @@
 #include "fuzz/fuzz_support.h"
 
 #include "menu/startup/exit_status.h"
+#include "platform/console.h"
 #include "platform/error_stream.h"
 
 namespace {
@@ -8,6 +9,20 @@ namespace {
 [[noreturn]] void throw_exit(int code) { throw FuzzExit{code}; }
 
 void drop_message(const char*, size_t) {}
+
+class SilentConsole : public platform::ConsoleBackend {
+ public:
+  bool byte_available() override { return false; }
+  int read_byte() override { return -1; }
+  platform::ConsoleWait wait_byte(int) override { return platform::ConsoleWait::kReady; }
+  bool take_resize() override { return false; }
+  void write(platform::ConsoleChannel, const char*, size_t) override {}
+  void flush() override {}
+  void suspend() override {}
+  void resume() override {}
+};
+
+[[noreturn]] void end_of_input() { throw FuzzExit{255}; }
 
 }  // namespace
 
@@ -17,4 +32,10 @@ void fuzz_setup() {
   done = true;
   set_exit_function(throw_exit);
   platform::set_error_sink(drop_message);
+}
+
+void fuzz_silence_console() {
+  static SilentConsole console;
+  platform::set_console_backend(&console);
+  platform::set_end_of_input_handler(end_of_input);
 }

@@ -13,3 +13,7 @@ struct FuzzExit {
 // Installs the throwing exit function and the silent error sink.  Safe to
 // call on every input.
 void fuzz_setup();
+
+// Installs a console that drops what is written and has no keys (a read
+// ends the input like a fatal exit).
+void fuzz_silence_console();

@@ -63,7 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       int count = split_fields(line.c_str(), &store);
       check_fields(store, count);
       if (count == 0) break;
-      if (parse_item(menu, &store) < 0) break;
+      // The reader ends the program on an error, with the menu unfinished.
+      if (parse_item(menu, &store) < 0) {
+        menu_model_reset();
+        return 0;
+      }
     }
     menu_finish(menu);
     check_menu(*menu);

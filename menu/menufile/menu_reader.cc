@@ -14,12 +14,23 @@
 
 namespace {
 
+// The state of one file's reading.  It owns the open file, and the path
+// buffer until a menu takes it, also when a fatal exit unwinds instead of
+// ending the process (a test's exit function that throws).
 struct Reader {
-  platform::TextFile* file;
-  char* path;
+  platform::TextFile* file = nullptr;
+  char* path = nullptr;
   int line_number = 0;
   char line[kLineBufferSize];
   bool path_used = false;
+
+  Reader() = default;
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+  ~Reader() {
+    delete file;
+    if (!path_used) std::free(path);
+  }
 };
 
 int16_t to_int16(int value) {
@@ -95,15 +106,11 @@ Menu* parse_mark_line(const char* line) {
 
 int read_menu_file(const char* file_name, const char* program_path) {
   if (std::strlen(file_name) >= kFileNameSize) return 1;
-  char* path = static_cast<char*>(menu_alloc(kFileNameSize));
-  std::strcpy(path, file_name);
   Reader reader;
-  reader.file = open_menu_file(path, program_path != nullptr ? program_path : "");
-  if (reader.file == nullptr) {
-    std::free(path);
-    return 1;
-  }
-  reader.path = path;
+  reader.path = static_cast<char*>(menu_alloc(kFileNameSize));
+  std::strcpy(reader.path, file_name);
+  reader.file = open_menu_file(reader.path, program_path != nullptr ? program_path : "");
+  if (reader.file == nullptr) return 1;
   int line_class = read_menu_line(reader.file, reader.line, &reader.line_number);
   while (line_class != kLineEnd) {
     Menu* menu = line_class == kLineMark ? parse_mark_line(reader.line) : nullptr;
@@ -118,7 +125,5 @@ int read_menu_file(const char* file_name, const char* program_path) {
       line_class = read_menu_line(reader.file, reader.line, &reader.line_number);
     }
   }
-  delete reader.file;
-  if (!reader.path_used) std::free(path);
   return 0;
 }

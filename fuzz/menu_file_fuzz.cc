@@ -1,0 +1,94 @@
+// Whole menu files: the reader with its line classes, headers, item lines
+// and every directive (keys, terminal type, attributes, frame styles, marks,
+// version), then each menu that was read is opened, every row highlighted
+// and the menu closed again, so the drawing code meets what the reader made
+// (the rows, the frame styles the file defined, companion chains).
+//
+// Dynamic sources are set aside while the menus are drawn: a file-fed menu
+// could name any file of the machine.  The fatal exits of the reader and of
+// the companion search end the input, not the process.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "menu/interaction/draw_menu.h"
+#include "menu/interaction/menu_operations.h"
+#include "menu/interaction/open_close.h"
+#include "menu/menufile/frame_styles.h"
+#include "menu/menufile/menu_model.h"
+#include "menu/menufile/menu_reader.h"
+#include "menu/terminal/keys.h"
+#include "menu/terminal/screen.h"
+
+namespace {
+
+const std::string& input_path() {
+  static const std::string path = [] {
+    std::filesystem::path dir = "/dev/shm";
+    if (!std::filesystem::is_directory(dir)) dir = std::filesystem::temp_directory_path();
+    std::random_device random;
+    std::string name = "menu_file_fuzz." + std::to_string(random()) + ".m";
+    std::atexit([] { std::remove(input_path().c_str()); });
+    return (dir / name).string();
+  }();
+  return path;
+}
+
+bool write_input(const uint8_t* data, size_t size) {
+  FILE* file = std::fopen(input_path().c_str(), "wb");
+  if (file == nullptr) return false;
+  bool ok = std::fwrite(data, 1, size, file) == size;
+  return std::fclose(file) == 0 && ok;
+}
+
+void draw_every_menu() {
+  char* sources[MENUMAX + 1] = {};
+  for (int n = 1; n <= menu_table.menu_count; ++n) {
+    Menu* menu = menu_table.entries[n];
+    sources[n] = menu->source;
+    menu->source = nullptr;
+  }
+  char highlight[kHighlightSize];
+  try {
+    for (int n = 1; n <= menu_table.menu_count; ++n) {
+      Menu* menu = menu_table.entries[n];
+      if (mopen(menu) != 0) continue;
+      highlight[0] = '\0';
+      menu->highlight_text = highlight;
+      for (int i = 0; i <= menu->last_selectable && i <= kMaxItems; ++i) {
+        highlight_item(menu, i);
+        unhighlight_item(menu, i);
+      }
+      menu->highlight_text = nullptr;
+      close_menu(menu);
+    }
+  } catch (const FuzzExit&) {
+  }
+  for (int n = 1; n <= menu_table.menu_count; ++n) {
+    menu_table.entries[n]->highlight_text = nullptr;
+    menu_table.entries[n]->source = sources[n];
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz_setup();
+  fuzz_silence_console();
+  install_menu_operations();
+  if (!write_input(data, size)) return 0;
+  bool read = false;
+  try {
+    read = read_menu_file(input_path().c_str(), "") == 0;
+  } catch (const FuzzExit&) {
+  }
+  if (read) draw_every_menu();
+  menu_model_reset();
+  key_table_reset();
+  frame_styles_reset();
+  screen_reset();
+  return 0;
+}
