@@ -176,6 +176,11 @@ void Utf8ToCp932::put(uint8_t byte, std::string& out) {
 
 void Utf8ToCp932::complete(std::string& out) {
   have_ = 0;
+  if (need_ == 2 && bytes_[0] == 0xC2 && bytes_[1] <= 0x9F) {
+    // A C1 control: the byte the terminal means by it.
+    out += static_cast<char>(bytes_[1]);
+    return;
+  }
   if (convert_char(iconv_, bytes_, need_, out)) return;
   int width = unicode_width(decode(bytes_, need_));
   if (width == 2) {

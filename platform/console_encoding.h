@@ -44,7 +44,7 @@ void append_utf8(uint32_t code_point, std::string& out);
 
 // Screen bytes, Shift-JIS to UTF-8.  Control bytes and escape sequences pass
 // untouched.
-class Cp932ToUtf8 : private TokenSink {
+class Cp932ToUtf8 final : private TokenSink {
  public:
   Cp932ToUtf8();
   ~Cp932ToUtf8();

@@ -19,7 +19,7 @@ namespace platform {
 
 enum class MachineConsoleType : uint8_t { kPc98, kDosV, kFmr };
 
-class MachineConsole : private TokenSink {
+class MachineConsole final : private TokenSink {
  public:
   MachineConsole(MachineConsoleType type, ConsoleEncoding encoding);
 

@@ -151,6 +151,11 @@ TEST(Utf8ToCp932, ConvertsTypedCharacters) {
       {"wave dash and fullwidth tilde", "\xE3\x80\x9C\xEF\xBD\x9E", "\x81\x60\x81\x60"},
       {"backslash and yen sign", "\\\xC2\xA5", "\\\\"},
       {"keys and controls pass", "\x1b[A\r\x7f\x08", "\x1b[A\r\x7f\x08"},
+      {"C1 control (8-bit CSI)",
+       "\xC2\x9B"
+       "A",
+       "\x9B"
+       "A"},
       {"one-column character outside CP932", "\xC3\xA9", "?"},
       {"two-column characters outside CP932", "\xF0\x9F\x98\x80\xED\x95\x9C", "\x81\xAC\x81\xAC"},
       {"combining mark", "e\xCC\x81", "e"},

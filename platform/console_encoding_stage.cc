@@ -1,0 +1,195 @@
+#include "platform/console_encoding_stage.h"
+
+#include <chrono>
+
+#include "platform/error_stream.h"
+#include "platform/posix/fd_io.h"
+
+namespace platform {
+namespace {
+
+long long now_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool machine_for(int terminal_type, MachineConsoleType* type) {
+  switch (terminal_type) {
+    case 1:
+      *type = MachineConsoleType::kPc98;
+      return true;
+    case 2:
+      *type = MachineConsoleType::kDosV;
+      return true;
+    case 3:
+      *type = MachineConsoleType::kFmr;
+      return true;
+    default:
+      return false;
+  }
+}
+
+EncodingConsole* stage = nullptr;
+Cp932ToUtf8* error_converter = nullptr;
+
+void converting_error_sink(const char* bytes, size_t length) {
+  std::string out;
+  error_converter->put(bytes, length, out);
+  write_all(2, out.data(), out.size());
+}
+
+}  // namespace
+
+EncodingConsole::EncodingConsole(ConsoleBackend* inner, ConsoleEncoding encoding,
+                                 TerminalTypeQuery query)
+    : inner_(inner), utf8_(encoding == ConsoleEncoding::kUtf8), query_(query) {}
+
+EncodingConsole::~EncodingConsole() = default;
+
+// ---- screen ----
+
+void EncodingConsole::write(ConsoleChannel channel, const char* bytes, size_t length) {
+  if (channel == ConsoleChannel::kDevice) {
+    write_device(bytes, length);
+    return;
+  }
+  if (!utf8_) {
+    inner_->write(channel, bytes, length);
+    return;
+  }
+  out_.clear();
+  screen_.put(bytes, length, out_);
+  if (!out_.empty()) inner_->write(channel, out_.data(), out_.size());
+}
+
+void EncodingConsole::write_device(const char* bytes, size_t length) {
+  out_.clear();
+  int type = query_ != nullptr ? query_() : 0;
+  if (type != machine_type_) {
+    if (machine_) machine_->finish(out_);
+    machine_.reset();
+    MachineConsoleType machine;
+    if (machine_for(type, &machine)) {
+      machine_ = std::make_unique<MachineConsole>(
+          machine, utf8_ ? ConsoleEncoding::kUtf8 : ConsoleEncoding::kPassThrough);
+    }
+    machine_type_ = type;
+  }
+  if (machine_) {
+    machine_->put(bytes, length, out_);
+  } else if (utf8_) {
+    device_.put(bytes, length, out_);
+  } else {
+    out_.assign(bytes, length);
+  }
+  if (!out_.empty()) inner_->write(ConsoleChannel::kDevice, out_.data(), out_.size());
+}
+
+// A character cut off by the end of the output so far stays held over a
+// flush (the line editor sends a double-byte character as two keys' echo);
+// only before a child runs is it given up.
+void EncodingConsole::flush() { inner_->flush(); }
+
+void EncodingConsole::finish() {
+  out_.clear();
+  screen_.finish(out_);
+  if (!out_.empty()) inner_->write(ConsoleChannel::kStandardOutput, out_.data(), out_.size());
+  out_.clear();
+  device_.finish(out_);
+  if (machine_) machine_->finish(out_);
+  if (!out_.empty()) inner_->write(ConsoleChannel::kDevice, out_.data(), out_.size());
+}
+
+void EncodingConsole::suspend() {
+  finish();
+  inner_->suspend();
+}
+
+void EncodingConsole::resume() { inner_->resume(); }
+
+// ---- keys ----
+
+void EncodingConsole::feed(int byte) {
+  if (byte < 0) {
+    keys_.finish(pending_);
+    at_end_ = true;
+  } else {
+    keys_.put(static_cast<uint8_t>(byte), pending_);
+  }
+}
+
+// Converts what can be read without waiting, until a converted byte is
+// there.
+void EncodingConsole::pull() {
+  if (pending_at_ == pending_.size()) {
+    pending_.clear();
+    pending_at_ = 0;
+  }
+  while (pending_.empty() && !at_end_ && inner_->byte_available()) feed(inner_->read_byte());
+}
+
+bool EncodingConsole::byte_available() {
+  if (!utf8_) return inner_->byte_available();
+  pull();
+  return pending_at_ < pending_.size();
+}
+
+int EncodingConsole::read_byte() {
+  if (!utf8_) return inner_->read_byte();
+  pull();
+  while (pending_at_ == pending_.size()) {
+    if (at_end_) return -1;
+    feed(inner_->read_byte());
+  }
+  return static_cast<uint8_t>(pending_[pending_at_++]);
+}
+
+ConsoleWait EncodingConsole::wait_byte(int timeout_ms) {
+  if (!utf8_) return inner_->wait_byte(timeout_ms);
+  long long deadline = timeout_ms >= 0 ? now_ms() + timeout_ms : -1;
+  for (;;) {
+    pull();
+    if (pending_at_ < pending_.size() || at_end_) return ConsoleWait::kReady;
+    int left = -1;
+    if (deadline >= 0) left = static_cast<int>(deadline > now_ms() ? deadline - now_ms() : 0);
+    ConsoleWait r = inner_->wait_byte(left);
+    if (r != ConsoleWait::kReady) return r;
+    // A byte (or the end of input) is there; it may only begin a
+    // character, in which case the wait goes on for the rest.
+    feed(inner_->read_byte());
+  }
+}
+
+bool EncodingConsole::take_resize() { return inner_->take_resize(); }
+
+// ---- the run ----
+
+void console_encoding_start(TerminalTypeQuery terminal_type) {
+  if (stage != nullptr) return;
+  ConsoleEncoding encoding = console_encoding();
+  stage = new EncodingConsole(console_backend(), encoding, terminal_type);
+  set_console_backend(stage);
+  if (encoding == ConsoleEncoding::kUtf8) {
+    error_converter = new Cp932ToUtf8;
+    set_error_sink(converting_error_sink);
+  }
+}
+
+void console_encoding_stop() {
+  if (stage == nullptr) return;
+  stage->finish();
+  stage->flush();
+  set_console_backend(stage->inner());
+  delete stage;
+  stage = nullptr;
+  if (error_converter != nullptr) {
+    std::string out;
+    error_converter->finish(out);
+    write_all(2, out.data(), out.size());
+    set_error_sink(nullptr);
+    delete error_converter;
+    error_converter = nullptr;
+  }
+}
+
+}  // namespace platform

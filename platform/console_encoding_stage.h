@@ -1,0 +1,67 @@
+// The console encoding at the console boundary: a console that wraps the
+// one in use and converts what passes.  Screen bytes on both channels go out
+// in the console encoding (the device channel through the machine console of
+// the terminal type), key bytes come in as Shift-JIS, and messages on the
+// standard error stream are converted like the screen.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/console_encoding.h"
+#include "platform/machine_console.h"
+
+namespace platform {
+
+// The terminal type in force, by its number: 0 ANSI, 1 NEC, 2 IBM, 3 FMR.
+// Asked at every write on the device channel.
+using TerminalTypeQuery = int (*)();
+
+class EncodingConsole : public ConsoleBackend {
+ public:
+  // inner stays the caller's.  A null query counts as ANSI.
+  EncodingConsole(ConsoleBackend* inner, ConsoleEncoding encoding, TerminalTypeQuery query);
+  ~EncodingConsole() override;
+
+  bool byte_available() override;
+  int read_byte() override;
+  ConsoleWait wait_byte(int timeout_ms) override;
+  bool take_resize() override;
+  void write(ConsoleChannel channel, const char* bytes, size_t length) override;
+  void flush() override;
+  void suspend() override;
+  void resume() override;
+
+  // Sends what the screen converters hold (a character cut short).
+  void finish();
+
+  ConsoleBackend* inner() const { return inner_; }
+
+ private:
+  void write_device(const char* bytes, size_t length);
+  void pull();
+  void feed(int byte);
+
+  ConsoleBackend* inner_;
+  bool utf8_;
+  TerminalTypeQuery query_;
+  Cp932ToUtf8 screen_;  // standard output
+  Cp932ToUtf8 device_;  // the device channel while the type is ANSI
+  std::unique_ptr<MachineConsole> machine_;
+  int machine_type_ = 0;
+  Utf8ToCp932 keys_;
+  std::string out_;      // converted screen bytes, reused
+  std::string pending_;  // converted key bytes not yet read
+  size_t pending_at_ = 0;
+  bool at_end_ = false;
+};
+
+// Chooses the console encoding from the locale (once) and puts the
+// converting console over the console in use and the converting sink under
+// the standard error stream.  Call after console_start.
+void console_encoding_start(TerminalTypeQuery terminal_type);
+// Takes both away again, sending whatever they held.
+void console_encoding_stop();
+
+}  // namespace platform

@@ -1,0 +1,154 @@
+#include "platform/console_encoding_stage.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/error_stream.h"
+#include "tests/support/fake_console.h"
+#include "tests/unit/platform/console_encoding_test_util.h"
+
+namespace {
+
+using encoding_test::hex;
+using platform::ConsoleChannel;
+using platform::ConsoleEncoding;
+using platform::ConsoleWait;
+using platform::EncodingConsole;
+
+int terminal_type = 0;
+int current_type() { return terminal_type; }
+
+class Stage : public ::testing::Test {
+ protected:
+  void SetUp() override { terminal_type = 0; }
+  void write(EncodingConsole& stage, ConsoleChannel channel, const std::string& bytes) {
+    stage.write(channel, bytes.data(), bytes.size());
+  }
+  FakeConsole fake_;
+};
+
+TEST_F(Stage, ScreenChannelsLeaveInUtf8) {
+  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, current_type);
+  write(stage, ConsoleChannel::kStandardOutput, "\x1b[1;1H\x93\xFA\x81\x9B");
+  write(stage, ConsoleChannel::kDevice, "\xB1");
+  stage.flush();
+  EXPECT_EQ(hex(fake_.flushed()), hex("\x1b[1;1H\xE6\x97\xA5\xE2\x97\x8B "));
+  EXPECT_EQ(hex(fake_.flushed(ConsoleChannel::kDevice)), hex("\xEF\xBD\xB1"));
+}
+
+// The line editor echoes a double-byte character one byte per key, with a
+// key wait (and so a flush) between the two.
+TEST_F(Stage, ACharacterSplitOverAFlushComesOutWhole) {
+  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, current_type);
+  write(stage, ConsoleChannel::kStandardOutput, "\x93");
+  stage.flush();
+  EXPECT_EQ(fake_.flushed(), "");
+  write(stage, ConsoleChannel::kStandardOutput, "\xFA");
+  stage.flush();
+  EXPECT_EQ(hex(fake_.flushed()), hex("\xE6\x97\xA5"));
+}
+
+TEST_F(Stage, HeldByteIsGivenUpBeforeAChildRuns) {
+  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, current_type);
+  write(stage, ConsoleChannel::kStandardOutput, "A\x93");
+  stage.suspend();
+  EXPECT_EQ(hex(fake_.flushed()), hex("A\xEF\xBF\xBD"));
+  EXPECT_TRUE(fake_.suspended());
+}
+
+TEST_F(Stage, DeviceChannelShowsTheConsoleOfTheTerminalType) {
+  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, current_type);
+  terminal_type = 1;  // NEC
+  write(stage, ConsoleChannel::kDevice, "\x1b[>5h\x86\x52");
+  terminal_type = 2;  // IBM
+  write(stage, ConsoleChannel::kDevice, "\x01");
+  terminal_type = 3;  // FMR
+  write(stage, ConsoleChannel::kDevice, "\x1b\x98\x1b[0v");
+  terminal_type = 0;
+  write(stage, ConsoleChannel::kDevice, "\x01");
+  stage.flush();
+  EXPECT_EQ(hex(fake_.flushed(ConsoleChannel::kDevice)),
+            hex("\x1b[?25l\u250C\u250C\u250C\x1b[?25h\x01"));
+}
+
+TEST_F(Stage, OtherLocalesGetTheBytesUnchanged) {
+  EncodingConsole stage(&fake_, ConsoleEncoding::kPassThrough, current_type);
+  write(stage, ConsoleChannel::kStandardOutput, "\x93\xFA\x86\x52\x80");
+  fake_.burst("\xE6\x97\xA5");
+  stage.flush();
+  EXPECT_EQ(hex(fake_.flushed()), hex("\x93\xFA\x86\x52\x80"));
+  std::string keys;
+  for (int i = 0; i < 3; ++i) keys += static_cast<char>(stage.read_byte());
+  EXPECT_EQ(hex(keys), hex("\xE6\x97\xA5"));
+  // The machine consoles still draw their frames, in ASCII.
+  terminal_type = 1;
+  write(stage, ConsoleChannel::kDevice, "\x1b[>5h\x86\x52\x86\x44\x93\xFA");
+  stage.flush();
+  EXPECT_EQ(hex(fake_.flushed(ConsoleChannel::kDevice)), hex("\x1b[?25l+-\x93\xFA"));
+}
+
+TEST_F(Stage, TypedCharactersArriveAsShiftJisBytesOneByOne) {
+  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, current_type);
+  fake_.burst("\xE6\x97\xA5\xE6\x9C\xAC").burst("\x1b").burst("\xE8\xAA\x9E");
+  std::string keys;
+  for (int i = 0; i < 4; ++i) keys += static_cast<char>(stage.read_byte());
+  EXPECT_FALSE(stage.byte_available());
+  // ESC alone is there at once: nothing waits behind it.
+  EXPECT_EQ(stage.wait_byte(100), ConsoleWait::kReady);
+  EXPECT_TRUE(stage.byte_available());
+  keys += static_cast<char>(stage.read_byte());
+  keys += static_cast<char>(stage.read_byte());
+  EXPECT_TRUE(stage.byte_available());  // the trail byte follows at once
+  keys += static_cast<char>(stage.read_byte());
+  EXPECT_EQ(hex(keys), hex("\x93\xFA\x96\x7B\x1b\x8C\xEA"));
+  EXPECT_EQ(stage.read_byte(), -1);
+}
+
+TEST_F(Stage, WaitGoesOnUntilTheRestOfACharacterCame) {
+  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, current_type);
+  fake_.burst("\xE6\x97").burst("\xA5", 40);
+  EXPECT_FALSE(stage.byte_available());
+  EXPECT_EQ(stage.wait_byte(1000), ConsoleWait::kReady);
+  EXPECT_EQ(stage.read_byte(), 0x93);
+  EXPECT_EQ(stage.read_byte(), 0xFA);
+}
+
+TEST_F(Stage, ACharacterCutByTheEndOfInputIsASubstitute) {
+  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, current_type);
+  fake_.burst("a\xE6");
+  EXPECT_EQ(stage.read_byte(), 'a');
+  EXPECT_EQ(stage.wait_byte(1000), ConsoleWait::kReady);
+  EXPECT_EQ(stage.read_byte(), '?');
+  EXPECT_EQ(stage.read_byte(), -1);
+}
+
+// Messages on the standard error stream, caught on a pipe.
+TEST(EncodingStart, ConvertsMessagesAndScreenUntilStopped) {
+  FakeConsole fake;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  int saved = dup(2);
+  dup2(fds[1], 2);
+  platform::set_console_encoding(ConsoleEncoding::kUtf8);
+  platform::console_encoding_start(nullptr);
+  platform::error_puts("\r\x8A\xC2\x8B\xAB\x95\xCF\x90\x94");  // 環境変数
+  platform::console_write(ConsoleChannel::kStandardOutput, "\x83\x4C\x81", 3);
+  platform::console_encoding_stop();
+  platform::error_puts("\x8A\xC2");
+  dup2(saved, 2);
+  close(saved);
+  close(fds[1]);
+  char buffer[256];
+  ssize_t n = read(fds[0], buffer, sizeof buffer);
+  close(fds[0]);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(hex(std::string(buffer, n)),
+            hex("\r\xE7\x92\xB0\xE5\xA2\x83\xE5\xA4\x89\xE6\x95\xB0\x8A\xC2"));
+  // The character cut off at the stop comes out as a substitute.
+  EXPECT_EQ(hex(fake.flushed()), hex("\xE3\x82\xAD\xEF\xBF\xBD"));
+  EXPECT_EQ(platform::console_backend(), &fake);
+}
+
+}  // namespace
