@@ -58,6 +58,16 @@ class InteractionTest : public ::testing::Test {
     std::filesystem::remove_all(dir_, ignored);
   }
 
+  // Forgets the menus and the screen, for the next case of a table.
+  void restart() {
+    menu_model_reset();
+    frame_styles_reset();
+    install_menu_operations();
+    screen();
+    grid_ = ScreenGrid();
+    mark_ = applied_;
+  }
+
   // Writes a file in the test's directory, lines ended by CR LF.
   std::string write_file(const std::string& name, const std::string& text, bool dos = true) {
     std::string bytes;

@@ -1,0 +1,263 @@
+#include "menu/interaction/select_standard.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "menu/interaction/key_wait.h"
+#include "menu/interaction/open_close.h"
+#include "tests/unit/interaction/interaction_fixture.h"
+
+namespace {
+
+// Keys as an ANSI terminal sends them.
+constexpr char kUp[] = "\x1b[A";
+constexpr char kDown[] = "\x1b[B";
+constexpr char kNext[] = "\x1b[6~";
+constexpr char kPrev[] = "\x1b[5~";
+constexpr char kF1[] = "\x1bOP";
+constexpr char kF3[] = "\x1bOR";
+constexpr char kF9[] = "\x1b[20~";
+constexpr char kF10[] = "\x1b[21~";
+constexpr char kRight[] = "\x1b[C";
+constexpr char kEsc[] = "\x1b";
+constexpr char kEnter[] = "\r";
+
+struct EndOfInput {};
+
+FakeConsole* clock_console = nullptr;
+int64_t fake_clock() { return clock_console->elapsed_ms(); }
+
+class SelectTest : public InteractionTest {
+ protected:
+  void SetUp() override {
+    InteractionTest::SetUp();
+    auto define = [](int slot, const char* bytes) {
+      key_define(slot, reinterpret_cast<const uint8_t*>(bytes), static_cast<int>(strlen(bytes)));
+    };
+    define(2, kUp);
+    define(3, kDown);
+    define(4, kRight);
+    define(6, kNext);
+    define(7, kPrev);
+    define(10, kF1);
+    define(12, kF3);
+    define(18, kF9);
+    define(19, kF10);
+    platform::set_end_of_input_handler([] { throw EndOfInput{}; });
+    clock_console = &console_;
+    set_wait_clock(fake_clock);
+  }
+  void TearDown() override {
+    set_wait_clock(nullptr);
+    platform::set_end_of_input_handler(nullptr);
+    InteractionTest::TearDown();
+  }
+
+  // Opens the menu, types the keys (one burst each) and runs the loop.
+  int select(Menu* menu, const std::vector<std::string>& keys) {
+    EXPECT_EQ(mopen(menu), 0);
+    for (const std::string& k : keys) console_.burst(k);
+    return select_standard(menu, 0);
+  }
+
+  // Six entries A..F (hot keys A..F, return codes 1..6) in a window of 3.
+  Menu* scrolling() {
+    return read_menus(
+        "#m (1,1)[8*3]\n'T', 0\n'Alpha', 1\n'Bravo', 2\n'Charlie', 3\n"
+        "'Delta', 4\n'Echo', 5\n'Foxtrot', 6\n");
+  }
+
+  // The window rows as shown (labels without blanks) and the reversed row.
+  std::string window(int rows = 3) {
+    std::string text;
+    for (int r = 2; r < 2 + rows; ++r) {
+      std::string row = screen().span(r, 2, 9);
+      while (!row.empty() && row.back() == ' ') row.pop_back();
+      text += row + (screen().reverse(2, r) ? "*" : "") + "|";
+    }
+    return text;
+  }
+};
+
+TEST_F(SelectTest, MovesScrollsWrapsAndPagesInALongList) {
+  struct Case {
+    std::vector<std::string> keys;
+    int chosen;
+    int top;
+    const char* window;
+  };
+  const Case cases[] = {
+      {{kEnter}, 1, 0, "Alpha*|Bravo|Charlie|"},
+      {{kDown, kDown, kEnter}, 3, 0, "Alpha|Bravo|Charlie*|"},
+      {{kDown, kDown, kDown, kEnter}, 4, 1, "Bravo|Charlie|Delta*|"},
+      {{kUp, kEnter}, 6, 3, "Delta|Echo|Foxtrot*|"},              // wraps up
+      {{kUp, kDown, kEnter}, 1, 0, "Alpha*|Bravo|Charlie|"},      // and down
+      {{" ", "\b", "\b", kEnter}, 6, 3, "Delta|Echo|Foxtrot*|"},  // blank, bs
+      {{kNext, kEnter}, 4, 3, "Delta*|Echo|Foxtrot|"},
+      {{kNext, kNext, kEnter}, 6, 3, "Delta|Echo|Foxtrot*|"},
+      {{kNext, kNext, kNext, kEnter}, 6, 3, "Delta|Echo|Foxtrot*|"},  // next on the last
+      {{kDown, kPrev, kEnter}, 1, 0, "Alpha*|Bravo|Charlie|"},
+      {{kUp, kPrev, kEnter}, 3, 0, "Alpha|Bravo|Charlie*|"},
+      {{kF3}, 3, 0, "Alpha*|Bravo|Charlie|"},          // by number; the highlight stays
+      {{kF9, kEnter}, 1, 0, "Alpha*|Bravo|Charlie|"},  // no item 9
+      {{"d", kEnter}, 4, 1, "Bravo|Charlie|Delta*|"},  // hot key
+      {{"D", "a", kEnter}, 1, 0, "Alpha*|Bravo|Charlie|"},
+      {{"z", kEnter}, 6, 3, "Delta|Echo|Foxtrot*|"},           // nobody's key
+      {{"-", kRight, kEnter}, 1, 0, "Alpha*|Bravo|Charlie|"},  // unused keys
+      {{kDown, kEsc}, 0, 0, "Alpha|Bravo|Charlie|"},           // esc: the title
+  };
+  for (const Case& c : cases) {
+    restart();
+    Menu* menu = scrolling();
+    std::string keys;
+    for (const auto& k : c.keys) keys += k == kEnter ? "cr " : k + " ";
+    EXPECT_EQ(select(menu, c.keys), c.chosen) << keys;
+    EXPECT_EQ(menu->current, c.chosen) << keys;
+    EXPECT_EQ(menu->top, c.top) << keys;
+    EXPECT_EQ(window(), c.window) << keys;
+    EXPECT_EQ(menu->highlight_text, nullptr);
+    EXPECT_EQ(console_.bytes_left(), 0u) << keys;
+  }
+}
+
+TEST_F(SelectTest, ItemsWithoutActionAreSkippedAndAFittingMenuWrapsWithoutRedraw) {
+  Menu* menu = read_menus("#m (1,1)[8*4]\n'T', 0\n'One', 1\n-\n'Head', 0\n'Two', 2\n");
+  EXPECT_EQ(select(menu, {kDown, kEnter}), 4);
+  EXPECT_EQ(window(4), "One|--------|Head|Two*|");
+  Menu* again = menu;
+  again->current = 1;
+  EXPECT_EQ(select(again, {kUp, kEnter}), 4);
+  // Each open drew the frame once; moving inside the window drew nothing more.
+  const std::string out = console_.output();
+  size_t frames = 0;
+  for (size_t at = out.find("+--------+"); at != std::string::npos;
+       at = out.find("+--------+", at + 1)) {
+    ++frames;
+  }
+  EXPECT_EQ(frames, 4u);
+}
+
+TEST_F(SelectTest, MenuWithoutActionsStartsOnItemOneAndLeavesOnlyByEnterOrBinding) {
+  Menu* menu = read_menus("#m (1,1)[8*3]\n'T', 0\n'a', 0\n'b', 0\n, 0, x\n");
+  EXPECT_EQ(select(menu, {kDown, kUp, kF1, kEnter}), 1);
+  EXPECT_EQ(select(menu, {kDown, "x"}), 3);
+}
+
+TEST_F(SelectTest, MovingTheHighlightRepaintsTwoRowsOnly) {
+  Menu* menu = scrolling();
+  ASSERT_EQ(mopen(menu), 0);
+  console_.burst(kDown).burst(kEnter);
+  mark_output();
+  EXPECT_EQ(select_standard(menu, 0), 2);
+  // Moves: highlight 1, unhighlight 1, highlight 2; each paint ends with a
+  // cursor move to the row's second column.
+  const std::string out = output_since_mark();
+  EXPECT_EQ(out.find("\x1b[1;"), std::string::npos);  // no frame line
+  EXPECT_EQ(out.find("\x1b[5;"), std::string::npos);
+  EXPECT_EQ(out.find("\x1b[4;"), std::string::npos);
+  EXPECT_NE(out.find("\x1b[2;2H"), std::string::npos);
+  EXPECT_NE(out.find("\x1b[3;2H"), std::string::npos);
+}
+
+TEST_F(SelectTest, CrIsNeverLookedUpAndBoundKeysChooseTheirItem) {
+  Menu* menu = read_menus("#m (1,1)[8*2]\n'T', 0, f10\n'a', 1\n'b', 2\n, 9, cr\n, 8, q\n");
+  EXPECT_EQ(select(menu, {kDown, kEnter}), 2);
+  EXPECT_EQ(select(menu, {"q"}), 4);
+  // The title's key replaced esc: esc is now an unused key.
+  EXPECT_EQ(select(menu, {kEsc, kF10}), 0);
+}
+
+TEST_F(SelectTest, LowerCaseLetterFindsTheNextUpperCaseHotKeyAndWraps) {
+  Menu* menu =
+      read_menus("#m (1,1)[8*4]\n'T', 0\n'Apple', 1\n'Avocado', 2\n'Banana', 3\n'Apricot', 4\n");
+  EXPECT_EQ(select(menu, {"a", "a", kEnter}), 4);
+  EXPECT_EQ(select(menu, {"a", kEnter}), 1);  // starts on 4, wraps to 1
+}
+
+TEST_F(SelectTest, TimeOutChoosesItsItemAfterWaitingInOnePieceOfTime) {
+  Menu* menu = read_menus("#m (1,1)[8*3]\n'T', 0\n'a', 1\n'b', 2, \"2\n'c', 0\n");
+  console_.burst(kEnter, 9000);
+  ASSERT_EQ(mopen(menu), 0);
+  EXPECT_EQ(select_standard(menu, 0), 2);
+  EXPECT_EQ(console_.elapsed_ms(), 2000);
+  EXPECT_EQ(key_read(), kKeyCr);
+  // A key before the time keeps the loop going; the item may have no action.
+  Menu* other = read_menus("#n (1,1)[8*3]\n'T', 0\n'a', 1\n'b', 2\n'c', 0, 3\"\n");
+  console_.burst(kDown, 1500).burst(kEnter, 3500);
+  ASSERT_EQ(mopen(other), 0);
+  EXPECT_EQ(select_standard(other, 0), 3);
+  EXPECT_EQ(console_.elapsed_ms(), 9000 + 1500 + 3000);
+}
+
+TEST_F(SelectTest, StartItemBeyondTheFirstPageMovesTheWindow) {
+  Menu* menu = scrolling();
+  menu->current = 5;
+  EXPECT_EQ(select(menu, {kEnter}), 5);
+  EXPECT_EQ(menu->top, 2);
+  EXPECT_EQ(window(), "Charlie|Delta|Echo*|");
+  // Opened again with its window kept, on an item above it (chosen by f1).
+  EXPECT_EQ(select(menu, {kF1}), 1);
+  EXPECT_EQ(menu->top, 2);
+  EXPECT_EQ(select(menu, {kEnter}), 1);
+  EXPECT_EQ(menu->top, 0);
+  EXPECT_EQ(window(), "Alpha*|Bravo|Charlie|");
+}
+
+TEST_F(SelectTest, ChosenLabelIsStoredAfterItsTab) {
+  Menu* menu =
+      read_menus("#m (1,1)[20*2]\n'T', 0, >chosen.txt\n'Shown\tstored value  ', 1\n'plain', 2\n");
+  EXPECT_EQ(select(menu, {kEnter}), 1);
+  std::ifstream in(dir_ / (menu->items[0].output + 1));
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "stored value\n");
+  EXPECT_EQ(store_selection(menu, 0), -1);
+  menu->items[0].output[0] = '\0';
+  EXPECT_EQ(store_selection(menu, 2), -1);
+}
+
+TEST_F(SelectTest, ItemCommandRunsOnlyForItemsThatDoNotRunAndEnd) {
+  Menu* menu = read_menus(
+      "#m (1,1)[8*4]\n'T', 0\n'run', #m, !'exit 3'\n'end', !'exit 4'\n'none', 0, !'exit 5'\n"
+      "'empty', 2, !''\n");
+  EXPECT_EQ(run_item_command(menu, 1), 3 << 8);
+  EXPECT_EQ(run_item_command(menu, 2), -1);
+  EXPECT_EQ(run_item_command(menu, 3), -1);
+  EXPECT_EQ(run_item_command(menu, 4), -1);
+  EXPECT_EQ(run_item_command(menu, 0), -1);
+}
+
+TEST_F(SelectTest, ResizeRedrawsTheOpenMenusInTableOrderAndTheHighlight) {
+  Menu* under = read_menus("#a (1,1)[8*2]\n'A', 0\n'x', 1\n'y', 2\n");
+  Menu* over = read_menus("#b (4,2)[8*2]\n'B', 0\n'p', 1\n'q', 2\n");
+  ASSERT_EQ(mopen(under), 0);
+  ASSERT_EQ(mopen(over), 0);
+  console_.burst(kDown).resize(10).burst(kEnter, 10);
+  mark_output();
+  EXPECT_EQ(select_standard(over, 0), 2);
+  const std::string out = output_since_mark();
+  const size_t a_top = out.find("\x1b[1;1H");
+  const size_t b_top = out.find("\x1b[2;4H", a_top);
+  ASSERT_NE(a_top, std::string::npos);
+  ASSERT_NE(b_top, std::string::npos);
+  EXPECT_EQ(screen().row(3), "|y |p       |");
+  EXPECT_EQ(screen().row(4), "+--|q       |");
+  EXPECT_TRUE(screen().reverse(5, 4));
+  EXPECT_FALSE(screen().reverse(5, 3));
+}
+
+TEST_F(SelectTest, WaitForKeyTakesBytesAlreadyPendingWithoutWaiting) {
+  Menu* menu = read_menus("#m (1,1)[8*1]\n'T', 0\n'a', 1, \"5\n");
+  console_.burst(std::string(kDown) + "x");
+  EXPECT_EQ(wait_for_key(menu), kKeyDown);
+  EXPECT_EQ(wait_for_key(menu), 'x');
+  EXPECT_EQ(console_.elapsed_ms(), 0);
+  EXPECT_EQ(find_item_by_key(menu, 0), -1);
+  EXPECT_EQ(find_item_by_key(menu, kKeyEsc), 0);
+}
+
+}  // namespace
