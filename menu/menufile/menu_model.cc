@@ -48,7 +48,11 @@ void* menu_alloc(size_t size) {
 
 void copy_cut(char* field, size_t size, const char* text) {
   if (size == 0) return;
-  size_t length = text == nullptr ? 0 : std::strlen(text);
+  if (text == nullptr) {
+    field[0] = '\0';
+    return;
+  }
+  size_t length = std::strlen(text);
   if (length >= size) length = size - 1;
   if (length > 0) std::memcpy(field, text, length);
   field[length] = '\0';

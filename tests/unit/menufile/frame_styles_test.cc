@@ -1,0 +1,134 @@
+#include <string>
+
+#include "menufile_fixture.h"
+
+namespace menufile_test {
+namespace {
+
+using FrameStylesTest = MenuFileTest;
+
+std::string elements(const FrameStyle& s) {
+  std::string all;
+  for (const char* e : {s.ul, s.ur, s.ll, s.lr, s.v, s.r, s.lb, s.rb, s.so, s.si}) {
+    all += e;
+    all += ',';
+  }
+  return all;
+}
+
+TEST_F(FrameStylesTest, BuiltInTable) {
+  struct Row {
+    const char* name;
+    int width;
+    const char* elements;
+  };
+  const Row rows[kFrameStyleCount + 1] = {
+      // name, width, UL,UR,LL,LR,V,R,LB,RB,SO,SI
+      {"", -1, ""},
+      {"USR1", -1, ",,,,,,,,,,"},
+      {"USR2", -1, ",,,,,,,,,,"},
+      {"USR3", -1, ",,,,,,,,,,"},
+      {"USR4", -1, ",,,,,,,,,,"},
+      {"NO", 0, ",,,,,,,,,,"},
+      {"GEN", 1, "+,+,+,+,|,-,|,|,,,"},
+      {"IBM2", 1, "\xDA,\xBF,\xC0,\xD9,\xB3,\xC4,\xC3,\xB4,,,"},
+      {"IBM", 1, "\x01,\x02,\x03,\x04,\x05,\x06,\x19,\x17,,,"},
+      {"NEC2", 1, "\x9C,\x9D,\x9E,\x9F,\x96,\x95,\x93,\x92,\x1B)3,\x1B)0,"},
+      {"NEC3", 1, "\x98,\x99,\x9A,\x9B,\x96,\x95,\x93,\x92,\x1B)3,\x1B)0,"},
+      {"NEC4", 2, "\x86\xAE,\x86\xB2,\x86\xB6,\x86\xBA,\x86\xA4,\x86\xA2,\x86\xBE,\x86\xC6,,,"},
+      {"NEC", 1,
+       "\x86R,\x86V,\x86Z,\x86^,\x86"
+       "F,\x86"
+       "D,\x86"
+       "f,\x86n,,,"},
+      {"FMR", 1, "\x1B\x98,\x1B\x99,\x1B\x9A,\x1B\x9B,\x1B\x96,\x1B\x95,\x1B\x93,\x1B\x92,,,"},
+  };
+  for (int i = 1; i <= kFrameStyleCount; ++i) {
+    SCOPED_TRACE(rows[i].name);
+    EXPECT_STREQ(frame_styles[i].style_name, rows[i].name);
+    EXPECT_EQ(frame_styles[i].line_width, rows[i].width);
+    EXPECT_EQ(elements(frame_styles[i]), rows[i].elements);
+  }
+  EXPECT_EQ(default_frame_style, 6);
+}
+
+TEST_F(FrameStylesTest, ChoosingStyles) {
+  Menu menu{};
+  EXPECT_EQ(frame_style_for(&menu), &frame_styles[6]);
+  EXPECT_EQ(mfline("#line IBM2"), 0);
+  EXPECT_EQ(default_frame_style, 6) << "lower case chooses the next menu only";
+  EXPECT_EQ(pending_frame_style, 7);
+  EXPECT_EQ(mfline("#LINE IBM2"), 0);
+  EXPECT_EQ(default_frame_style, 7);
+  EXPECT_EQ(pending_frame_style, 0);
+  EXPECT_EQ(frame_style_for(&menu), &frame_styles[7]);
+  // Prefixes: IBM2 before IBM, NEC2..4 before NEC.
+  mfline("#line IBM");
+  EXPECT_EQ(pending_frame_style, 8);
+  mfline("#line NEC");
+  EXPECT_EQ(pending_frame_style, 12);
+  mfline("#line NEC4");
+  EXPECT_EQ(pending_frame_style, 11);
+  mfline("#line NO");
+  menu.frame_style = pending_frame_style;
+  EXPECT_EQ(frame_style_for(&menu)->line_width, 0);
+  // An undefined style is not pending, and a menu set to one draws with
+  // the default.
+  mfline("#line USR1");
+  EXPECT_EQ(pending_frame_style, 0);
+  menu.frame_style = 1;
+  EXPECT_EQ(frame_style_for(&menu), &frame_styles[7]);
+  // A default that is undefined is used all the same.
+  mfline("#Line USR2");
+  EXPECT_EQ(default_frame_style, 2);
+  EXPECT_EQ(frame_style_for(&menu), &frame_styles[2]);
+}
+
+TEST_F(FrameStylesTest, InvalidLabel) {
+  mfline("#line NEC3");
+  EXPECT_EQ(mfline("#line XYZ"), 1);
+  EXPECT_EQ(errors(), "mfline: Invalid line label.\a\n");
+  EXPECT_EQ(pending_frame_style, 0);
+  EXPECT_EQ(mfline("#line"), 1);
+  EXPECT_EQ(mfline("#line  usr1"), 1) << "labels are case-sensitive";
+}
+
+TEST_F(FrameStylesTest, Definitions) {
+  mfline("#line USR1 *");
+  EXPECT_EQ(pending_frame_style, 1);
+  EXPECT_EQ(frame_styles[1].line_width, 1);
+  EXPECT_EQ(elements(frame_styles[1]), "*,*,*,*,*,*,*,*,,,");
+
+  mfline("#Line USR2 \x81\xA1 ignored words");
+  EXPECT_EQ(default_frame_style, 2);
+  EXPECT_EQ(frame_styles[2].line_width, 2);
+  EXPECT_STREQ(frame_styles[2].rb, "\x81\xA1");
+
+  mfline("#line USR3 UL=DA UR=BF LL=C0 LR=D9 V=B3 R=C4 LB=C3 RB=B4");
+  EXPECT_EQ(elements(frame_styles[3]), elements(frame_styles[7]));
+  EXPECT_EQ(frame_styles[3].line_width, 1);
+
+  mfline("#line USR3 UR=BF");
+  EXPECT_EQ(frame_styles[3].line_width, 5);
+  EXPECT_EQ(elements(frame_styles[3]), "UR=BF,UR=BF,UR=BF,UR=BF,UR=BF,UR=BF,UR=BF,UR=BF,,,");
+
+  // Keyword form: unknown keys are skipped, a word without '=' ends it, a
+  // lone last digit is one byte, a byte that is not hex ends the string.
+  mfline("#line USR4 UL=2B XX=41 SO=1b2 V=7Cz7C end R=2D");
+  EXPECT_EQ(elements(frame_styles[4]), "+,,,,|,,,,\x1B\x02,,");
+  // The decoded strings share a store of 100 bytes; what does not fit is cut.
+  std::string line = "#line USR4 UL=" + std::string(240, '4') + " UR=41";
+  mfline(line.c_str());
+  EXPECT_EQ(std::string(frame_styles[4].ul), std::string(99, '\x44'));
+  EXPECT_STREQ(frame_styles[4].ur, "");
+  // Renaming: the label word becomes the name, and later prefixes follow it.
+  mfline("#line NEC2x +");
+  EXPECT_EQ(pending_frame_style, 9);
+  EXPECT_STREQ(frame_styles[9].style_name, "NEC2x");
+  EXPECT_EQ(elements(frame_styles[9]), "+,+,+,+,+,+,+,+,,,");
+  mfline("#line NEC2");
+  EXPECT_EQ(pending_frame_style, 12);
+}
+
+}  // namespace
+}  // namespace menufile_test

@@ -1,0 +1,216 @@
+// Headers and directives: the mark lines of a menu file.
+#include <string>
+#include <vector>
+
+#include "menu/menufile/directives.h"
+#include "menufile_fixture.h"
+
+namespace menufile_test {
+namespace {
+
+using MarkLineTest = MenuFileTest;
+
+struct HeaderCase {
+  const char* line;
+  bool header;
+  const char* name;
+  int x, y, width, height;
+};
+
+TEST_F(MarkLineTest, HeaderPatterns) {
+  const HeaderCase cases[] = {
+      // line, header, name, x, y, width, height
+      {"#main (10,5)", true, "main", 10, 5, 0, 0},
+      {"#main (10, 5)[30*8]", true, "main", 10, 5, 30, 8},
+      {"#main (10,5)[30]*8", true, "main", 10, 5, 30, 8},
+      {"#main (10,5)[40]", true, "main", 10, 5, 40, 0},
+      {"#main (10,5)[ 30* 8]", true, "main", 10, 5, 30, 8},
+      {"#main (10,5)[30 *8]", true, "main", 10, 5, 30, 0},
+      {"#main (10,5) [30*8]", true, "main", 10, 5, 0, 0},
+      {"#main (10,5)[30*0]", true, "main", 10, 5, 30, 0},
+      {"#main (10,5)[30*-2]", true, "main", 10, 5, 30, 0},
+      {"#main   (-3,+4) trailing text", true, "main", -3, 4, 0, 0},
+      {"#main( 1,2)", false, "", 0, 0, 0, 0},
+      {"#main ( 1,\t2)", true, "main", 1, 2, 0, 0},
+      {"#main (1,2", true, "main", 1, 2, 0, 0},  // the ')' converts nothing
+      {"#a,b#c (1,2)", true, "a,b#c", 1, 2, 0, 0},
+      {"#main(10,5)", false, "", 0, 0, 0, 0},
+      {"#main (10 ,5)", false, "", 0, 0, 0, 0},
+      {"#main\t(10,5)", false, "", 0, 0, 0, 0},
+      {"#main (x,5)", false, "", 0, 0, 0, 0},
+      {"#main (-,5)", false, "", 0, 0, 0, 0},
+      {"# (1,2)", false, "", 0, 0, 0, 0},
+      {"#", false, "", 0, 0, 0, 0},
+      {"#abcdefghijklmnopqrstuvwxyz0123456789 (1,2)", true, "abcdefghijklmnopqrstuvwxyz01234", 1, 2,
+       0, 0},
+      {"#big (99999999999,-99999999999)[70000*40000]", true, "big", INT16_MAX, INT16_MIN, INT16_MAX,
+       INT16_MAX},
+  };
+  for (const HeaderCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    menu_model_reset();
+    Menu* menu = parse_mark_line(c.line);
+    ASSERT_EQ(menu != nullptr, c.header);
+    if (menu == nullptr) {
+      EXPECT_EQ(menu_table.menu_count, 0);
+      continue;
+    }
+    EXPECT_STREQ(menu->name, c.name);
+    EXPECT_EQ(menu->x, c.x);
+    EXPECT_EQ(menu->y, c.y);
+    EXPECT_EQ(menu->width, c.width);
+    EXPECT_EQ(menu->height, c.height);
+    EXPECT_EQ(menu->items[0].keys[0], kKeyEsc);
+  }
+  EXPECT_EQ(errors(), "");
+}
+
+TEST_F(MarkLineTest, HeaderTakesThePendingSettings) {
+  parse_directive("#color N=^[[37m R=^[[44m");
+  parse_directive("#line NEC3");
+  Menu* a = parse_mark_line("#a (1,1)");
+  Menu* b = parse_mark_line("#b (1,9)");
+  EXPECT_STREQ(a->attributes.text[kAttrNormal], "\x1b[37m");
+  EXPECT_STREQ(a->attributes.text[kAttrReverse], "\x1b[44m");
+  EXPECT_STREQ(a->attributes.text[kAttrBorder], "");
+  EXPECT_EQ(a->frame_style, 10);
+  for (const auto& attribute : b->attributes.text) EXPECT_STREQ(attribute, "");
+  EXPECT_EQ(b->frame_style, 0);
+  EXPECT_EQ(a->number, 1);
+  EXPECT_EQ(b->number, 2);
+}
+
+// Slot contents as hex pairs, for comparing key tables.
+std::string slot_bytes(int slot) {
+  const KeySequence& sequence = key_table.slots[slot];
+  std::string bytes;
+  for (int i = 0; i < sequence.length; ++i) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02X", sequence.bytes[i]);
+    bytes += hex;
+  }
+  return bytes;
+}
+
+std::vector<std::string> slots(int from, int to) {
+  std::vector<std::string> list;
+  for (int slot = from; slot <= to; ++slot) list.push_back(slot_bytes(slot));
+  return list;
+}
+
+TEST_F(MarkLineTest, KeyDirectiveEighteenFields) {
+  parse_directive(
+      "#KEY 000B 000A 000C 0008 0000 0000 441B 0008 531B 541B 551B 561B 571B 451B 4A1B 501B 511B "
+      "211B");
+  EXPECT_EQ(slots(0, 19),
+            (std::vector<std::string>{"1B",   "0D",   "0B",   "0A",   "0C",   "08",   "00",
+                                      "00",   "1B44", "08",   "1B53", "1B54", "1B55", "1B56",
+                                      "1B57", "1B45", "1B4A", "1B50", "1B51", "1B21"}));
+  EXPECT_EQ(key_table.longest, 2);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(key_table.first_bytes),
+                        static_cast<size_t>(key_table.first_byte_count)),
+            std::string("\x0B\x0A\x0C\x08\x00\x1B", 6));
+}
+
+TEST_F(MarkLineTest, KeyDirectiveOlderLayout) {
+  parse_directive("#KEY 000B 000A 000C 0008 531B 541B 551B 561B 571B 451B 4A1B 501B 511B 211B");
+  EXPECT_EQ(slots(2, 19), (std::vector<std::string>{"0B", "0A", "0C", "08", "", "", "", "08",
+                                                    "1B53", "1B54", "1B55", "1B56", "1B57", "1B45",
+                                                    "1B4A", "1B50", "1B51", "1B21"}));
+  // The moves do not count in the summaries: only the 14 definitions do.
+  EXPECT_EQ(key_table.longest, 2);
+  EXPECT_EQ(key_table.first_byte_count, 5);
+}
+
+TEST_F(MarkLineTest, KeyDirectiveFieldForms) {
+  // 17 fields: the new layout, and f10 keeps its sequence.
+  parse_directive(
+      "#KEY 4800 5000 4D00 4B00 5100 4900 5300 000E 3B00 3C00 3D00 3E00 3F00 4000 4100 4200 "
+      "4300");
+  EXPECT_EQ(slot_bytes(2), "0048");
+  EXPECT_EQ(slot_bytes(18), "0043");
+  EXPECT_EQ(slot_bytes(19), "1B21");
+  key_table_reset();
+  // Lower case, extra blanks, short and broken fields (a missing number is 00).
+  parse_directive("#KEY   1b5b   1B  zz1B 0 1B531B");
+  EXPECT_EQ(slots(2, 5), (std::vector<std::string>{"5B1B", "001B", "00", "00"}));
+  // The older layout then applies, since fewer than 17 fields were read.
+  EXPECT_EQ(slot_bytes(10), "531B");
+  EXPECT_EQ(slot_bytes(6), "");
+  EXPECT_EQ(slot_bytes(9), "08");
+}
+
+TEST_F(MarkLineTest, TerminalTypeDirective) {
+  struct Case {
+    const char* line;
+    TerminalType type;
+  };
+  const Case cases[] = {
+      {"#ANSI NEC", kNec}, {"#ANSI IBM", kIbm}, {"#ANSI FMR", kFmr},  {"#ANSI", kAnsi},
+      {"#ANSI-NEC", kNec}, {"#ANSI NE", kAnsi}, {"#ANSI XYZ", kAnsi},
+  };
+  for (const Case& c : cases) {
+    terminal_type = kIbm;
+    parse_directive(c.line);
+    EXPECT_EQ(terminal_type, c.type) << c.line;
+  }
+  terminal_type = kNec;
+  parse_directive("#ansi IBM");
+  EXPECT_EQ(terminal_type, kNec);
+}
+
+TEST_F(MarkLineTest, AttributeDirectives) {
+  parse_directive("#COLOR N=^[[m R=^[[7m B=^[[36m T=^[[33m");
+  EXPECT_STREQ(default_attributes.text[kAttrNormal], "\x1b[m");
+  EXPECT_STREQ(default_attributes.text[kAttrReverse], "\x1b[7m");
+  EXPECT_STREQ(default_attributes.text[kAttrBorder], "\x1b[36m");
+  EXPECT_STREQ(default_attributes.text[kAttrTitle], "\x1b[33m");
+
+  // Scanning stops at the first part that does not match.
+  parse_directive("#color R=^[[7m");
+  EXPECT_STREQ(pending_attributes.text[kAttrNormal], "\x1b[m");
+  EXPECT_STREQ(pending_attributes.text[kAttrReverse], "");
+  parse_directive("#CBLUE N=^[[34m B=x");
+  EXPECT_STREQ(default_attributes.text[kAttrNormal], "\x1b[34m");
+  EXPECT_STREQ(default_attributes.text[kAttrReverse], "") << "the whole set is emptied first";
+  EXPECT_STREQ(default_attributes.text[kAttrBorder], "");
+
+  // "\^" is a caret; a caret at the very end stays; strings are cut to 31.
+  parse_directive("#COLOR N=a\\^b R=x^");
+  EXPECT_STREQ(default_attributes.text[kAttrNormal], "a^b");
+  EXPECT_STREQ(default_attributes.text[kAttrReverse], "x^");
+  parse_directive(("#COLOR N=" + std::string(60, 'n') + " R=" + std::string(40, 'r')).c_str());
+  EXPECT_EQ(std::string(default_attributes.text[kAttrNormal]), std::string(31, 'n'));
+  EXPECT_EQ(std::string(default_attributes.text[kAttrReverse]), std::string(31, 'r'));
+  // Any caret pair makes one byte, without regard to its range.
+  parse_directive("#COLOR N=^!^a");
+  EXPECT_STREQ(default_attributes.text[kAttrNormal], "\xE1\x21");
+}
+
+TEST_F(MarkLineTest, MarkVersionAndUnknownDirectives) {
+  parse_directive("#ESC @");
+  parse_directive("#ENV !");
+  parse_directive("#VER 220");
+  EXPECT_EQ(EscMark, '@');
+  EXPECT_EQ(EnvMark, '!');
+  EXPECT_EQ(format_version, 220);
+  // Not punctuation, too short, no digit, no blank after VER: ignored.
+  for (const char* line : {"#ESC a", "#ESC", "#ENV 1", "#MARK a", "#MARK", "#MARK ", "#VER x",
+                           "#VERSION 300", "#VER", "#mark &", "#foo"}) {
+    parse_directive(line);
+  }
+  EXPECT_EQ(EscMark, '@');
+  EXPECT_EQ(EnvMark, '!');
+  EXPECT_EQ(MenuMark, '#');
+  EXPECT_EQ(format_version, 220);
+  parse_directive("#VER 99999");
+  EXPECT_EQ(format_version, INT16_MAX);
+  parse_directive("#MARK &");
+  EXPECT_EQ(MenuMark, '&');
+  parse_directive("&MARK ~");
+  EXPECT_EQ(MenuMark, '~');
+  EXPECT_EQ(errors(), "");
+}
+
+}  // namespace
+}  // namespace menufile_test

@@ -1,0 +1,180 @@
+// Whole menu files through read_menu_file.
+#include <random>
+#include <string>
+
+#include "menufile_fixture.h"
+
+namespace menufile_test {
+namespace {
+
+using MenuReaderTest = MenuFileTest;
+
+TEST_F(MenuReaderTest, MenusBodiesAndComments) {
+  std::string file = dos({
+      "; menus for the test",
+      "#main (10,5)",
+      "'Main', 0",
+      "; a comment inside the body",
+      "'Edit', !'mi %1'",
+      "'Sub', #sub",
+      "",
+      "'ignored: outside a body', 1",
+      "#line IBM2",
+      "#sub (20,6)[30*4]",
+      "'Sub menu', #main",
+      "   ",
+      "'ignored after a blank line', 1",
+      "#third (1,1)",
+  });
+  ASSERT_EQ(read_text(file), -1);
+  ASSERT_EQ(menu_table.menu_count, 3);
+  Menu* main = menu_find("main");
+  EXPECT_EQ(main->x, 10);
+  EXPECT_EQ(main->last_item, 2);
+  EXPECT_STREQ(main->items[1].command, "mi %1");
+  EXPECT_STREQ(main->items[2].target, "sub");
+  EXPECT_EQ(main->width, 4);
+  Menu* sub = menu_find("sub");
+  EXPECT_EQ(sub->last_item, 4);
+  EXPECT_EQ(sub->height, 4);
+  EXPECT_EQ(sub->items[1].kind, 0);
+  EXPECT_EQ(sub->frame_style, 7);
+  EXPECT_EQ(main->frame_style, 0);
+  // The menus of one file share the path under which it was found.
+  EXPECT_EQ(main->file_name, sub->file_name);
+  EXPECT_EQ(std::string(main->file_name), (dir_ / "test.m").string());
+  Menu* third = menu_find("third");
+  EXPECT_EQ(third->last_item, 0);
+  EXPECT_EQ(third->width, 0);
+}
+
+TEST_F(MenuReaderTest, DosTextAndLineEnds) {
+  // LF alone, CR LF, a Ctrl-Z that ends the file, and a header without a
+  // line end as the last line.
+  ASSERT_EQ(read_text("#a (1,1)\n'A', 0\r\n\x1a#never (1,1)\r\n"), -1);
+  EXPECT_EQ(menu_table.menu_count, 1);
+  EXPECT_STREQ(menu_find("a")->items[0].label, "A");
+  menu_model_reset();
+  ASSERT_EQ(read_text("#a (1,1)\r\n'A', 0\r\n#last (2,2)"), -1);
+  EXPECT_EQ(menu_table.menu_count, 2);
+  EXPECT_EQ(menu_find("last")->x, 2);
+  // A CR that is not before a LF stays in the text.
+  menu_model_reset();
+  ASSERT_EQ(read_text("#a (1,1)\r\n'A\rB', 0\r\n"), -1);
+  EXPECT_STREQ(menu_find("a")->items[0].label, "A\rB");
+}
+
+TEST_F(MenuReaderTest, ErrorsNameFileAndLine) {
+  std::string path = (dir_ / "bad.m").string();
+  EXPECT_EQ(read_text(dos({"#m (1,1)", "'T', 0", "; note", "'Quit', 300"}), "bad.m"), 255);
+  EXPECT_EQ(errors(), path + "(4) item return code error. 'Quit', 300\n");
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"'Back', #", "item number error."},
+      {"'Run', mi", "item syntax error."},
+      {"'A', 1, a, b, c, d, e", "item option over 4."},
+  };
+  for (const Case& c : cases) {
+    menu_model_reset();
+    captured_errors().clear();
+    EXPECT_EQ(read_text(dos({"#m (1,1)", "'T', 0", c.line}), "bad.m"), 255);
+    EXPECT_EQ(errors(), path + "(3) " + c.message + " " + c.line + "\n");
+  }
+}
+
+TEST_F(MenuReaderTest, LongLinesAreReadInPieces) {
+  // 135 bytes: a first piece of 126 bytes (an unclosed label) and a second
+  // one that holds the error, counted as a line of its own.
+  EXPECT_EQ(read_text(dos({"#m (1,1)", "'T', 0", "'" + std::string(125, 'b') + "'Run', mi"})), 255);
+  EXPECT_EQ(errors(), (dir_ / "test.m").string() + "(4) item syntax error. 'Run', mi\n");
+}
+
+TEST_F(MenuReaderTest, PieceOfExactly126BytesLeavesAnEmptyLine) {
+  // The line feed after a full piece reads as an empty line: it ends the body.
+  std::string full = "'" + std::string(124, 'c') + "'";
+  ASSERT_EQ(full.size(), 126u);
+  ASSERT_EQ(read_text(dos({"#m (1,1)", "'T', 0", full, "'after', 1"})), -1);
+  Menu* menu = menu_find("m");
+  EXPECT_EQ(menu->last_item, 1);
+  EXPECT_EQ(std::string(menu->items[1].label), std::string(124, 'c'));
+}
+
+TEST_F(MenuReaderTest, MarkChangesFromTheNextLine) {
+  ASSERT_EQ(
+      read_text(dos({"#MARK &", "&m (1,1)", "'T', &other", "#x (1,1)", "&other (2,2)", "'O', 0"})),
+      -1);
+  EXPECT_EQ(menu_table.menu_count, 2);
+  EXPECT_STREQ(menu_find("m")->items[0].target, "other");
+  EXPECT_EQ(menu_find("m")->last_item, 0) << "#x ... is a body line of no use";
+}
+
+TEST_F(MenuReaderTest, ItemCountOver) {
+  std::vector<std::string> lines = {"#m (1,1)"};
+  for (int i = 0; i < kMaxItems; ++i) lines.push_back("'item', 1");
+  ASSERT_EQ(read_text(dos(lines)), -1);
+  EXPECT_EQ(menu_find("m")->last_item, kMaxItems - 1);
+  menu_model_reset();
+  lines.push_back("'one more', 1");
+  EXPECT_EQ(read_text(dos(lines)), 255);
+  EXPECT_EQ(errors(), (dir_ / "test.m").string() + "(962) item count over. 'one more', 1\n");
+}
+
+TEST_F(MenuReaderTest, DirectoryMenusTakeTheirEntryFormat) {
+  ASSERT_EQ(read_text(dos({"#d (1,1)", "<*.txt>", "'$(NO_SUCH_VARIABLE)[entry]', 1"})), -1);
+  Menu* menu = menu_find("d");
+  EXPECT_STREQ(menu->source, ":*.txt");
+  EXPECT_STREQ(menu->entry_format, "[entry]");
+}
+
+TEST_F(MenuReaderTest, NotFound) {
+  EXPECT_EQ(read_menu_file((dir_ / "missing").c_str(), ""), 1);
+  EXPECT_EQ(read_menu_file(std::string(200, 'n').c_str(), ""), 1);
+  EXPECT_EQ(errors(), "");
+}
+
+// Input no menu file should hold: it must end in a message or a normal
+// return, never in a crash or a hang.
+TEST_F(MenuReaderTest, HostileInput) {
+  std::mt19937 random(20240601);
+  std::vector<std::string> inputs;
+  for (int n = 0; n < 20; ++n) {
+    std::string bytes(4096, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    inputs.push_back(bytes);
+  }
+  // Random bytes biased to the characters the syntax uses.
+  const std::string alphabet = "#(),[]*'\"!?<>-+;^ \t\r\n0123456789abcKEYCOLORLINEMARK%$\x1a";
+  for (int n = 0; n < 50; ++n) {
+    std::string bytes(2048, ' ');
+    for (char& byte : bytes) byte = alphabet[random() % alphabet.size()];
+    inputs.push_back(bytes);
+  }
+  inputs.push_back(std::string(5000, '\0'));
+  inputs.push_back("#m (1,1)\r\n'a\0b', 1\r\n" + std::string(300, '\0') + "\r\n");
+  inputs.push_back("#m (1,1)\r\n" + std::string(1 << 20, 'x') + "\r\n");
+  inputs.push_back("#m (1,1)\r\n'" + std::string(1 << 20, 'x') + "\r\n");
+  inputs.push_back("#m (1,1)\r\n" + std::string(1 << 20, ',') + "\r\n");
+  inputs.push_back(std::string(1 << 20, '#'));
+  std::string many = "#m (1,1)\r\n'T', 0\r\n";
+  for (int i = 0; i < 100000; ++i) many += (i % 2 != 0) ? ";c\r\n" : "\r\n";
+  inputs.push_back(many);
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    menu_model_reset();
+    key_table_reset();
+    int code = read_text(inputs[i]);
+    EXPECT_TRUE(code == -1 || code == 255) << "input " << i << " ended with " << code;
+  }
+  // Many headers: the 33rd ends the run.
+  menu_model_reset();
+  std::string headers;
+  for (int i = 0; i < 40; ++i) headers += "#m" + std::to_string(i) + " (1,1)\r\n";
+  captured_errors().clear();
+  EXPECT_EQ(read_text(headers), 255);
+  EXPECT_EQ(errors(), "MENUMAX over!\r\n");
+}
+
+}  // namespace
+}  // namespace menufile_test
