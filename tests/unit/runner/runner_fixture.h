@@ -131,6 +131,11 @@ class RunnerTest : public ::testing::Test {
   }
 
   fs::path path(const std::string& name) const { return dir_ / name; }
+  // Where the test process's own descriptor pointed at the start, "-" when closed.
+  std::string own_target(int fd) const {
+    auto it = descriptors_.find(fd);
+    return it == descriptors_.end() ? "-" : it->second;
+  }
   Report report_in(const std::string& name) const { return parse_report(read_file(path(name))); }
 
   // The names in the test directory, sorted.

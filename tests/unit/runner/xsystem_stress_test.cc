@@ -1,0 +1,49 @@
+// Many command lines in a row: nothing may be left over, neither memory
+// (the suite's memory-check run executes this test under valgrind) nor a
+// descriptor nor a pipe file.  Most lines start no process, so that the run
+// stays quick under valgrind, but every path of the runner is taken.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "menu/runner/xsystem.h"
+#include "tests/unit/runner/runner_fixture.h"
+
+namespace {
+
+constexpr int kCalls = 10000;
+constexpr int kSpawnEvery = 250;  // one line in this many starts children
+
+const char* const kQuietLines[] = {
+    // line (no child is started)
+    "nosuchprog a b c > out | nosuch2 < in",
+    "nosuch \"quoted | bar\" 2>&1 3>&1 >> out",
+    "cd . > out",
+    "cd nosuch > err 2>&1",
+    "\x83\x7C\x83\x7C | nosuch x2>&1 9>&0 0>&9",
+    "",
+    "sub/tool.exe | sub/other < out > out2 | x.y.z",
+    "nosuch "
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+    "aaaaaaaa <i >o",
+};
+
+class XsystemStress : public runner_test::RunnerTest {};
+
+TEST_F(XsystemStress, TenThousandCallsLeaveNothingBehind) {
+  runner_test::write_file(path("in"), "line\n");
+  const int quiet_count = static_cast<int>(std::size(kQuietLines));
+  for (int i = 0; i < kCalls; ++i) {
+    if (i % kSpawnEvery == 0) {
+      ASSERT_EQ(xsystem("argv_probe @say=x | argv_probe @cat > spawned"), 0) << i;
+    } else {
+      xsystem(kQuietLines[i % quiet_count]);
+    }
+  }
+  EXPECT_EQ(runner_test::read_file(path("spawned")), "x\n");
+  std::vector<std::string> expected = {"&1", "err", "in", "o", "out", "out2", "spawned"};
+  EXPECT_EQ(listing(), expected);
+}
+
+}  // namespace

@@ -1,0 +1,361 @@
+// Command lines run through xsystem with real children: the probe reports
+// its arguments, its descriptors and its input, and the tests check what it
+// saw.  Every test also checks (in the fixture) that no descriptor of the
+// test process moved or leaked.
+#include "menu/runner/xsystem.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/error_stream.h"
+#include "platform/process.h"
+#include "tests/unit/runner/runner_fixture.h"
+
+namespace {
+
+using runner_test::install_probe;
+using runner_test::kProbe;
+using runner_test::read_file;
+using runner_test::write_file;
+using Strings = std::vector<std::string>;
+
+class Xsystem : public runner_test::RunnerTest {};
+
+TEST_F(Xsystem, RunsTheProgramFoundAlongPathWithItsArguments) {
+  EXPECT_EQ(xsystem("argv_probe a \"b c\"  d\\e > out"), 0);
+  runner_test::Report report = report_in("out");
+  EXPECT_EQ(report.argv, Strings({kProbe, "a", "b c", "d\\\\e"}));
+  EXPECT_EQ(report.fd[0], own_target(0));
+  EXPECT_EQ(report.fd[1], path("out").string());
+  EXPECT_EQ(report.fd[3], "-");
+  EXPECT_EQ(report.extra, runner_test::inheritable_above_nine());
+  EXPECT_EQ(listing(), Strings({"out"}));  // no pipe file was made
+}
+
+TEST_F(Xsystem, StatusWordCarriesTheLastStagesExitCode) {
+  struct {
+    const char* line;
+    int status;
+  } cases[] = {
+      // line                                   status
+      {"argv_probe @exit=3 > out", 0x0300},
+      {"argv_probe @exit=0 > out", 0x0000},
+      {"argv_probe @exit=255 > out", 0xFF00},
+      {"argv_probe @signal=9 > out", (128 + 9) << 8},
+      {"argv_probe @signal=15 > out", (128 + 15) << 8},
+      {"nosuchprog", 0xFF00},
+      {"", 0xFF00},
+      {"argv_probe @exit=5 > out | nosuchprog", 0xFF00},
+      {"nosuchprog | argv_probe @exit=4 > out", 0x0400},
+      {"argv_probe @exit=1 | argv_probe @exit=2 > out", 0x0200},
+  };
+  for (const auto& c : cases) EXPECT_EQ(xsystem(c.line), c.status) << c.line;
+  EXPECT_EQ(status_exit_code(0x8900), 137);
+  EXPECT_EQ(status_exit_code(0x007F), 0);
+}
+
+TEST_F(Xsystem, InputAndOutputRedirections) {
+  write_file(path("in"), "b\na\n");
+  EXPECT_EQ(xsystem("sort<in>out"), 0);
+  EXPECT_EQ(read_file(path("out")), "a\nb\n");
+
+  // The first output redirection fixes the file and the mode.
+  EXPECT_EQ(xsystem("argv_probe first > a > b"), 0);
+  EXPECT_EQ(report_in("a").argv.at(1), "first");
+  EXPECT_FALSE(runner_test::fs::exists(path("b")));
+  EXPECT_EQ(xsystem("argv_probe @say=one >> log > b"), 0);
+  EXPECT_EQ(xsystem("argv_probe @say=two >>log"), 0);
+  EXPECT_EQ(read_file(path("log")), "one\ntwo\n");
+  EXPECT_FALSE(runner_test::fs::exists(path("b")));
+
+  // A '<' inside quotes is an argument.
+  EXPECT_EQ(xsystem("argv_probe \"x < in\" > out"), 0);
+  EXPECT_EQ(report_in("out").argv, Strings({kProbe, "x < in"}));
+}
+
+TEST_F(Xsystem, DuplicationsActAfterTheFileRedirections) {
+  std::string out = path("out").string();
+  for (const char* line : {"argv_probe @err=E 2>&1 > out", "argv_probe @err=E > out 2>&1"}) {
+    EXPECT_EQ(xsystem(line), 0) << line;
+    std::string text = read_file(path("out"));
+    EXPECT_TRUE(text.starts_with("E\n")) << line;
+    runner_test::Report report = runner_test::parse_report(text);
+    EXPECT_EQ(report.fd[1], out) << line;
+    EXPECT_EQ(report.fd[2], out) << line;
+  }
+
+  // A handle that was closed is closed again afterwards (the fixture checks).
+  EXPECT_EQ(xsystem("argv_probe 3>&1 7>&5 > out"), 0);
+  runner_test::Report report = report_in("out");
+  EXPECT_EQ(report.fd[3], out);
+  EXPECT_EQ(report.fd[7], "-");
+
+  // Without a blank before it, 2>&1 is an argument and an output file.
+  EXPECT_EQ(xsystem("argv_probe x2>&1"), 0);
+  EXPECT_EQ(report_in("&1").argv, Strings({kProbe, "x2"}));
+}
+
+TEST_F(Xsystem, PipesThroughFilesInTmp) {
+  EXPECT_EQ(xsystem("argv_probe one 2>&1 | argv_probe two | argv_probe three > out"), 0);
+  runner_test::Report three = report_in("out");
+  EXPECT_EQ(three.argv, Strings({kProbe, "three"}));
+  ASSERT_TRUE(three.stdin_bytes.has_value());
+  EXPECT_NE(three.stdin_bytes->find("argv[1]=two"), std::string::npos);
+  EXPECT_NE(three.stdin_bytes->find("argv[1]=one"), std::string::npos);
+  // The first stage wrote to the p1 file in TMP, standard error with it.
+  std::string prefix = "fd1=" + path("p1").string();
+  EXPECT_NE(three.stdin_bytes->find(prefix), std::string::npos) << *three.stdin_bytes;
+  EXPECT_NE(three.stdin_bytes->find("fd2=" + path("p1").string()), std::string::npos);
+  EXPECT_EQ(listing(), Strings({"out"}));  // both pipe files deleted
+}
+
+TEST_F(Xsystem, StagesOwnRedirectionsOverrideThePipe) {
+  write_file(path("in"), "from file\n");
+  EXPECT_EQ(xsystem("argv_probe @say=lost > first | argv_probe > second"), 0);
+  EXPECT_EQ(read_file(path("first")), "lost\n");
+  EXPECT_EQ(report_in("second").stdin_bytes, "");
+  EXPECT_EQ(xsystem("argv_probe @say=piped | argv_probe < in > third"), 0);
+  EXPECT_EQ(report_in("third").stdin_bytes, "from file\\n");
+}
+
+TEST_F(Xsystem, QuotedAndDoubleByteBarsDoNotSplit) {
+  EXPECT_EQ(xsystem("argv_probe \"a|b\" > out"), 0);
+  EXPECT_EQ(report_in("out").argv, Strings({kProbe, "a|b"}));
+  // 0x83 0x7C is one Shift-JIS character whose second byte is '|'.
+  EXPECT_EQ(xsystem("argv_probe \x83\x7C > out"), 0);
+  EXPECT_EQ(report_in("out").argv, Strings({kProbe, "\\x83|"}));
+}
+
+TEST_F(Xsystem, TenStagesLeaveNoDescriptorOrFileBehind) {
+  std::string line = "argv_probe @say=hello";
+  for (int i = 0; i < 8; ++i) line += " | argv_probe @cat";
+  line += " | argv_probe > out";
+  EXPECT_EQ(xsystem(line.c_str()), 0);
+  runner_test::Report last = report_in("out");
+  EXPECT_EQ(last.stdin_bytes, "hello\\n");
+  EXPECT_EQ(last.extra, runner_test::inheritable_above_nine());
+  EXPECT_EQ(listing(), Strings({"out"}));
+}
+
+TEST_F(Xsystem, FailedRedirectionsAreSkipped) {
+  EXPECT_EQ(xsystem("argv_probe < nosuch > out"), 0);
+  EXPECT_EQ(report_in("out").fd[0], own_target(0));
+  // The output falls back on the inherited handle 1.
+  write_file(path("own-in"), "");
+  {
+    runner_test::OwnHandles own(path("own-in"), path("own-out"));
+    EXPECT_EQ(xsystem("argv_probe @exit=2 > /nonexistent/dir/x"), 0x0200);
+    EXPECT_EQ(xsystem("nosuchprog < nosuch > out2 | nosuch2 > /nonexistent/x"), 0xFF00);
+  }
+  EXPECT_EQ(runner_test::parse_report(read_file(path("own-out"))).fd[1], path("own-out").string());
+}
+
+TEST_F(Xsystem, PipeFilesFollowTmpThenTmpdirThenTheCurrentDirectory) {
+  runner_test::fs::create_directory(path("t"));
+  std::string t = path("t").string();
+  struct {
+    const char* tmp;     // null: unset
+    const char* tmpdir;  // null: unset
+    std::string expected_prefix;
+  } cases[] = {
+      {"t", nullptr, "t/p1"}, {"t/", nullptr, "t/p1"},  {nullptr, "t", "t/p1"},
+      {"", "t", "p1"},        {nullptr, nullptr, "p1"},
+  };
+  for (const auto& c : cases) {
+    c.tmp ? setenv("TMP", c.tmp, 1) : unsetenv("TMP");
+    c.tmpdir ? setenv("TMPDIR", c.tmpdir, 1) : unsetenv("TMPDIR");
+    EXPECT_EQ(xsystem("argv_probe | argv_probe > out"), 0);
+    std::string input = report_in("out").stdin_bytes.value_or("");
+    EXPECT_NE(input.find("fd1=" + path(c.expected_prefix).string()), std::string::npos)
+        << (c.tmp ? c.tmp : "unset") << ": " << input;
+  }
+  EXPECT_EQ(listing(), Strings({"out", "t"}));
+  EXPECT_TRUE(runner_test::fs::is_empty(path("t")));
+}
+
+TEST_F(Xsystem, APipeFileThatCannotBeMadeLeavesTheInheritedHandles) {
+  setenv("TMP", "/nonexistent/dir", 1);
+  write_file(path("own-in"), "inherited\n");
+  {
+    runner_test::OwnHandles own(path("own-in"), path("own-out"));
+    EXPECT_EQ(xsystem("argv_probe @say=first | argv_probe > out"), 0);
+  }
+  EXPECT_EQ(read_file(path("own-out")), "first\n");
+  EXPECT_EQ(report_in("out").stdin_bytes, "inherited\\n");
+}
+
+class Interpreter : public runner_test::RunnerTest {};
+
+TEST_F(Interpreter, InternalCommandsAndBatchFilesGoToComspec) {
+  setenv("COMSPEC", kProbe.c_str(), 1);
+  struct {
+    const char* line;
+    Strings argv;
+  } cases[] = {
+      // line                   argv the interpreter sees
+      {"dir /w > out", {kProbe, "-c", "dir /w "}},
+      {"DIR/W>out", {kProbe, "-c", "DIR/W"}},
+      {"echo. > out", {kProbe, "-c", "echo."}},
+      {"x.bat a b>out", {kProbe, "-c", "x.bat a b"}},
+      {"sub/Y.BAT >out", {kProbe, "-c", "sub/Y.BAT"}},
+      {"set \"a|b\" > out", {kProbe, "-c", "set \"a|b\" "}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(xsystem(c.line), 0) << c.line;
+    EXPECT_EQ(report_in("out").argv, c.argv) << c.line;
+  }
+}
+
+TEST_F(Interpreter, WithoutComspecTheShellRunsThem) {
+  EXPECT_EQ(xsystem("echo hi  there > out"), 0);
+  EXPECT_EQ(read_file(path("out")), "hi there\n");
+  EXPECT_EQ(xsystem("exit 3"), 0x0300);
+}
+
+TEST_F(Interpreter, AnInterpreterThatDoesNotStartGives127) {
+  setenv("COMSPEC", "/nonexistent/shell", 1);
+  EXPECT_EQ(xsystem("dir"), 0x007F);
+  EXPECT_EQ(xsystem("x.bat"), 0x007F);
+  EXPECT_EQ(status_exit_code(xsystem("dir")), 0);
+  // A batch file found along the search gives way to later candidates.
+  runner_test::fs::create_directory(path("bin"));
+  write_file(path("bin/tool.bat"), "");
+  setenv("PATH", path("bin").c_str(), 1);
+  EXPECT_EQ(xsystem("tool"), 0x007F);
+}
+
+class ProgramSearch : public runner_test::RunnerTest {
+ protected:
+  void SetUp() override {
+    RunnerTest::SetUp();
+    runner_test::fs::create_directory(path("bin"));
+  }
+};
+
+TEST_F(ProgramSearch, ADirectoryWordTriesTheBareFileThenTheExtensions) {
+  install_probe(path("bin/tool.exe"));
+  EXPECT_EQ(xsystem("bin/tool > out"), 0);
+  EXPECT_EQ(report_in("out").argv.at(0), "bin/tool.exe");
+
+  // A directory named tool.com does not count; the bare file comes first.
+  runner_test::fs::create_directory(path("bin/tool.com"));
+  EXPECT_EQ(xsystem("bin/tool > out"), 0);
+  EXPECT_EQ(report_in("out").argv.at(0), "bin/tool.exe");
+  install_probe(path("bin/tool"));
+  EXPECT_EQ(xsystem("bin/tool > out"), 0);
+  EXPECT_EQ(report_in("out").argv.at(0), "bin/tool");
+
+  // A bare file that may not be executed is passed over.
+  runner_test::fs::permissions(
+      path("bin/tool"), runner_test::fs::perms::owner_read | runner_test::fs::perms::owner_write);
+  EXPECT_EQ(xsystem("bin/tool > out"), 0);
+  EXPECT_EQ(report_in("out").argv.at(0), "bin/tool.exe");
+
+  // With an extension only that very file runs.
+  EXPECT_EQ(xsystem("bin/tool.exe x > out"), 0);
+  EXPECT_EQ(report_in("out").argv, Strings({"bin/tool.exe", "x"}));
+  EXPECT_EQ(xsystem("bin/other.exe"), 0xFF00);
+  EXPECT_EQ(xsystem("bin/"), 0xFF00);
+}
+
+TEST_F(ProgramSearch, ABatchFileGoesToTheInterpreterAsWritten) {
+  setenv("COMSPEC", kProbe.c_str(), 1);
+  write_file(path("bin/job.bat"), "");
+  EXPECT_EQ(xsystem("bin/job arg > out"), 0);
+  EXPECT_EQ(report_in("out").argv, Strings({kProbe, "-c", "bin/job arg "}));
+}
+
+TEST_F(ProgramSearch, CurrentDirectoryFirstThenPathWithEmptyElements) {
+  std::string bin = path("bin").string();
+  install_probe(path("bin/tool"));
+  for (std::string path_variable : {":/nonexistent::" + bin + "/", "/nonexistent:" + bin}) {
+    setenv("PATH", path_variable.c_str(), 1);
+    EXPECT_EQ(xsystem("tool > out"), 0) << path_variable;
+    EXPECT_EQ(report_in("out").argv.at(0), bin + "/tool") << path_variable;
+  }
+  install_probe(path("tool"));
+  EXPECT_EQ(xsystem("tool > out"), 0);
+  EXPECT_EQ(report_in("out").argv.at(0), "tool");
+
+  unsetenv("PATH");
+  EXPECT_EQ(xsystem("argv_probe"), 0xFF00);
+  install_probe(path("bin/named.exe"));
+  setenv("PATH", bin.c_str(), 1);
+  EXPECT_EQ(xsystem("named.exe > out"), 0);
+  EXPECT_EQ(report_in("out").argv.at(0), bin + "/named.exe");
+}
+
+TEST_F(ProgramSearch, AFileWithoutInterpreterLineRunsInTheShell) {
+  write_file(path("bin/script"), "printf '%s\\n' \"$@\" > script-out\n");
+  runner_test::fs::permissions(path("bin/script"), runner_test::fs::perms::owner_all);
+  EXPECT_EQ(xsystem("bin/script one \"two three\""), 0);
+  EXPECT_EQ(read_file(path("script-out")), "one\ntwo three\n");
+}
+
+// cd and chdir are done by the shell itself.
+class ChangeDirectory : public runner_test::RunnerTest {};
+
+std::string captured_errors;
+void capture(const char* bytes, size_t length) { captured_errors.append(bytes, length); }
+
+TEST_F(ChangeDirectory, ChangesTheShellsOwnDirectory) {
+  runner_test::fs::create_directories(path("sub/deeper"));
+  runner_test::fs::create_directory(path("with blank"));
+  struct {
+    const char* line;
+    const char* directory;  // relative to the test directory
+  } steps[] = {
+      {"cd sub", "sub"}, {"CD deeper", "sub/deeper"},        {"cd..", "sub"},
+      {"chdir ..", ""},  {"cd\"with blank\"", "with blank"}, {"cd ../sub", "sub"},
+      {"chdir/", "/"},
+  };
+  for (const auto& step : steps) {
+    EXPECT_EQ(xsystem(step.line), 0) << step.line;
+    std::string expected =
+        step.directory[0] == '/' ? step.directory : (dir_ / step.directory).lexically_normal();
+    if (expected.ends_with('/') && expected.size() > 1) expected.pop_back();
+    EXPECT_EQ(runner_test::fs::current_path().string(), expected) << step.line;
+  }
+}
+
+TEST_F(ChangeDirectory, WithoutADirectoryItPrintsTheCurrentOne) {
+  EXPECT_EQ(xsystem("cd > out"), 0);
+  EXPECT_EQ(read_file(path("out")), dir_.string() + "\n");
+  EXPECT_EQ(xsystem("chdir | argv_probe > out2"), 0);
+  EXPECT_EQ(report_in("out2").stdin_bytes, dir_.string() + "\\n");
+}
+
+TEST_F(ChangeDirectory, AFailureReportsTheSystemsText) {
+  captured_errors.clear();
+  platform::set_error_sink(capture);
+  EXPECT_EQ(xsystem("cd nosuch"), 0x0100);
+  platform::set_error_sink(nullptr);
+  EXPECT_EQ(captured_errors, "cd: nosuch: No such file or directory\n");
+  EXPECT_EQ(runner_test::fs::current_path(), dir_);
+}
+
+// The terminal hooks run once around a command line, while handle 1 is
+// still the shell's own.
+int hook_calls = 0;
+std::string handle_one_at_hook;
+void before_child() {
+  ++hook_calls;
+  handle_one_at_hook = runner_test::descriptor_snapshot()[1];
+}
+void after_child() {
+  hook_calls += 10;
+  EXPECT_EQ(runner_test::descriptor_snapshot()[1], handle_one_at_hook);
+}
+
+TEST_F(Xsystem, TerminalHooksRunAroundTheCommandOutsideItsRedirections) {
+  hook_calls = 0;
+  platform::set_child_hooks(before_child, after_child);
+  EXPECT_EQ(xsystem("argv_probe > out | argv_probe > out2"), 0);
+  platform::set_child_hooks(nullptr, nullptr);
+  EXPECT_EQ(hook_calls, 11);
+  EXPECT_EQ(handle_one_at_hook, own_target(1));
+}
+
+}  // namespace
