@@ -164,24 +164,30 @@ bool EncodingConsole::take_resize() { return inner_->take_resize(); }
 
 // ---- the run ----
 
+void console_encoding_start_messages() {
+  if (error_converter != nullptr || console_encoding() != ConsoleEncoding::kUtf8) return;
+  error_converter = new Cp932ToUtf8;
+  set_error_sink(converting_error_sink);
+}
+
 void console_encoding_start(TerminalTypeQuery terminal_type) {
+  console_encoding_start_messages();
   if (stage != nullptr) return;
-  ConsoleEncoding encoding = console_encoding();
-  stage = new EncodingConsole(console_backend(), encoding, terminal_type);
+  // The stage goes over the run's console, so that console comes first
+  // (a later console_start finds it started and changes nothing).
+  console_start();
+  stage = new EncodingConsole(console_backend(), console_encoding(), terminal_type);
   set_console_backend(stage);
-  if (encoding == ConsoleEncoding::kUtf8) {
-    error_converter = new Cp932ToUtf8;
-    set_error_sink(converting_error_sink);
-  }
 }
 
 void console_encoding_stop() {
-  if (stage == nullptr) return;
-  stage->finish();
-  stage->flush();
-  set_console_backend(stage->inner());
-  delete stage;
-  stage = nullptr;
+  if (stage != nullptr) {
+    stage->finish();
+    stage->flush();
+    set_console_backend(stage->inner());
+    delete stage;
+    stage = nullptr;
+  }
   if (error_converter != nullptr) {
     std::string out;
     error_converter->finish(out);

@@ -57,9 +57,13 @@ class EncodingConsole : public ConsoleBackend {
   bool at_end_ = false;
 };
 
-// Chooses the console encoding from the locale (once) and puts the
-// converting console over the console in use and the converting sink under
-// the standard error stream.  Call after console_start.
+// The run's console encoding, in two steps, both chosen once from the
+// locale.  First thing in the program: messages on the standard error
+// stream in the console encoding.
+void console_encoding_start_messages();
+// Then, before the screen is used: the converting console over the run's
+// console (console_start, if it has not been called yet), and the first
+// step if it has not been taken.
 void console_encoding_start(TerminalTypeQuery terminal_type);
 // Takes both away again, sending whatever they held.
 void console_encoding_stop();

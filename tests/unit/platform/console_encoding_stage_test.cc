@@ -125,16 +125,15 @@ TEST_F(Stage, ACharacterCutByTheEndOfInputIsASubstitute) {
 }
 
 // Messages on the standard error stream, caught on a pipe.
-TEST(EncodingStart, ConvertsMessagesAndScreenUntilStopped) {
-  FakeConsole fake;
+TEST(EncodingStart, ConvertsMessagesUntilStopped) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   int saved = dup(2);
   dup2(fds[1], 2);
   platform::set_console_encoding(ConsoleEncoding::kUtf8);
-  platform::console_encoding_start(nullptr);
-  platform::error_puts("\r\x8A\xC2\x8B\xAB\x95\xCF\x90\x94");  // 環境変数
-  platform::console_write(ConsoleChannel::kStandardOutput, "\x83\x4C\x81", 3);
+  platform::console_encoding_start_messages();
+  platform::error_puts("\r\x8A\xC2\x8B\xAB\x95\xCF\x90");  // 環境変 and a lead byte
+  platform::error_puts("\x94\x82");                        // its trail byte, then a lead
   platform::console_encoding_stop();
   platform::error_puts("\x8A\xC2");
   dup2(saved, 2);
@@ -144,11 +143,10 @@ TEST(EncodingStart, ConvertsMessagesAndScreenUntilStopped) {
   ssize_t n = read(fds[0], buffer, sizeof buffer);
   close(fds[0]);
   ASSERT_GT(n, 0);
+  // 環境変数, the lead byte cut off by the stop as a substitute, then the
+  // plain bytes again.
   EXPECT_EQ(hex(std::string(buffer, n)),
-            hex("\r\xE7\x92\xB0\xE5\xA2\x83\xE5\xA4\x89\xE6\x95\xB0\x8A\xC2"));
-  // The character cut off at the stop comes out as a substitute.
-  EXPECT_EQ(hex(fake.flushed()), hex("\xE3\x82\xAD\xEF\xBF\xBD"));
-  EXPECT_EQ(platform::console_backend(), &fake);
+            hex("\r\xE7\x92\xB0\xE5\xA2\x83\xE5\xA4\x89\xE6\x95\xB0\xEF\xBF\xBD\x8A\xC2"));
 }
 
 }  // namespace
