@@ -1,4 +1,25 @@
-// keyset: records the special keys of this keyboard into "menu!.key".
+// keyset: asks for the special keys of this keyboard one by one and writes
+// the codes they send as one KEY line into "menu!.key".
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
+
+constexpr int kKeysetKeyCount = 18;
+inline constexpr char kKeyFileName[] = "menu!.key";
+
+// The names shown in the prompts (Shift-JIS), in the order of the KEY line.
+extern const char* const kKeysetNames[kKeysetKeyCount];
+
+// Reads one key press from the console: the first byte is the low byte of
+// the code, a second byte already there the high byte.  When still more
+// bytes came with the press, they are read and dropped, and *cut is set.
+uint16_t keyset_read_key(bool* cut);
+
+// The dialogue on standard error and the console, then the KEY line (with
+// its CR LF) written to `file`.  Returns the exit code, 0.
+int keyset_record(std::FILE* file);
+
+// The program: creates "menu!.key" in the current directory (exit code 1
+// with a message when it cannot), then keyset_record.
 int keyset_main();
