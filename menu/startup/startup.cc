@@ -8,7 +8,9 @@
 #include "menu/menufile/menu_reader.h"
 #include "menu/runner/environment.h"
 #include "menu/startup/exit_status.h"
+#include "menu/terminal/screen.h"
 #include "menu/terminal/termcap_setup.h"
+#include "platform/console_encoding_stage.h"
 #include "platform/error_stream.h"
 #include "platform/exit_hooks.h"
 #include "platform/own_environment.h"
@@ -108,6 +110,7 @@ void write_usage(const char* program) {
 }
 
 int menu_main(int argc, char** argv) {
+  platform::console_encoding_start_messages();
   const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "";
   int16_t default_item = read_options(argc, argv);
   char program_path[kProgramPathSize];
@@ -136,5 +139,6 @@ int menu_main(int argc, char** argv) {
   }
   platform::ignore_interrupt_signal();
   if (default_item != 0) start->current = default_item;
+  platform::console_encoding_start([] { return static_cast<int>(terminal_type); });
   exit_program(run_menus(start));
 }
