@@ -1,0 +1,251 @@
+// The menu program's start-up as a batch file sees it: the usage text, the
+// messages on standard error and the exit codes, with nothing on standard
+// output.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int code = -1;  // -1: killed after the time-out
+  std::string out;
+  std::string err;
+};
+
+struct RunOptions {
+  std::vector<std::string> argv = {};  // argv[0] as typed; MENU_BIN is run
+  std::vector<std::string> env = {};   // added to the environment without TERM and MENUPATH
+  std::string cwd = {};
+  std::string input = {};  // standard input, then its end
+};
+
+// Runs the menu program with plain pipes for its three standard handles.
+RunResult run_menu(const RunOptions& options) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string entry = *e;
+    if (entry.starts_with("TERM=") || entry.starts_with("MENUPATH=")) continue;
+    env.push_back(entry);
+  }
+  env.insert(env.end(), options.env.begin(), options.env.end());
+  std::vector<char*> argv_ptrs;
+  std::vector<std::string> argv = options.argv;
+  for (std::string& arg : argv) argv_ptrs.push_back(arg.data());
+  argv_ptrs.push_back(nullptr);
+  std::vector<char*> env_ptrs;
+  for (std::string& entry : env) env_ptrs.push_back(entry.data());
+  env_ptrs.push_back(nullptr);
+
+  int in[2], out[2], err[2];
+  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+    if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
+    execve(MENU_BIN, argv_ptrs.data(), env_ptrs.data());
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  signal(SIGPIPE, SIG_IGN);
+  if (!options.input.empty()) {
+    ssize_t ignored = write(in[1], options.input.data(), options.input.size());
+    (void)ignored;
+  }
+  close(in[1]);
+
+  RunResult run;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* sinks[2] = {&run.out, &run.err};
+  int open_count = 2;
+  while (open_count > 0 && std::chrono::steady_clock::now() < deadline) {
+    if (poll(fds, 2, 100) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<size_t>(n));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_count;
+      }
+    }
+  }
+  if (open_count > 0) kill(pid, SIGKILL);
+  for (pollfd& fd : fds) {
+    if (fd.fd >= 0) close(fd.fd);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (open_count == 0 && WIFEXITED(status)) run.code = WEXITSTATUS(status);
+  return run;
+}
+
+std::string usage(const std::string& program, char mark = '#') {
+  std::string text = program +
+                     " ver 2.3\n"
+                     "option : [#m] [-n] [-Mx] [-C] [-V] menufile..\n"
+                     "   #m  : m=start menu name (default: #1 or first menu)\n"
+                     "   -n  : n=default item No.\n"
+                     "   -Mx : menumark. (now:x=#)\n"
+                     "   -C  : cls start.(-C- off)\n"
+                     "   -V  : display return code\n";
+  for (size_t i = program.size(); i < text.size(); ++i) {
+    if (text[i] == '#') text[i] = mark;
+  }
+  return text;
+}
+
+class StartupE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("startup_e2e_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  void write(const std::string& name, const std::string& bytes) {
+    fs::create_directories((dir_ / name).parent_path());
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  RunResult run(std::vector<std::string> args, std::vector<std::string> env = {}) {
+    args.insert(args.begin(), "menu");
+    return run_menu({.argv = args, .env = env, .cwd = dir_.string()});
+  }
+  fs::path dir_;
+};
+
+const char kGoodMenu[] = "#main (1,1)\r\n'Main', 7\r\n'Entry', 1\r\n";
+
+TEST_F(StartupE2eTest, NoArgumentsShowTheUsageTextAsTyped) {
+  RunResult result = run_menu({.argv = {"./some/where/menu"}, .cwd = dir_.string()});
+  EXPECT_EQ(result.code, 255);
+  EXPECT_EQ(result.err, usage("./some/where/menu"));
+  EXPECT_EQ(result.out, "");
+}
+
+TEST_F(StartupE2eTest, UnusableCommandLines) {
+  write("good.m", kGoodMenu);
+  write("myterm.m", kGoodMenu);
+  write("empty.m", "; no menus here\r\n#VER 220\r\n");
+  write("narrow.m", "#n (1,1)\r\n'', 0\r\n");
+  write("nokey.m", "#k (1,1)\r\n'T', 0, ^@\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+  };
+  const Case cases[] = {
+      {{"good", "missing"}, {}},  // later files are not read once one is missing
+      {{"missing", "good"}, {}},
+      {{"#main"}, {"TERM=MyTerm"}},  // the file read for TERM does not count
+      {{"-V", "-3"}, {"TERM=myterm"}},
+      {{"empty"}, {}},   // no menu
+      {{"narrow"}, {}},  // the start menu has no width
+      {{"nokey"}, {}},   // its title has no key
+      {{"good", "#n", "narrow"}, {}},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const std::string& arg : c.args) trace += arg + " ";
+    SCOPED_TRACE(trace);
+    RunResult result = run(c.args, c.env);
+    EXPECT_EQ(result.code, 255);
+    EXPECT_EQ(result.err, usage("menu"));
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+TEST_F(StartupE2eTest, MenuMarkFromOptionsAndTheTerminalFile) {
+  RunResult result = run({"missing", "-M%"});
+  EXPECT_EQ(result.code, 255);
+  EXPECT_EQ(result.err, usage("menu", '%'));
+  // TERM is lower-cased and read as a menu file before the arguments.
+  write("vt-test.m", "#MARK &\r\n");
+  result = run({"missing"}, {"TERM=VT-Test"});
+  EXPECT_EQ(result.err, usage("menu", '&'));
+}
+
+TEST_F(StartupE2eTest, MenuFileErrorsNameFileAndLine) {
+  write("bad.m", "#m (1,1)\r\n'T', 0\r\n; a comment counts\r\n'RunResult', mi\r\n");
+  RunResult result = run({"bad"});
+  EXPECT_EQ(result.code, 255);
+  EXPECT_EQ(result.err, "bad.m(4) item syntax error. 'RunResult', mi\n");
+  EXPECT_EQ(result.out, "");
+  // The path shown is the one the file was found under.
+  write("lib/deep.m", "#m (1,1)\r\n'Back', #\r\n");
+  result = run({"deep"}, {"MENUPATH=" + (dir_ / "lib").string()});
+  EXPECT_EQ(result.code, 255);
+  EXPECT_EQ(result.err, (dir_ / "lib").string() + "/deep.m(2) item number error. 'Back', #\n");
+}
+
+TEST_F(StartupE2eTest, MenumaxOverAcrossFiles) {
+  std::string first, second;
+  for (int i = 0; i < 20; ++i) first += "#a" + std::to_string(i) + " (1,1)\r\n'T', 0\r\n";
+  for (int i = 0; i < 13; ++i) second += "#b" + std::to_string(i) + " (1,1)\r\n'T', 0\r\n";
+  write("first.m", first);
+  write("second.m", second);
+  RunResult result = run({"first", "second"});
+  EXPECT_EQ(result.code, 255);
+  EXPECT_EQ(result.err, "MENUMAX over!\r\n");
+  EXPECT_EQ(result.out, "");
+}
+
+TEST_F(StartupE2eTest, HostileFilesEndInAMessageOrAStart) {
+  std::string noise;
+  unsigned state = 12345;
+  for (int i = 0; i < 100000; ++i) {
+    state = state * 1103515245 + 12345;
+    noise += static_cast<char>(state >> 16);
+  }
+  write("noise.m", noise);
+  write("nul.m", std::string("#m (1,1)\r\n'T\0', 0\r\n", 18) + std::string(1000, '\0'));
+  write("wide.m", "#m (1,1)\r\n'T', 0\r\n" + std::string(1 << 20, 'w') + "\r\n");
+  std::string many = "#m (1,1)\r\n'T', 0\r\n";
+  for (int i = 0; i < 100000; ++i) many += ";\r\n";
+  write("many.m", many);
+  for (const char* name : {"noise", "nul", "wide", "many"}) {
+    RunResult result = run({name}, {});
+    SCOPED_TRACE(name);
+    EXPECT_NE(result.code, -1) << "hung";
+    EXPECT_TRUE(result.code == 255 || result.code == 0 || result.code == 7) << result.code;
+    EXPECT_EQ(result.err.find("ERROR: AddressSanitizer"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("runtime error"), std::string::npos) << result.err;
+  }
+}
+
+TEST_F(StartupE2eTest, AGoodFileStarts) {
+  write("good.m", kGoodMenu);
+  RunResult result = run_menu({.argv = {"menu", "good"}, .cwd = dir_.string(), .input = "\x1b"});
+  EXPECT_NE(result.code, 255);
+  EXPECT_NE(result.code, -1);
+  EXPECT_EQ(result.err.find("ver 2.3"), std::string::npos) << result.err;
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "menu/startup/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "menu/menufile/menu_model.h"
+#include "platform/error_stream.h"
+
+namespace {
+
+std::string& captured() {
+  static std::string text;
+  return text;
+}
+void capture(const char* bytes, size_t length) { captured().append(bytes, length); }
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    menu_model_reset();
+    show_return_code = false;
+    clear_at_start = true;
+    captured().clear();
+    platform::set_error_sink(capture);
+  }
+  void TearDown() override {
+    platform::set_error_sink(nullptr);
+    menu_model_reset();
+    show_return_code = false;
+    clear_at_start = true;
+  }
+  int16_t options(std::vector<std::string> args) {
+    args.insert(args.begin(), "menu");
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    return read_options(static_cast<int>(argv.size()), argv.data());
+  }
+};
+
+TEST_F(StartupTest, Options) {
+  struct Case {
+    std::vector<std::string> args;
+    bool show;
+    bool clear;
+    char mark;
+    int16_t item;
+  };
+  const Case cases[] = {
+      // args, -V, -C, mark, -n
+      {{}, false, true, '#', 0},
+      {{"-V"}, true, true, '#', 0},
+      {{"-v", "-C-"}, true, false, '#', 0},
+      {{"-C-", "-C"}, false, true, '#', 0},
+      {{"-c-x"}, false, true, '#', 0},
+      {{"-C-", "-cls"}, false, true, '#', 0},
+      {{"-M%"}, false, true, '%', 0},
+      {{"-m&", "-Mx"}, false, true, 'x', 0},
+      {{"-M"}, false, true, '\0', 0},
+      {{"-3"}, false, true, '#', 3},
+      {{"-3", "-12x"}, false, true, '#', 12},
+      {{"-x"}, false, true, '#', 0},
+      {{"-"}, false, true, '#', 0},
+      {{"--3"}, false, true, '#', 0},
+      {{"-99999999"}, false, true, '#', INT16_MAX},
+      {{"file", "#start", "-5"}, false, true, '#', 5},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    std::string trace;
+    for (const std::string& arg : c.args) trace += arg + " ";
+    SCOPED_TRACE(trace);
+    EXPECT_EQ(options(c.args), c.item);
+    EXPECT_EQ(show_return_code, c.show);
+    EXPECT_EQ(clear_at_start, c.clear);
+    EXPECT_EQ(MenuMark, c.mark);
+  }
+}
+
+TEST_F(StartupTest, StartMenuChoice) {
+  EXPECT_EQ(choose_start_menu(""), nullptr);
+  Menu* first = menu_register("first");
+  EXPECT_EQ(choose_start_menu("nothing"), first);
+  Menu* one = menu_register("1");
+  Menu* main = menu_register("main");
+  EXPECT_EQ(choose_start_menu(""), one);
+  EXPECT_EQ(choose_start_menu("nothing"), one);
+  EXPECT_EQ(choose_start_menu("main"), main);
+  EXPECT_EQ(choose_start_menu("Main"), one);
+  EXPECT_EQ(choose_start_menu("first"), first);
+}
+
+TEST_F(StartupTest, UsageText) {
+  const std::string lines =
+      "option : [#m] [-n] [-Mx] [-C] [-V] menufile..\n"
+      "   #m  : m=start menu name (default: #1 or first menu)\n"
+      "   -n  : n=default item No.\n"
+      "   -Mx : menumark. (now:x=#)\n"
+      "   -C  : cls start.(-C- off)\n"
+      "   -V  : display return code\n";
+  write_usage("./bin/menu");
+  EXPECT_EQ(captured(), "./bin/menu ver 2.3\n" + lines);
+  // The mark in force shows in all four places, also a NUL byte.
+  for (char mark : {'%', '\0'}) {
+    captured().clear();
+    MenuMark = mark;
+    write_usage("menu");
+    std::string expected = "menu ver 2.3\n" + lines;
+    for (char& c : expected) {
+      if (c == '#') c = mark;
+    }
+    EXPECT_EQ(captured(), expected);
+  }
+}
+
+}  // namespace
