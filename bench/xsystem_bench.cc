@@ -1,7 +1,8 @@
 // Starting a program through xsystem (searched along PATH and started
 // directly) beside system(), which starts a shell that runs it.  Each runs
-// `true` 1,000 times; the ratio of the two times shows what skipping the
-// shell is worth.
+// `true` 1,000 times; the ratio of the two wall times shows what skipping
+// the shell is worth.  A shell runs `true` itself, without a second program,
+// so the second pair runs /bin/true, which the shell too has to start.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,21 +13,34 @@ namespace {
 
 constexpr int kRuns = 1000;
 
-void BM_xsystem_true(benchmark::State& state) {
+void run_xsystem(benchmark::State& state, const char* command) {
   for (auto _ : state) {
-    for (int i = 0; i < kRuns; ++i) benchmark::DoNotOptimize(xsystem("true"));
+    for (int i = 0; i < kRuns; ++i) benchmark::DoNotOptimize(xsystem(command));
   }
-  state.SetItemsProcessed(state.iterations() * kRuns);
 }
-BENCHMARK(BM_xsystem_true)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_system_true(benchmark::State& state) {
+void run_system(benchmark::State& state, const char* command) {
   for (auto _ : state) {
-    for (int i = 0; i < kRuns; ++i) benchmark::DoNotOptimize(std::system("true"));
+    for (int i = 0; i < kRuns; ++i) benchmark::DoNotOptimize(std::system(command));
   }
-  state.SetItemsProcessed(state.iterations() * kRuns);
 }
-BENCHMARK(BM_system_true)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK_CAPTURE(run_xsystem, true, "true")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(run_system, true, "true")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(run_xsystem, bin_true, "/bin/true")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(run_system, bin_true, "/bin/true")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
 

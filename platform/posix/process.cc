@@ -1,18 +1,23 @@
-// Starting children.  Everything a child does between fork and exec is in
-// this file: the signals back to their defaults, the exec (with the shell
-// for a file without an interpreter line), the report of a failed start and
-// the _exit.  The handles need no work here: the command runner has already
-// set handles 0 to 9, and every other handle of ours is close-on-exec.
+// Starting children.  Everything that sets up a child is in this file: the
+// signals back to their defaults and an empty signal mask (spawn
+// attributes), the exec (with the shell for a file without an interpreter
+// line), the report of a failed start and the wait.  The handles need no
+// work here: the command runner has already set handles 0 to 9, and every
+// other handle of ours is close-on-exec.  posix_spawn starts the child
+// without copying the shell's memory and reports a failed exec itself (the
+// child then ends with _exit(127) inside the C library).
 #include "platform/process.h"
 
-#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <vector>
+
+extern char** environ;
 
 namespace platform {
 
@@ -27,23 +32,29 @@ constexpr int kChildDefaultSignals[] = {SIGINT,  SIGQUIT, SIGPIPE, SIGTSTP,  SIG
 
 int saved_errno = 0;
 
-[[noreturn]] void start_child(const char* path, const char* const argv[],
-                              const char* const shell_argv[], int report_fd) {
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  for (int signal_number : kChildDefaultSignals) sigaction(signal_number, &action, nullptr);
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
+// The spawn attributes every child gets, made once.
+const posix_spawnattr_t* child_attributes() {
+  static posix_spawnattr_t attributes;
+  static bool made = false;
+  if (!made) {
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int signal_number : kChildDefaultSignals) sigaddset(&defaults, signal_number);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    made = true;
+  }
+  return &attributes;
+}
 
-  execv(path, const_cast<char* const*>(argv));
-  if (errno == ENOEXEC) execv(kShell, const_cast<char* const*>(shell_argv));
-  int error = errno;
-  ssize_t ignored = write(report_fd, &error, sizeof error);
-  (void)ignored;
-  _exit(127);
+// Starts the program; the error number of a failed start, or 0.
+int spawn(pid_t& pid, const char* path, const char* const argv[]) {
+  return posix_spawn(&pid, path, nullptr, child_attributes(), const_cast<char* const*>(argv),
+                     environ);
 }
 
 // Waits for the child; false when it cannot be waited for.
@@ -57,34 +68,18 @@ bool wait_for(pid_t pid, int& status) {
 }  // namespace
 
 int run_program(const char* path, const char* const argv[]) {
-  // Built before the fork, so that the child allocates nothing.
-  std::vector<const char*> shell_argv{kShell, path};
-  for (int i = 1; argv[i] != nullptr; ++i) shell_argv.push_back(argv[i]);
-  shell_argv.push_back(nullptr);
-
-  // The child writes its errno here when it cannot start the program; a
-  // successful exec closes the pipe without a byte.
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return -1;
-  pid_t pid = fork();
-  if (pid < 0) {
-    close(report[0]);
-    close(report[1]);
-    return -1;
+  pid_t pid = 0;
+  int error = spawn(pid, path, argv);
+  if (error == ENOEXEC) {
+    // No interpreter line: the shell runs the file, as execvp would.
+    std::vector<const char*> shell_argv{kShell, path};
+    for (int i = 1; argv[i] != nullptr; ++i) shell_argv.push_back(argv[i]);
+    shell_argv.push_back(nullptr);
+    error = spawn(pid, kShell, shell_argv.data());
   }
-  if (pid == 0) start_child(path, argv, shell_argv.data(), report[1]);
-  close(report[1]);
-
-  int error = 0;
-  ssize_t got;
-  do {
-    got = read(report[0], &error, sizeof error);
-  } while (got < 0 && errno == EINTR);
-  close(report[0]);
-
+  if (error != 0) return -1;
   int status = 0;
   if (!wait_for(pid, status)) return -1;
-  if (got == static_cast<ssize_t>(sizeof error)) return -1;
   return exit_code_from_wait_status(status);
 }
 

@@ -8,6 +8,7 @@
 // Bytes outside printable ASCII and the backslash are written as \n, \t,
 // \\ or \xHH.  Arguments starting with '@' also steer it:
 //   @exit=N    exit with code N        @signal=N  end by signal N
+//   @interrupt raise the interrupt signal as its disposition stands
 //   @err=TEXT  write TEXT and a newline to standard error
 //   @say=TEXT  write only TEXT and a newline, no report
 //   @cat       copy standard input to standard output, no report
@@ -79,11 +80,13 @@ bool stdin_is_regular_file() {
 int main(int argc, char** argv) {
   int exit_code = 0;
   int end_signal = 0;
+  bool interrupt = false;
   bool report = true;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (std::strncmp(arg, "@exit=", 6) == 0) exit_code = std::atoi(arg + 6);
     if (std::strncmp(arg, "@signal=", 8) == 0) end_signal = std::atoi(arg + 8);
+    if (std::strcmp(arg, "@interrupt") == 0) interrupt = true;
     if (std::strncmp(arg, "@err=", 5) == 0) std::fprintf(stderr, "%s\n", arg + 5);
     if (std::strncmp(arg, "@say=", 5) == 0) {
       std::printf("%s\n", arg + 5);
@@ -103,6 +106,7 @@ int main(int argc, char** argv) {
     if (stdin_is_regular_file()) std::printf("stdin=%s\n", escaped(read_all(stdin)).c_str());
   }
   std::fflush(stdout);
+  if (interrupt) std::raise(SIGINT);
   if (end_signal != 0) {
     std::signal(end_signal, SIG_DFL);
     std::raise(end_signal);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,13 @@ TEST_F(Xsystem, StatusWordCarriesTheLastStagesExitCode) {
   for (const auto& c : cases) EXPECT_EQ(xsystem(c.line), c.status) << c.line;
   EXPECT_EQ(status_exit_code(0x8900), 137);
   EXPECT_EQ(status_exit_code(0x007F), 0);
+}
+
+TEST_F(Xsystem, ChildrenGetTheInterruptSignalBackAtItsDefault) {
+  auto previous = std::signal(SIGINT, SIG_IGN);
+  int status = xsystem("argv_probe @interrupt > out");
+  std::signal(SIGINT, previous);
+  EXPECT_EQ(status, (128 + SIGINT) << 8);
 }
 
 TEST_F(Xsystem, InputAndOutputRedirections) {
