@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/console.h"
+#include "platform/console_encoding_stage.h"
 #include "platform/error_stream.h"
 
 // Texts in Shift-JIS.
@@ -86,13 +87,16 @@ int keyset_record(std::FILE* file) {
 }
 
 int keyset_main() {
+  platform::console_encoding_start_messages();
   std::FILE* file = std::fopen(kKeyFileName, "wb");
   if (file == nullptr) {
     platform::error_printf(kCannotCreate, std::strerror(errno));
     return 1;
   }
   platform::ConsoleSession session;
+  platform::console_encoding_start(nullptr);
   int code = keyset_record(file);
   std::fclose(file);
+  platform::console_encoding_stop();
   return code;
 }

@@ -16,9 +16,11 @@ ConsoleModeHooks mode_hooks = {nullptr, nullptr};
 bool started = false;
 PosixConsole* session_console = nullptr;  // the console of console_start
 
+// The consoles live until the process is gone (never destroyed), since the
+// exit hooks use them after static objects are torn down.
 PosixConsole& default_console() {
-  static PosixConsole console(PosixConsoleFds{});
-  return console;
+  static PosixConsole* console = new PosixConsole(PosixConsoleFds{});
+  return *console;
 }
 
 [[noreturn]] void default_end_of_input() {
@@ -27,10 +29,7 @@ PosixConsole& default_console() {
   std::exit(255);
 }
 
-void flush_hook() {
-  if (installed != nullptr) installed->flush();
-  default_console().flush();
-}
+void flush_hook() { console_backend()->flush(); }
 
 void restore_hook() {
   write_restore_bytes();
@@ -88,14 +87,15 @@ void console_start() {
   if (started) return;
   started = true;
   int resize_fd = install_console_signals();
-  static PosixConsole console(PosixConsoleFds{0, 1, kOpenConsoleDevice, resize_fd});
-  session_console = &console;
-  if (installed == nullptr) installed = &console;
+  static PosixConsole* console =
+      new PosixConsole(PosixConsoleFds{0, 1, kOpenConsoleDevice, resize_fd});
+  session_console = console;
+  if (installed == nullptr) installed = console;
   // Newest first: the flush runs before the terminal is put back.
   push_exit_hook(restore_hook, true);
   push_exit_hook(flush_hook, false);
   std::atexit(run_hooks_at_exit);
-  console.enter_raw_mode();
+  console->enter_raw_mode();
 }
 
 void console_stop() {

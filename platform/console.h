@@ -86,7 +86,7 @@ bool console_take_resize();
 // hooks (terminal restored), writes kEndOfInputMessage to standard error and
 // exits with 255; the program may install one that goes through its own exit
 // path.  A handler must not return.
-inline constexpr char kEndOfInputMessage[] = "end of key input\n";
+inline constexpr char kEndOfInputMessage[] = "\nend of key input\n";
 using EndOfInputHandler = void (*)();
 void set_end_of_input_handler(EndOfInputHandler handler);  // null: default
 

@@ -1,0 +1,191 @@
+// keyset on a pseudo-terminal, and the round trip of its file through menu.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/pty_screen.h"
+
+namespace {
+
+// "を押してください。>" as the UTF-8 terminal shows the end of each prompt.
+constexpr char kPromptEnd[] = "\xe3\x82\x92\xe6\x8a\xbc\xe3\x81\x97\xe3\x81\xa6";
+
+struct Key {
+  const char* name;
+  std::string bytes;  // what the keyboard sends
+  const char* code;   // as written into menu!.key
+};
+
+// A keyboard whose special keys send one or two bytes: extended keys as 00
+// and a scan code, BS as 08, the function keys as ESC and a letter.
+const std::vector<Key> kKeys = {
+    {"up", std::string("\x00\x48", 2), "4800"},
+    {"down", std::string("\x00\x50", 2), "5000"},
+    {"right", std::string("\x00\x4d", 2), "4D00"},
+    {"left", std::string("\x00\x4b", 2), "4B00"},
+    {"next", std::string("\x00\x51", 2), "5100"},
+    {"prev", std::string("\x00\x49", 2), "4900"},
+    {"delete", "\x7f", "007F"},
+    {"bs", "\x08", "0008"},
+    {"f1", "\x1bS", "531B"},
+    {"f2", "\x1bT", "541B"},
+    {"f3", "\x1bU", "551B"},
+    {"f4", "\x1bV", "561B"},
+    {"f5", "\x1bW", "571B"},
+    {"f6",
+     "\x1b"
+     "E",
+     "451B"},
+    {"f7", "\x1bJ", "4A1B"},
+    {"f8", "\x1bP", "501B"},
+    {"f9", "\x1bQ", "511B"},
+    {"f10", "\x1b!", "211B"},
+};
+
+class KeysetRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = (std::filesystem::temp_directory_path() / "keyset_e2eXXXXXX").string();
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+    dir_ = templ;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  PtyOptions options(std::vector<std::string> argv) {
+    const char* path = std::getenv("PATH");
+    return {.argv = std::move(argv),
+            .env = {"LC_ALL=C.UTF-8", std::string("PATH=") + (path ? path : "/usr/bin:/bin")},
+            .cwd = dir_};
+  }
+  std::string read(const std::string& name) {
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  int prompts(const PtyScreen& screen) {
+    int n = 0;
+    std::string text = screen.text();
+    for (size_t at = text.find(kPromptEnd); at != std::string::npos;
+         at = text.find(kPromptEnd, at + 1)) {
+      ++n;
+    }
+    return n;
+  }
+  // Runs keyset, answering prompt after prompt with the keys' bytes.
+  void record(const std::vector<std::string>& presses) {
+    PtyScreen screen(options({KEYSET_BIN}));
+    ASSERT_TRUE(screen.started());
+    for (size_t i = 0; i < presses.size(); ++i) {
+      ASSERT_TRUE(screen.wait_until([&] { return prompts(screen) >= static_cast<int>(i) + 1; }))
+          << "prompt " << i + 1 << "\n"
+          << screen.text();
+      screen.send(presses[i]);
+    }
+    ASSERT_TRUE(screen.wait_exit());
+    EXPECT_EQ(screen.exit_code(), 0) << screen.text();
+  }
+  std::string dir_;
+};
+
+TEST_F(KeysetRunTest, WritesTheKeyLine) {
+  std::vector<std::string> presses;
+  std::string line = "#KEY";
+  for (const Key& k : kKeys) {
+    presses.push_back(k.bytes);
+    line += std::string(" ") + k.code;
+  }
+  record(presses);
+  EXPECT_EQ(read("menu!.key"), line + "\r\n");
+}
+
+TEST_F(KeysetRunTest, ShowsEachCodeAfterItsPrompt) {
+  PtyScreen screen(options({KEYSET_BIN}));
+  ASSERT_TRUE(screen.wait_for_text(kPromptEnd));
+  // The intro line, then the prompt for up (上↑) on the terminal in UTF-8.
+  EXPECT_NE(screen.row(1).find("menu!.key"), std::string::npos);
+  EXPECT_NE(screen.row(2).find("\xe4\xb8\x8a\xe2\x86\x91"), std::string::npos) << screen.text();
+  screen.send("\x0b");
+  ASSERT_TRUE(screen.wait_for_text("000B"));
+  EXPECT_NE(screen.row(2).find(">000B"), std::string::npos) << screen.text();
+  EXPECT_TRUE(screen.cursor_visible()) << "keyset leaves the cursor alone";
+}
+
+TEST_F(KeysetRunTest, KeyOfThreeBytesIsCutAndWarned) {
+  PtyScreen screen(options({KEYSET_BIN}));
+  ASSERT_TRUE(screen.wait_for_text(kPromptEnd));
+  screen.send("\x1b[A");  // an xterm Up key
+  ASSERT_TRUE(screen.wait_until([&] { return prompts(screen) >= 2; }));
+  screen.settle(200);
+  EXPECT_TRUE(screen.contains("5B1B")) << screen.text();
+  EXPECT_FALSE(screen.contains("0041")) << "the third byte answered the next prompt";
+  // The warning line names the two bytes ("2 バイト").
+  EXPECT_TRUE(screen.contains("2 \xe3\x83\x90\xe3\x82\xa4\xe3\x83\x88")) << screen.text();
+}
+
+TEST_F(KeysetRunTest, CannotCreateTheFile) {
+  std::filesystem::create_directory(dir_ + "/menu!.key");  // a directory in the way
+  PtyScreen screen(options({KEYSET_BIN}));
+  ASSERT_TRUE(screen.wait_exit());
+  EXPECT_EQ(screen.exit_code(), 1);
+  EXPECT_TRUE(screen.contains("menu!.key")) << screen.text();
+  EXPECT_EQ(prompts(screen), 0);
+}
+
+TEST_F(KeysetRunTest, EndOfPipedKeysEndsTheRun) {
+  PtyScreen screen(options(
+      {"/bin/sh", "-c", "printf '\\013' | " + std::string(KEYSET_BIN) + "; echo status=$?"}));
+  ASSERT_TRUE(screen.wait_for_text("status=")) << screen.text();
+  EXPECT_TRUE(screen.contains("status=255"));
+  EXPECT_TRUE(screen.contains("000B"));
+  EXPECT_TRUE(screen.contains("end of key input")) << screen.text();
+  EXPECT_EQ(read("menu!.key"), "") << "no half line";
+}
+
+TEST_F(KeysetRunTest, TerminationRestoresTheTerminal) {
+  PtyScreen screen(options({"/bin/sh", "-c",
+                            std::string(KEYSET_BIN) +
+                                " </dev/tty & echo pid=$!; wait $!; echo status=$?; "
+                                "stty -a | tr ' ' '\\n' | grep -x -e '-*icanon' -e '-*echo'"}));
+  ASSERT_TRUE(screen.wait_for_text(kPromptEnd));
+  std::string first = screen.row(1);
+  ASSERT_EQ(first.rfind("pid=", 0), 0u) << screen.text();
+  ::kill(std::stoi(first.substr(4)), SIGTERM);
+  ASSERT_TRUE(screen.wait_exit()) << screen.text();
+  EXPECT_TRUE(screen.contains("status=143")) << screen.text();
+  std::string text = screen.text();
+  EXPECT_NE(text.find("\nicanon"), std::string::npos) << text;
+  EXPECT_NE(text.find("\necho"), std::string::npos) << text;
+}
+
+// The file keyset wrote teaches menu the same keys: each key, pressed in a
+// hot-key menu whose items are bound to the key names, ends menu with the
+// item's return code.
+TEST_F(KeysetRunTest, MenuDecodesTheRecordedKeys) {
+  std::vector<std::string> presses;
+  for (const Key& k : kKeys) presses.push_back(k.bytes);
+  record(presses);
+  std::string menu_file = "#1 (1,1)\r\n'Keys', 0\r\n";
+  for (size_t i = 0; i < kKeys.size(); ++i) {
+    menu_file += std::string("'") + kKeys[i].name + "', " + std::to_string(i + 2) + ", " +
+                 kKeys[i].name + "\r\n";
+  }
+  std::ofstream(dir_ + "/keys.m", std::ios::binary) << menu_file;
+  for (size_t i = 0; i < kKeys.size(); ++i) {
+    SCOPED_TRACE(kKeys[i].name);
+    PtyScreen screen(options({MENU_BIN, "menu!.key", "keys.m"}));
+    ASSERT_TRUE(screen.wait_for_text("Keys")) << screen.text();
+    screen.send(kKeys[i].bytes);
+    ASSERT_TRUE(screen.wait_exit()) << screen.text();
+    EXPECT_EQ(screen.exit_code(), static_cast<int>(i) + 2);
+  }
+}
+
+}  // namespace
