@@ -14,6 +14,10 @@
 
 namespace {
 
+// The finished item array of a menu holds at most 963 slots (64 KB on the
+// machines the files come from): a larger header height is cut to this.
+constexpr int kMaxHeight = kMaxItems + 2;
+
 // The state of one file's reading.  It owns the open file, and the path
 // buffer until a menu takes it, also when a fatal exit unwinds instead of
 // ending the process (a test's exit function that throws).
@@ -95,7 +99,7 @@ Menu* parse_mark_line(const char* line) {
   menu->x = to_int16(x);
   menu->y = to_int16(y);
   menu->width = to_int16(w);
-  if (h > 0) menu->height = to_int16(h);
+  if (h > 0) menu->height = static_cast<int16_t>(h < kMaxHeight ? h : kMaxHeight);
   menu->items[0].keys[0] = kKeyEsc;
   menu->frame_style = pending_frame_style;
   pending_frame_style = 0;

@@ -44,7 +44,7 @@ TEST_F(MarkLineTest, HeaderPatterns) {
       {"#abcdefghijklmnopqrstuvwxyz0123456789 (1,2)", true, "abcdefghijklmnopqrstuvwxyz01234", 1, 2,
        0, 0},
       {"#big (99999999999,-99999999999)[70000*40000]", true, "big", INT16_MAX, INT16_MIN, INT16_MAX,
-       INT16_MAX},
+       kMaxItems + 2},
   };
   for (const HeaderCase& c : cases) {
     SCOPED_TRACE(c.line);
