@@ -157,7 +157,9 @@ TEST_F(KeysetRunTest, TerminationRestoresTheTerminal) {
   ASSERT_TRUE(screen.wait_for_text(kPromptEnd));
   std::string first = screen.row(1);
   ASSERT_EQ(first.rfind("pid=", 0), 0u) << screen.text();
-  ::kill(std::stoi(first.substr(4)), SIGTERM);
+  pid_t pid = std::stoi(first.substr(4));
+  ASSERT_GT(pid, 1);
+  ::kill(pid, SIGTERM);
   ASSERT_TRUE(screen.wait_exit()) << screen.text();
   EXPECT_TRUE(screen.contains("status=143")) << screen.text();
   std::string text = screen.text();

@@ -1,6 +1,14 @@
 // The pseudo-terminal helper itself, and the menu program's terminal
 // handling as a user's terminal sees it.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "tests/support/pty_screen.h"
 
@@ -51,10 +59,153 @@ TEST(PtyScreenTest, AlternateScreenAndSignals) {
   ASSERT_TRUE(screen.wait_for_text("alt"));
   EXPECT_TRUE(screen.alt_screen());
   EXPECT_FALSE(screen.contains("main"));
-  ::kill(screen.pid(), SIGTERM);
+  ASSERT_TRUE(screen.signal(SIGTERM));
   ASSERT_TRUE(screen.wait_exit());
   EXPECT_EQ(screen.term_signal(), SIGTERM);
   EXPECT_EQ(screen.exit_code(), 128 + SIGTERM);
+}
+
+}  // namespace
+
+namespace {
+
+// menu on the emulator: its terminal handling as a user's terminal sees it.
+class MenuTerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = (std::filesystem::temp_directory_path() / "terminal_e2eXXXXXX").string();
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+    dir_ = templ;
+    std::ofstream(dir_ + "/m.m", std::ios::binary)
+        << "#1 (5,3)\r\n'Main', 0\r\n'First', 2\r\n'Second', 3\r\n'Third', 4\r\n";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // The menu m.m run by a shell that reports the exit status and the
+  // terminal's mode afterwards.
+  PtyOptions menu_in_shell(const std::string& term, const std::string& before = "") {
+    const char* path = std::getenv("PATH");
+    std::vector<std::string> env = {"LC_ALL=C.UTF-8",
+                                    std::string("PATH=") + (path ? path : "/usr/bin:/bin")};
+    if (!term.empty()) env.push_back("TERM=" + term);
+    std::string script = before + std::string(MENU_BIN) +
+                         " m.m </dev/tty & echo $! >pid; wait $!; echo status=$?; "
+                         "stty -a | tr ' ' '\\n' | grep -x -e '-*icanon' -e '-*echo' "
+                         "| tr '\\n' ' '; echo; sleep 5";
+    return {.argv = {"/bin/sh", "-c", script}, .env = env, .cwd = dir_};
+  }
+  // The pid of menu, once the shell has written it.
+  pid_t menu_pid() {
+    std::ifstream in(dir_ + "/pid");
+    pid_t pid = -1;
+    in >> pid;
+    return pid;
+  }
+  // CPU time the process used so far, in clock ticks.
+  static long cpu_ticks(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string field;
+    long ticks = 0;
+    for (int i = 1; i <= 15 && in >> field; ++i) {
+      if (i >= 14) ticks += std::stol(field);  // utime, stime (no blank in comm here)
+    }
+    return ticks;
+  }
+  std::string dir_;
+};
+
+TEST_F(MenuTerminalTest, XtermKeypadCursorAndModeAreRestored) {
+  PtyScreen screen(menu_in_shell("xterm-256color"));
+  ASSERT_TRUE(screen.wait_for_text("Second")) << screen.text();
+  EXPECT_TRUE(screen.alt_screen());
+  EXPECT_FALSE(screen.cursor_visible());
+  EXPECT_NE(screen.output().find("\x1b[?1h\x1b="), std::string::npos) << "keypad transmit";
+  screen.send("\x1bOB");  // Down, as xterm sends it in keypad mode
+  ASSERT_TRUE(screen.wait_until([&] { return screen.reverse(6, 5); })) << screen.text();
+  screen.send("\x1bOB\r");
+  ASSERT_TRUE(screen.wait_for_text("status=")) << screen.text();
+  screen.settle();
+  EXPECT_TRUE(screen.contains("status=4")) << screen.text();
+  EXPECT_TRUE(screen.contains("icanon echo")) << screen.text();
+  EXPECT_TRUE(screen.cursor_visible());
+  EXPECT_FALSE(screen.alt_screen());
+  EXPECT_NE(screen.output().find("\x1b[?1l\x1b>"), std::string::npos) << "keypad local again";
+}
+
+TEST_F(MenuTerminalTest, SignalsRestoreTheTerminal) {
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(sig);
+    PtyScreen screen(menu_in_shell("xterm-256color"));
+    ASSERT_TRUE(screen.wait_for_text("Second")) << screen.text();
+    ASSERT_FALSE(screen.cursor_visible());
+    pid_t pid = menu_pid();
+    ASSERT_GT(pid, 1) << screen.text();
+    ::kill(pid, sig);
+    ASSERT_TRUE(screen.wait_for_text("status=")) << screen.text();
+    screen.settle();
+    EXPECT_TRUE(screen.contains("status=" + std::to_string(128 + sig))) << screen.text();
+    EXPECT_TRUE(screen.contains("icanon echo")) << screen.text();
+    EXPECT_TRUE(screen.cursor_visible());
+    EXPECT_FALSE(screen.alt_screen());
+  }
+}
+
+TEST_F(MenuTerminalTest, BuiltInStringsWithoutTerm) {
+  // Built-in strings: CSI s / u, ESC [ r ; c H; no cursor hiding.
+  PtyScreen screen(menu_in_shell(""));
+  ASSERT_TRUE(screen.wait_for_text("Second")) << screen.text();
+  EXPECT_EQ(screen.row(3).find("Main"), 6u) << screen.text();
+  EXPECT_TRUE(screen.cursor_visible());
+  screen.send("\x0a");  // the built-in down
+  ASSERT_TRUE(screen.wait_until([&] { return screen.reverse(6, 5); })) << screen.text();
+  screen.send("\x1b");
+  ASSERT_TRUE(screen.wait_for_text("status=")) << screen.text();
+  EXPECT_TRUE(screen.contains("status=0"));
+}
+
+TEST_F(MenuTerminalTest, OddTerminalNames) {
+  const struct {
+    const char* term;
+    bool message;
+  } cases[] = {{"dumb", true}, {"no-such-terminal", false}, {"XTERM", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    PtyScreen screen(menu_in_shell(c.term));
+    ASSERT_TRUE(screen.wait_for_text("First")) << screen.text();
+    EXPECT_EQ(screen.contains("termcap sc,rc not defined.(term=dumb)"), c.message) << screen.text();
+    screen.send("\x1b");
+    ASSERT_TRUE(screen.wait_for_text("status=")) << screen.text();
+    screen.settle();
+    EXPECT_TRUE(screen.contains("status=0")) << screen.text();
+    EXPECT_TRUE(screen.contains("icanon echo")) << screen.text();
+  }
+}
+
+TEST_F(MenuTerminalTest, EndOfPipedKeys) {
+  const char* path = std::getenv("PATH");
+  PtyScreen screen({.argv = {"/bin/sh", "-c",
+                             "printf '\\012' | " + std::string(MENU_BIN) + " m.m; echo status=$?"},
+                    .env = {"LC_ALL=C.UTF-8", "TERM=xterm-256color",
+                            std::string("PATH=") + (path ? path : "/usr/bin:/bin")},
+                    .cwd = dir_});
+  ASSERT_TRUE(screen.wait_for_text("status=")) << screen.text();
+  EXPECT_TRUE(screen.contains("status=255")) << screen.text();
+  EXPECT_TRUE(screen.contains("end of key input")) << screen.text();
+  EXPECT_TRUE(screen.cursor_visible());
+}
+
+TEST_F(MenuTerminalTest, TimedWaitUsesNoCpu) {
+  std::ofstream(dir_ + "/m.m", std::ios::binary) << "#1 (5,3)\r\n'Main', 0\r\n'First', 2, \"3\r\n";
+  PtyScreen screen(menu_in_shell("xterm-256color"));
+  ASSERT_TRUE(screen.wait_for_text("First")) << screen.text();
+  pid_t pid = menu_pid();
+  ASSERT_GT(pid, 1);
+  long before = cpu_ticks(pid);
+  screen.settle(1500, 1500);
+  long used = cpu_ticks(pid) - before;
+  EXPECT_LE(used, 2) << "clock ticks of CPU in 1.5 s of waiting";
+  ASSERT_TRUE(screen.wait_for_text("status=", 6000)) << screen.text();
+  EXPECT_TRUE(screen.contains("status=2")) << "the time-out chose the item";
 }
 
 }  // namespace

@@ -137,6 +137,12 @@ void PtyScreen::send(std::string_view bytes) {
   }
 }
 
+bool PtyScreen::signal(int sig) {
+  check_exit();
+  if (pid_ <= 0 || exited_) return false;
+  return ::kill(pid_, sig) == 0;
+}
+
 void PtyScreen::resize(int cols, int rows) {
   cols_ = cols;
   rows_ = rows;

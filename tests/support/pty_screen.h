@@ -48,6 +48,9 @@ class PtyScreen {
   // keys once the program shows that it reads them (wait_for_text), since
   // before it sets raw mode the terminal would echo and buffer them.
   void send(std::string_view bytes);
+  // Sends a signal to the program (never to anything else); false when it
+  // is not running.
+  bool signal(int sig);
   // Changes the terminal's size (the program gets SIGWINCH).
   void resize(int cols, int rows);
 
