@@ -30,7 +30,7 @@ TEST_F(Xsystem, RunsTheProgramFoundAlongPathWithItsArguments) {
   EXPECT_EQ(report.argv, Strings({kProbe, "a", "b c", "d\\\\e"}));
   EXPECT_EQ(report.fd[0], own_target(0));
   EXPECT_EQ(report.fd[1], path("out").string());
-  EXPECT_EQ(report.fd[3], "-");
+  EXPECT_EQ(report.fd[3], own_target(3));
   EXPECT_EQ(report.extra, runner_test::inheritable_above_nine());
   EXPECT_EQ(listing(), Strings({"out"}));  // no pipe file was made
 }
@@ -94,11 +94,21 @@ TEST_F(Xsystem, DuplicationsActAfterTheFileRedirections) {
     EXPECT_EQ(report.fd[2], out) << line;
   }
 
-  // A handle that was closed is closed again afterwards (the fixture checks).
-  EXPECT_EQ(xsystem("argv_probe 3>&1 7>&5 > out"), 0);
+  // Handles that were closed are closed again afterwards (the fixture
+  // checks); a copy of a closed handle leaves the target as it was.
+  std::vector<int> closed;
+  for (int fd = 3; fd < 10; ++fd) {
+    if (own_target(fd) == "-") closed.push_back(fd);
+  }
+  ASSERT_GE(closed.size(), 2u);
+  std::string line = "argv_probe " + std::to_string(closed[0]) + ">&1 " +
+                     std::to_string(closed[1]) + ">&" + std::to_string(closed[0]) + " > out";
+  EXPECT_EQ(xsystem(line.c_str()), 0);
   runner_test::Report report = report_in("out");
-  EXPECT_EQ(report.fd[3], out);
-  EXPECT_EQ(report.fd[7], "-");
+  EXPECT_EQ(report.fd[closed[0]], out);
+  EXPECT_EQ(report.fd[closed[1]], out);  // a copy of closed[0] as it stands then
+  EXPECT_EQ(xsystem("argv_probe 1>&9 > out"), 0);
+  EXPECT_EQ(report_in("out").fd[1], own_target(9) != "-" ? own_target(9) : out);
 
   // Without a blank before it, 2>&1 is an argument and an output file.
   EXPECT_EQ(xsystem("argv_probe x2>&1"), 0);

@@ -1,0 +1,117 @@
+// Pipe file names and the pipe files themselves: where they go, how a name
+// already taken (by a file or a planted link) is passed over, and that a
+// pipe file is never written through a link.
+#include "menu/runner/redirection.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/unit/runner/runner_fixture.h"
+
+namespace {
+
+namespace fs = runner_test::fs;
+
+class TempName : public runner_test::RunnerTest {
+ protected:
+  // The name made for the template, "(none)" when none was made.
+  static std::string made(const char* name_template) {
+    char* name = make_temp_name(name_template);
+    std::string text = name != nullptr ? name : "(none)";
+    std::free(name);
+    return text;
+  }
+};
+
+TEST_F(TempName, DirectoryFromTmpThenTmpdir) {
+  struct {
+    const char* tmp;     // null: unset
+    const char* tmpdir;  // null: unset
+    const char* prefix;
+  } cases[] = {
+      // TMP          TMPDIR     prefix of the name
+      {"/x", nullptr, "/x/p1"}, {"/x/", nullptr, "/x/p1"}, {"", "/y", "p1"},
+      {nullptr, "/y", "/y/p1"}, {nullptr, nullptr, "p1"},
+  };
+  for (const auto& c : cases) {
+    c.tmp ? setenv("TMP", c.tmp, 1) : unsetenv("TMP");
+    c.tmpdir ? setenv("TMPDIR", c.tmpdir, 1) : unsetenv("TMPDIR");
+    std::string name = made("p1XXXXXX");
+    std::string prefix = c.prefix;
+    ASSERT_EQ(name.size(), prefix.size() + 6) << name;
+    EXPECT_TRUE(name.starts_with(prefix)) << name;
+    // A number of this run in six digits, the first of them 0.
+    EXPECT_EQ(name[prefix.size()], '0') << name;
+    EXPECT_EQ(name.find_first_not_of("0123456789", prefix.size()), std::string::npos) << name;
+  }
+}
+
+TEST_F(TempName, ATakenNameMovesTheFirstDigitThroughTheLetters) {
+  std::string first = made("p1XXXXXX");
+  std::string digits = first.substr(first.size() - 5);
+  EXPECT_EQ(made("p1XXXXXX"), first);  // nothing is created
+  runner_test::write_file(first, "");
+  std::string second = made("p1XXXXXX");
+  EXPECT_EQ(second, path("p1a" + digits).string());
+  fs::create_symlink("/nonexistent", second);  // a dangling link takes a name too
+  EXPECT_EQ(made("p1XXXXXX"), path("p1b" + digits).string());
+  for (char letter = 'b'; letter <= 'z'; ++letter) {
+    runner_test::write_file(path(std::string("p1") + letter + digits), "");
+  }
+  EXPECT_EQ(made("p1XXXXXX"), "(none)");
+  EXPECT_NE(made("p2XXXXXX"), "(none)");
+}
+
+class PipeFiles : public runner_test::RunnerTest {};
+
+TEST_F(PipeFiles, ANamePlantedBeforeTheFirstOpenIsPassedOver) {
+  PipeFile pipe = pipe_file_begin("p1XXXXXX");
+  ASSERT_NE(pipe.name, nullptr);
+  std::string planted = pipe.name;
+  fs::create_symlink(path("victim"), planted);
+
+  int file = pipe_file_open_output(pipe);
+  ASSERT_GE(file, 0);
+  std::string used = pipe.name;
+  EXPECT_NE(used, planted);
+  platform::handle_close(file);
+  EXPECT_FALSE(fs::exists(path("victim")));
+  EXPECT_EQ(fs::status(used).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  file = pipe_file_open_input(pipe);
+  EXPECT_GE(file, 0);
+  platform::handle_close(file);
+
+  pipe_file_end(pipe);
+  EXPECT_FALSE(fs::exists(used));
+  EXPECT_TRUE(fs::is_symlink(planted));  // not ours: left alone
+  EXPECT_EQ(pipe.name, nullptr);
+}
+
+TEST_F(PipeFiles, AReopenNeverFollowsALink) {
+  PipeFile pipe = pipe_file_begin("p1XXXXXX");
+  int file = pipe_file_open_output(pipe);
+  ASSERT_GE(file, 0);
+  platform::handle_close(file);
+  std::string name = pipe.name;
+  fs::remove(name);
+  fs::create_symlink(path("victim"), name);
+  EXPECT_EQ(pipe_file_open_output(pipe), -1);
+  EXPECT_EQ(pipe_file_open_input(pipe), -1);
+  EXPECT_FALSE(fs::exists(path("victim")));
+  pipe_file_end(pipe);
+}
+
+TEST_F(PipeFiles, NothingIsReadOrDeletedBeforeThisCallCreatedTheFile) {
+  PipeFile pipe = pipe_file_begin("p2XXXXXX");
+  std::string name = pipe.name;
+  runner_test::write_file(name, "someone else's");  // appeared after the name was made
+  EXPECT_EQ(pipe_file_open_input(pipe), -1);
+  pipe_file_end(pipe);
+  EXPECT_EQ(runner_test::read_file(name), "someone else's");
+}
+
+}  // namespace
