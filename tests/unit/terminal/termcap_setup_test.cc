@@ -19,6 +19,10 @@
 #include "platform/error_stream.h"
 #include "tests/support/fake_console.h"
 
+// The library keeps every entry that tgetent loaded and drops the older
+// ones without freeing them; a program loads one, these tests load dozens.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libtinfo.so\n"; }
+
 namespace {
 
 using Channel = platform::ConsoleChannel;
