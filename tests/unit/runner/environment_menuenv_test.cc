@@ -8,6 +8,7 @@
 #include "menu/runner/menuenv.h"
 #include "platform/exit_hooks.h"
 #include "tests/support/fake_console.h"
+#include "tests/support/pty_screen.h"
 #include "tests/unit/runner/environment_arena.h"
 
 namespace {
@@ -182,6 +183,48 @@ TEST_F(MenuenvTest, ReadmeFunctionSetsTheCallersVariables) {
     std::string used = read_file(dir_ / "bin" / "menu.file");
     EXPECT_FALSE(used.empty()) << shell;
     EXPECT_FALSE(fs::exists(used)) << shell << ": " << used << " left behind";
+  }
+}
+
+// The same function around the real program: a value chosen in a menu is
+// set in the calling shell, whichever way the run ends.
+TEST_F(MenuenvTest, ChoiceReachesTheCallingShell) {
+  std::string readme = read_file(fs::path(TEST_DATA_DIR).parent_path().parent_path() / "README.md");
+  size_t start = readme.find("menu_run() {\n");
+  size_t end = readme.find("\n}\n", start);
+  ASSERT_NE(end, std::string::npos);
+  write_file(dir_ / "menu_run.sh", readme.substr(start, end + 3 - start));
+  write_file(dir_ / "pick.m",
+             "#1 (10,5)\r\n"
+             "'Pick one', 0, %CHOICE\r\n"
+             "'Apple', 1\r\n"
+             "'Banana $(FRUIT)', 2\r\n"
+             "'Broken', #nosuch\r\n"
+             "'Run', !'false'\r\n");
+  struct Case {
+    const char* shell;
+    const char* keys;
+    const char* expected;
+  };
+  const Case cases[] = {
+      // shell   keys (Down in keypad mode, Enter)  shell's view afterwards
+      {"bash", "\x1bOB\r", "rc=2 [Banana kiwi]"},      // a return code
+      {"dash", "\x1bOB\r", "rc=2 [Banana kiwi]"},      //
+      {"dash", "\x1bOB\x1bOB\r", "rc=255 [Broken]"},   // an error ends the run
+      {"bash", "\x1bOB\x1bOB\x1bOB\r", "rc=1 [Run]"},  // a command item
+  };
+  std::string bin = fs::path(MENU_BIN).parent_path().string();
+  for (const Case& c : cases) {
+    PtyScreen screen({.argv = {c.shell, "-c",
+                               ". ./menu_run.sh; CHOICE=before; menu_run pick; "
+                               "echo \"rc=$? [$CHOICE]\"; sleep 5"},
+                      .env = {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "FRUIT=kiwi",
+                              "PATH=" + bin + ":/usr/bin:/bin"},
+                      .cwd = dir_.string()});
+    ASSERT_TRUE(screen.wait_for_text("Banana kiwi")) << c.shell << "\n" << screen.text();
+    screen.settle();
+    screen.send(c.keys);
+    EXPECT_TRUE(screen.wait_for_text(c.expected)) << c.shell << "\n" << screen.text();
   }
 }
 
