@@ -51,6 +51,10 @@ class MenuenvTest : public ArenaTest {
   void TearDown() override {
     fs::remove_all(dir_);
     platform::clear_exit_hooks();
+    // Later tests should not find this process's variables in a parent
+    // block built by environment_init.
+    const char* const none[] = {nullptr};
+    platform::install_startup_arena(none);
     ArenaTest::TearDown();
   }
   fs::path dir_;
