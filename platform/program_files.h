@@ -11,6 +11,9 @@ inline constexpr char kDirectorySeparator = '/';
 // True for the bytes that end a directory part in a program name.
 constexpr bool is_path_separator(char c) { return c == '/'; }
 
+// True for a path that does not depend on the current directory.
+constexpr bool is_absolute_path(const char* path) { return path[0] == '/'; }
+
 // True when the path names a regular file that this process may execute
 // (a program without an extension, as programs here have none).
 bool is_executable_file(const char* path);

@@ -2,28 +2,46 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "menu/runner/runner_memory.h"
+#include "platform/process.h"
 #include "platform/program_files.h"
 
+namespace {
+
+// The directory of the pipe files.  A relative one is made absolute, so that
+// a stage that changes the current directory (cd) cannot lose the files.
+std::string pipe_directory() {
+  const char* variable = std::getenv("TMP");
+  if (variable == nullptr) variable = std::getenv("TMPDIR");
+  if (variable == nullptr) variable = "";
+  std::string directory;
+  if (platform::is_absolute_path(variable) || !platform::current_directory(directory)) {
+    return variable;
+  }
+  if (variable[0] != '\0') {
+    directory += platform::kDirectorySeparator;
+    directory += variable;
+  }
+  return directory;
+}
+
+}  // namespace
+
 char* make_temp_name(const char* name_template) {
-  const char* directory = std::getenv("TMP");
-  if (directory == nullptr) directory = std::getenv("TMPDIR");
-  if (directory == nullptr) directory = "";
-  size_t directory_length = std::strlen(directory);
-  bool separator =
-      directory_length > 0 && !platform::is_path_separator(directory[directory_length - 1]);
-  size_t template_length = std::strlen(name_template);
-  auto* name = static_cast<char*>(
-      alloc_or_die(directory_length + (separator ? 1 : 0) + template_length + 1));
-  std::memcpy(name, directory, directory_length);
-  if (separator) name[directory_length] = platform::kDirectorySeparator;
-  std::memcpy(name + directory_length + (separator ? 1 : 0), name_template, template_length + 1);
-  if (!platform::make_unique_name(name)) {
-    std::free(name);
+  std::string name = pipe_directory();
+  if (!name.empty() && !platform::is_path_separator(name.back())) {
+    name += platform::kDirectorySeparator;
+  }
+  name += name_template;
+  auto* copy = static_cast<char*>(alloc_or_die(name.size() + 1));
+  std::memcpy(copy, name.c_str(), name.size() + 1);
+  if (!platform::make_unique_name(copy)) {
+    std::free(copy);
     return nullptr;
   }
-  return name;
+  return copy;
 }
 
 int redirect_handle(const char* path, platform::HandleMode mode, int handle) {

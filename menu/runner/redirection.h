@@ -11,8 +11,9 @@
 #include "platform/file_handles.h"
 
 // A name in the pipe file directory (TMP, else TMPDIR, else the current
-// directory) made from a template ending in six X, naming no file at this
-// moment; null when no such name is left.  The caller frees it.
+// directory; a relative one taken from the current directory now) made from
+// a template ending in six X, naming no file at this moment; null when no
+// such name is left.  The caller frees it.
 char* make_temp_name(const char* name_template);
 
 // Points the handle at the file opened with the mode; returns the saved

@@ -31,15 +31,23 @@ TEST_F(TempName, DirectoryFromTmpThenTmpdir) {
     const char* tmpdir;  // null: unset
     const char* prefix;
   } cases[] = {
-      // TMP          TMPDIR     prefix of the name
-      {"/x", nullptr, "/x/p1"}, {"/x/", nullptr, "/x/p1"}, {"", "/y", "p1"},
-      {nullptr, "/y", "/y/p1"}, {nullptr, nullptr, "p1"},
+      // clang-format off
+      // TMP     TMPDIR    directory of the name (relative: from the current one)
+      {"/x",     nullptr,  "/x/"},
+      {"/x/",    nullptr,  "/x/"},
+      {"",       "/y",     ""},
+      {"rel",    nullptr,  "rel/"},
+      {nullptr,  "/y",     "/y/"},
+      {nullptr,  nullptr,  ""},
+      // clang-format on
   };
   for (const auto& c : cases) {
     c.tmp ? setenv("TMP", c.tmp, 1) : unsetenv("TMP");
     c.tmpdir ? setenv("TMPDIR", c.tmpdir, 1) : unsetenv("TMPDIR");
     std::string name = made("p1XXXXXX");
-    std::string prefix = c.prefix;
+    // A relative directory is taken from the current one.
+    std::string prefix = c.prefix[0] == '/' ? std::string(c.prefix) + "p1"
+                                            : path(std::string(c.prefix) + "p1").string();
     ASSERT_EQ(name.size(), prefix.size() + 6) << name;
     EXPECT_TRUE(name.starts_with(prefix)) << name;
     // A number of this run in six digits, the first of them 0.

@@ -193,6 +193,15 @@ TEST_F(Xsystem, PipeFilesFollowTmpThenTmpdirThenTheCurrentDirectory) {
   EXPECT_TRUE(runner_test::fs::is_empty(path("t")));
 }
 
+TEST_F(Xsystem, ACdInAPipelineDoesNotLoseThePipeFiles) {
+  unsetenv("TMP");
+  runner_test::fs::create_directory(path("sub"));
+  EXPECT_EQ(xsystem("cd sub | argv_probe > out"), 0);
+  EXPECT_EQ(report_in("sub/out").stdin_bytes, "");
+  EXPECT_EQ(listing(), Strings({"sub"}));
+  EXPECT_EQ(runner_test::fs::current_path(), path("sub"));
+}
+
 TEST_F(Xsystem, APipeFileThatCannotBeMadeLeavesTheInheritedHandles) {
   setenv("TMP", "/nonexistent/dir", 1);
   write_file(path("own-in"), "inherited\n");
