@@ -6,6 +6,7 @@
 #include "platform/error_stream.h"
 #include "platform/exit_hooks.h"
 #include "platform/posix/console_posix.h"
+#include "platform/process.h"
 
 namespace platform {
 namespace {
@@ -95,6 +96,7 @@ void console_start() {
   push_exit_hook(restore_hook, true);
   push_exit_hook(flush_hook, false);
   std::atexit(run_hooks_at_exit);
+  set_child_hooks(console_suspend, console_resume);
   console->enter_raw_mode();
 }
 

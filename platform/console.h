@@ -114,7 +114,8 @@ void console_set_cursor_shape(uint16_t shape);
 // the terminal put back exactly at every end of the run: the exit hooks
 // (also run from atexit) and SIGTERM, SIGHUP and SIGQUIT, whose handlers do
 // the signal-safe part and then die of the signal.  Resizes (SIGWINCH) are
-// recorded for console_wait_byte / console_take_resize.
+// recorded for console_wait_byte / console_take_resize.  The pair below
+// becomes the child hooks of platform/process.h.
 void console_start();
 // Flushes and restores the terminal now (also done by the exit hooks).
 void console_stop();

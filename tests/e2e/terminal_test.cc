@@ -209,3 +209,28 @@ TEST_F(MenuTerminalTest, TimedWaitUsesNoCpu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuTerminalTest, ChildrenRunInTheNormalModeAndRawModeComesBack) {
+  std::ofstream(dir_ + "/m.m", std::ios::binary)
+      << "#1 (5,3)\r\n'Main', 0\r\n'Run', #2, !'stty -a >mode.txt'\r\n\r\n"
+      << "#2 (20,10)\r\n'Two', 0\r\n'Alpha', 7\r\n'Beta', 8\r\n";
+  PtyScreen screen(menu_in_shell("xterm-256color"));
+  ASSERT_TRUE(screen.wait_for_text("Run")) << screen.text();
+  screen.send("\r");
+  ASSERT_TRUE(screen.wait_for_text("Beta")) << screen.text();
+  std::ifstream in(dir_ + "/mode.txt");
+  std::string mode((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_NE(mode.find("icanon"), std::string::npos) << mode;
+  for (const char* flag : {"-icanon", "-echo ", "-isig", "-icrnl", "-ixon"}) {
+    EXPECT_EQ(mode.find(flag), std::string::npos) << flag << "\n" << mode;
+  }
+  EXPECT_NE(screen.output().find("\x1b[?1l\x1b>"), std::string::npos)
+      << "keypad local for the child";
+  screen.send("\x1bOB\r");  // no line end needed: raw mode is back
+  ASSERT_TRUE(screen.wait_for_text("status=")) << screen.text();
+  EXPECT_TRUE(screen.contains("status=8")) << screen.text();
+}
+
+}  // namespace
