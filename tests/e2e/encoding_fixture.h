@@ -1,0 +1,86 @@
+// What the end-to-end tests of the console encoding share: a fresh
+// directory, Shift-JIS menu files written into it, `menu` started there on a
+// pseudo-terminal in a chosen locale, and looks at the rendered frame.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/pty_screen.h"
+
+namespace encoding_e2e {
+
+// Keys as xterm sends them in keypad mode.
+inline constexpr char kDown[] = "\x1bOB";
+inline constexpr char kBs[] = "\x7f";
+
+class EncodingRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = (std::filesystem::temp_directory_path() / "encoding_e2eXXXXXX").string();
+    ASSERT_NE(mkdtemp(templ.data()), nullptr);
+    dir_ = std::filesystem::canonical(templ).string();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  void write_file(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
+  }
+  std::string read_file(const std::string& name) {
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // `menu` with the arguments in the test's directory, in the locale.
+  PtyOptions run(std::vector<std::string> args, const std::string& locale = "C.UTF-8") {
+    std::vector<std::string> argv = {MENU_BIN};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const char* path = std::getenv("PATH");
+    std::vector<std::string> env = {"TERM=xterm-256color", "LC_ALL=" + locale, "HOME=" + dir_,
+                                    std::string("PATH=") + (path ? path : "/usr/bin:/bin")};
+    return {.argv = argv, .env = env, .cwd = dir_};
+  }
+
+  std::string dir_;
+};
+
+// A cell that belongs to a frame line: box drawing, or the ASCII line
+// characters.
+inline bool frame_cell(const std::string& cell) {
+  if (cell == "+" || cell == "-" || cell == "|" || cell == "=") return true;
+  // U+2500 .. U+257F are E2 94 80 .. E2 95 BF in UTF-8.
+  return cell.size() == 3 && cell[0] == '\xE2' && (cell[1] == '\x94' || cell[1] == '\x95');
+}
+
+// The frame of a menu drawn at (x, y), `rows` item rows, closes: its top and
+// bottom lines run unbroken from column x to column right (of a titled top
+// line only the corners count), and every row in between has frame cells at
+// x and at right.  Gives what broke it, empty when nothing did.
+inline std::string frame_break(const PtyScreen& s, int x, int y, int rows, int right,
+                               bool titled = false) {
+  auto where = [&](int col, int row) {
+    return "(" + std::to_string(col) + "," + std::to_string(row) + ") '" + s.cell_text(col, row) +
+           "' in \"" + s.row(row) + "\"";
+  };
+  for (int row : {y, y + rows + 1}) {
+    for (int col = x; col <= right; ++col) {
+      if (titled && row == y && col != x && col != right) continue;
+      if (!frame_cell(s.cell_text(col, row))) return where(col, row);
+    }
+  }
+  for (int row = y + 1; row <= y + rows; ++row) {
+    if (!frame_cell(s.cell_text(x, row))) return where(x, row);
+    if (!frame_cell(s.cell_text(right, row))) return where(right, row);
+  }
+  return "";
+}
+
+}  // namespace encoding_e2e
