@@ -161,6 +161,18 @@ TEST_F(InteractionEnd, CommandItemsWriteFromTheTopLeftAndGiveTheExitCode) {
   }
 }
 
+TEST_F(InteractionEnd, FailedStoreOfAnInputMenuCountsAsTheTitle) {
+  // The store target's directory does not exist: the input loop reports
+  // -1, which names no item; the run goes on as if the title was chosen.
+  write_dos("i.m", "#in (1,1)[20]\n'Type', 6\n'Name ____', 1, >nodir/x.txt\n");
+  PtyScreen s(run({"i"}));
+  ASSERT_TRUE(s.wait_for_text("Name"));
+  s.settle();
+  s.send("ab\r");
+  ASSERT_TRUE(s.wait_exit());
+  EXPECT_EQ(s.exit_code(), 6);
+}
+
 TEST_F(InteractionEnd, TimeOutChoosesItsItemWithinASecondOfTheTime) {
   write_dos("t.m", "#t (1,1)[20]\n'Wait', 0\n'Now', 1\n'Later', 4, \"2\n");
   PtyScreen s(run({"t"}));
