@@ -73,6 +73,10 @@ void set_restore_bytes() {
   char bytes[platform::kRestoreBytesSize] = "";
   if (keypad_mend()) append_plain(bytes, sizeof bytes, term_strings.ke);
   append_plain(bytes, sizeof bytes, show_cursor_string());
+  // These bytes reach the terminal directly, past the machine console that
+  // shows the NEC and FMR sequences on it, so its own show-cursor follows.
+  if (terminal_type == kNec || terminal_type == kFmr)
+    append_plain(bytes, sizeof bytes, "\x1b[?25h");
   append_plain(bytes, sizeof bytes, term_strings.te);
   platform::console_set_restore_bytes(channel(), bytes);
 }

@@ -1,6 +1,8 @@
 // Every frame style on the terminal types it is made for, drawn by the
 // real program on a modern terminal: a closed rectangle, the item text in
 // its column, in UTF-8 with Japanese labels and in the C locale in ASCII.
+#include <signal.h>
+
 #include <string>
 
 #include "tests/e2e/encoding_fixture.h"
@@ -68,6 +70,22 @@ TEST_F(EncodingRun, MachineStylesDrawAsciiFramesInTheCLocale) {
     PtyScreen screen(run({"f.m"}, "C"));
     expect_closed(screen, p);
     EXPECT_EQ(screen.cell_text(3, 2), "+");
+  }
+}
+
+// The machine's show-cursor sequence is turned into the terminal's; an end
+// by a signal, which skips the screen layer, must show the cursor too.
+TEST_F(EncodingRun, CursorIsShownAgainWhenASignalEndsAMachineConsoleRun) {
+  for (const char* type : {"NEC", "IBM", "FMR"}) {
+    SCOPED_TRACE(type);
+    write_file("f.m", menu_file({"GEN", type, 1}, "A", "B"));
+    PtyScreen screen(run({"f.m"}));
+    ASSERT_TRUE(screen.wait_for_text("|B")) << screen.text();
+    screen.settle();
+    EXPECT_FALSE(screen.cursor_visible());
+    kill(screen.pid(), SIGTERM);
+    ASSERT_TRUE(screen.wait_exit());
+    EXPECT_TRUE(screen.cursor_visible());
   }
 }
 
