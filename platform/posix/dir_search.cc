@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -60,7 +61,7 @@ bool find_first(const char* pattern, int attribute_mask, DirSearch* search) {
     DirEntry entry{};
     if (!take_status(st, attribute_mask, &entry)) continue;
     if (hidden) entry.attribute |= kAttrHidden;
-    std::strncpy(entry.name, name, kDirNameSize - 1);
+    std::snprintf(entry.name, kDirNameSize, "%s", name);
     search->entries.push_back(entry);
   }
   closedir(dir);
