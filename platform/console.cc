@@ -89,7 +89,7 @@ void console_start() {
   started = true;
   int resize_fd = install_console_signals();
   static PosixConsole* console =
-      new PosixConsole(PosixConsoleFds{0, 1, kOpenConsoleDevice, resize_fd});
+      new PosixConsole(PosixConsoleFds{0, console_private_copy(1), kOpenConsoleDevice, resize_fd});
   session_console = console;
   if (installed == nullptr) installed = console;
   // Newest first: the flush runs before the terminal is put back.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "menu/runner/runner_memory.h"
+#include "platform/exit_hooks.h"
 #include "platform/process.h"
 #include "platform/program_files.h"
 
@@ -25,6 +26,40 @@ std::string pipe_directory() {
     directory += variable;
   }
   return directory;
+}
+
+// The pipe files that exist while a command line runs.  A signal that ends
+// the run in the middle of a stage (the terminal closed, a kill) reaches
+// the exit hooks but not the end of xsystem, so a signal-safe hook deletes
+// them then.
+const char* volatile live_pipe_files[2] = {nullptr, nullptr};
+
+void delete_live_pipe_files() {
+  for (const char* volatile& slot : live_pipe_files) {
+    const char* name = slot;
+    slot = nullptr;
+    if (name != nullptr) platform::file_delete(name);
+  }
+}
+
+void track_pipe_file(const char* name) {
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    platform::push_exit_hook(delete_live_pipe_files, true);
+  }
+  for (const char* volatile& slot : live_pipe_files) {
+    if (slot == nullptr) {
+      slot = name;
+      return;
+    }
+  }
+}
+
+void untrack_pipe_file(const char* name) {
+  for (const char* volatile& slot : live_pipe_files) {
+    if (slot == name) slot = nullptr;
+  }
 }
 
 }  // namespace
@@ -109,6 +144,7 @@ int pipe_file_open_output(PipeFile& pipe) {
     int file = platform::pipe_file_create(pipe.name);
     if (file >= 0) {
       pipe.created = true;
+      track_pipe_file(pipe.name);
       return file;
     }
     // Someone took the name since it was made: move on to the next one.
@@ -122,6 +158,7 @@ int pipe_file_open_input(const PipeFile& pipe) {
 }
 
 void pipe_file_end(PipeFile& pipe) {
+  untrack_pipe_file(pipe.name);
   if (pipe.name != nullptr && pipe.created) platform::file_delete(pipe.name);
   std::free(pipe.name);
   pipe.name = nullptr;

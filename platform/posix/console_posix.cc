@@ -24,6 +24,11 @@ constexpr short kInputReady = POLLIN | POLLHUP | POLLERR | POLLNVAL;
 
 }  // namespace
 
+int console_private_copy(int fd) {
+  int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 10);
+  return copy >= 0 ? copy : fd;
+}
+
 PosixConsole::PosixConsole(PosixConsoleFds fds) : fds_(fds) {}
 
 PosixConsole::~PosixConsole() {

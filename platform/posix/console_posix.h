@@ -12,6 +12,13 @@ namespace platform {
 // fall back to the output descriptor when there is none.
 inline constexpr int kOpenConsoleDevice = -2;
 
+// A close-on-exec copy of `fd` numbered 10 or above, out of reach of the
+// handles 0 to 9 that a child's redirections move; `fd` itself when no copy
+// can be made.  The run's console writes the screen through such a copy, so
+// that what a signal handler sends to put the terminal back reaches the
+// terminal even while a command's output is redirected.
+int console_private_copy(int fd);
+
 struct PosixConsoleFds {
   int input = 0;
   int output = 1;                   // kStandardOutput

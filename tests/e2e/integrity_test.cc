@@ -1,0 +1,473 @@
+// The terminal as menu found it, whatever way the run ends: a signal while a
+// menu waits, while a child command runs or while an input field is
+// edited, the terminal closed under it, and every error exit.  Afterwards
+// the terminal's settings (stty -g) equal those before the start, the
+// cursor is visible, the alternate screen and keypad mode are left, and no
+// pipe file or other stray file is left behind.
+//
+// menu runs on a pseudo-terminal inside a small shell that records
+// `stty -g` before and after it and menu's exit status.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/pty_screen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// DOS text: the lines of the menu files end in CR LF.
+std::string dos(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+const std::string kMainMenu =
+    dos("#1 (10,3)[32]\n"
+        "'Integrity', 0\n"
+        "'Child runs', !'sleep 30 | cat'\n"
+        "'Jump nowhere', #nosuch\n"
+        "'Lonely companion', #lonely\n"
+        "'Zero width', #narrow\n"
+        "'Input field', #input\n"
+        "'Two five five', 255\n"
+        "'Quit', 7\n"
+        "\n"
+        "#lonely (12,5)[20]\n"
+        "'Lonely', #1\n"
+        "+, #nobody\n"
+        "'x', 0\n"
+        "\n"
+        "#narrow (1,1)\n"
+        "''\n"
+        "\n"
+        "#input (14,6)[30]\n"
+        "'Input', #1\n"
+        "'Name ____________', 1, %NAME\n");
+
+// Keypad mode of xterm-256color (smkx / rmkx).
+constexpr char kKeypadOn[] = "\x1b[?1h";
+constexpr char kKeypadOff[] = "\x1b[?1l";
+constexpr char kDone[] = "@@DONE@@";
+
+// The last bytes the program sent, control bytes spelled out.
+std::string tail_of(const std::string& output) {
+  std::string out;
+  for (char c : output.substr(output.size() > 240 ? output.size() - 240 : 0)) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string read_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The process that `parent` started (its only child), once it runs `program`.
+pid_t child_running(pid_t parent, const fs::path& program, int timeout_ms = 5000) {
+  std::string children =
+      "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
+  for (int waited = 0; waited < timeout_ms; waited += 10) {
+    std::ifstream in(children);
+    pid_t pid = 0;
+    if (in >> pid && pid > 0) {
+      std::error_code error;
+      fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+      if (!error && fs::equivalent(exe, program, error)) return pid;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return 0;
+}
+
+std::vector<pid_t> children_of(pid_t parent) {
+  std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
+                   "/children");
+  std::vector<pid_t> pids;
+  for (pid_t pid; in >> pid;) pids.push_back(pid);
+  return pids;
+}
+
+class IntegrityTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = (fs::temp_directory_path() / "integrityXXXXXX").string();
+    ASSERT_NE(mkdtemp(templ.data()), nullptr);
+    dir_ = fs::canonical(templ);
+    fs::create_directory(dir_ / "tmp");
+    std::ofstream(dir_ / "main.m", std::ios::binary) << kMainMenu;
+  }
+  void TearDown() override {
+    for (pid_t pid : strays_) kill(pid, SIGKILL);
+    fs::remove_all(dir_);
+  }
+
+  // menu with the arguments, inside the recording shell; `limits` runs in
+  // the shell first (a ulimit).
+  std::unique_ptr<PtyScreen> start(const std::vector<std::string>& args,
+                                   const std::string& limits = "") {
+    std::string script = "ulimit -c 0; stty -g > before; " + limits +
+                         " \"$0\" \"$@\"; echo $? > status; stty -g > after; "
+                         "printf '\\r\\n" +
+                         std::string(kDone) + "'; exec sleep 60";
+    std::vector<std::string> argv = {"/bin/sh", "-c", script, MENU_BIN};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const char* path = std::getenv("PATH");
+    std::vector<std::string> env = {"TERM=xterm-256color", "LC_ALL=C.UTF-8",
+                                    "HOME=" + dir_.string(), "TMP=" + (dir_ / "tmp").string(),
+                                    std::string("PATH=") + (path ? path : "/usr/bin:/bin")};
+    auto screen = std::make_unique<PtyScreen>(PtyOptions{.argv = argv, .env = env, .cwd = dir_});
+    EXPECT_TRUE(screen->started());
+    return screen;
+  }
+
+  // Waits for the menu process under the shell and for the first frame.
+  pid_t menu_in(PtyScreen& screen, const std::string& shown = "Integrity") {
+    pid_t pid = child_running(screen.pid(), MENU_BIN);
+    EXPECT_GT(pid, 0);
+    EXPECT_TRUE(screen.wait_for_text(shown)) << screen.text();
+    return pid;
+  }
+
+  // Everything that must hold once menu has ended, whatever way.
+  void expect_restored(PtyScreen& screen, int expected_status) {
+    ASSERT_TRUE(screen.wait_for_text(kDone, 10000)) << screen.text();
+    EXPECT_EQ(read_text(dir_ / "status"), std::to_string(expected_status) + "\n");
+    std::string before = read_text(dir_ / "before");
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(read_text(dir_ / "after"), before) << "terminal settings changed";
+    const std::string tail = tail_of(screen.output());
+    EXPECT_TRUE(screen.cursor_visible()) << "cursor left hidden; output ends " << tail;
+    EXPECT_FALSE(screen.alt_screen()) << "alternate screen left on; output ends " << tail;
+    const std::string& out = screen.output();
+    size_t on = out.rfind(kKeypadOn);
+    if (on != std::string::npos) {
+      size_t off = out.rfind(kKeypadOff);
+      EXPECT_TRUE(off != std::string::npos && off > on) << "keypad mode left on";
+    }
+    EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << "pipe file left in TMP";
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      files.insert(entry.path().filename().string());
+    }
+    std::set<std::string> expected = {"main.m", "tmp", "before", "after", "status"};
+    for (const std::string& extra : extra_files_) expected.insert(extra);
+    EXPECT_EQ(files, expected) << "stray files in the working directory";
+  }
+
+  // Waits until a file shows up in TMP (a pipeline's first stage runs).
+  bool wait_for_pipe_file() {
+    for (int waited = 0; waited < 5000; waited += 10) {
+      if (!fs::is_empty(dir_ / "tmp")) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  fs::path dir_;
+  std::vector<pid_t> strays_;             // children left running, killed at the end
+  std::vector<std::string> extra_files_;  // files a test writes on purpose
+};
+
+struct SignalCase {
+  int signal;
+  const char* name;
+};
+const SignalCase kSignals[] = {{SIGTERM, "TERM"}, {SIGHUP, "HUP"}, {SIGQUIT, "QUIT"}};
+
+class SignalTest : public IntegrityTest, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(SignalTest, WhileAMenuWaits) {
+  auto screen = start({"main"});
+  pid_t pid = menu_in(*screen);
+  ASSERT_GT(pid, 0);
+  kill(pid, GetParam().signal);
+  expect_restored(*screen, 128 + GetParam().signal);
+}
+
+TEST_P(SignalTest, WhileAChildCommandRuns) {
+  auto screen = start({"main"});
+  pid_t pid = menu_in(*screen);
+  ASSERT_GT(pid, 0);
+  screen->send("C\r");
+  ASSERT_TRUE(wait_for_pipe_file()) << screen->text();
+  strays_ = children_of(pid);
+  kill(pid, GetParam().signal);
+  expect_restored(*screen, 128 + GetParam().signal);
+}
+
+TEST_P(SignalTest, WhileAnInputFieldIsEdited) {
+  auto screen = start({"main"});
+  pid_t pid = menu_in(*screen);
+  ASSERT_GT(pid, 0);
+  screen->send("I\r");
+  ASSERT_TRUE(screen->wait_for_text("Name")) << screen->text();
+  screen->send("abc");
+  ASSERT_TRUE(screen->wait_for_text("Name abc")) << screen->text();
+  kill(pid, GetParam().signal);
+  expect_restored(*screen, 128 + GetParam().signal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::ValuesIn(kSignals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Exits through the program's own paths, chosen from the running menu.
+struct ExitCase {
+  const char* name;
+  const char* keys;
+  int status;
+};
+const ExitCase kMenuExits[] = {
+    {"JumpToAMissingMenu", "J\r", 255}, {"MissingCompanion", "L\r", 255},
+    {"MenuThatCannotOpen", "Z\r", 255}, {"ReturnCode255", "T\r", 255},
+    {"ReturnCode", "Q\r", 7},           {"Escape", "\x1b", 0},
+};
+
+class MenuExitTest : public IntegrityTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(MenuExitTest, RestoresTheTerminal) {
+  auto screen = start({"main"});
+  ASSERT_GT(menu_in(*screen), 0);
+  screen->send(GetParam().keys);
+  expect_restored(*screen, GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, MenuExitTest, ::testing::ValuesIn(kMenuExits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Exits before any menu is drawn.
+TEST_F(IntegrityTest, StartUpErrorsRestoreTheTerminal) {
+  struct Case {
+    const char* name;
+    const char* file;  // null: the file is not there
+    int status;
+  };
+  std::string too_many;
+  for (int i = 1; i <= 33; ++i) too_many += "#m" + std::to_string(i) + " (1,1)\n'M', 0\n\n";
+  std::ofstream(dir_ / "syntax.m", std::ios::binary) << dos("#1 (1,1)\n'T', 0\n'Run', mi\n");
+  std::ofstream(dir_ / "many.m", std::ios::binary) << dos(too_many);
+  extra_files_ = {"syntax.m", "many.m"};
+  const Case cases[] = {
+      {"missing file", "nosuch", 255}, {"syntax error", "syntax", 255}, {"33 menus", "many", 255}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto screen = start({c.file});
+    expect_restored(*screen, c.status);
+    fs::remove(dir_ / "status");
+    fs::remove(dir_ / "before");
+    fs::remove(dir_ / "after");
+  }
+}
+
+// Memory that runs out while the menu files are read: exit code 3 with its
+// message, wherever the reading stands when it runs out.  The limit is on
+// the address space, which the sanitizer build cannot run under (its shadow
+// memory alone is larger), so there the test is skipped.
+struct LimitedRun {
+  int status = -1;  // the exit code, or the signal that ended it
+  bool signaled = false;
+  std::string err;
+};
+
+LimitedRun run_with_address_limit(const fs::path& dir, const std::string& file, long limit_kb) {
+  int err[2];
+  if (pipe(err) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    struct rlimit limit = {static_cast<rlim_t>(limit_kb) * 1024,
+                           static_cast<rlim_t>(limit_kb) * 1024};
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(err[1], 2);
+    close(err[0]);
+    if (chdir(dir.c_str()) != 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+    execl(MENU_BIN, MENU_BIN, file.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(err[1]);
+  LimitedRun run;
+  char buffer[4096];
+  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) {
+    run.err.append(buffer, static_cast<size_t>(n));
+  }
+  close(err[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.signaled = WIFSIGNALED(status);
+  run.status = run.signaled ? WTERMSIG(status) : WEXITSTATUS(status);
+  return run;
+}
+
+// The address space of menu when it starts reading: it waits to open a FIFO
+// named as its menu file.
+long address_space_when_reading(const fs::path& dir) {
+  fs::path fifo = dir / "fifo.m";
+  if (mkfifo(fifo.c_str(), 0600) != 0) return 0;
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    execl(MENU_BIN, MENU_BIN, "fifo", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  long size_kb = 0;
+  for (int waited = 0; waited < 5000 && size_kb == 0; waited += 10) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::string wchan = read_text("/proc/" + std::to_string(pid) + "/wchan");
+    // Blocked in the open of the FIFO (the kernel names the wait).
+    if (wchan.find("partner") == std::string::npos && wchan.find("fifo") == std::string::npos) {
+      continue;
+    }
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("VmSize:", 0) == 0) size_kb = std::atol(line.c_str() + 7);
+    }
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  fs::remove(fifo);
+  return size_kb;
+}
+
+TEST_F(IntegrityTest, MemoryExhaustedWhileReading) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address-space limit cannot apply under AddressSanitizer";
+#else
+  // 32 menus of 30 entries with long labels: some 200 KB of menu texts, all
+  // taken in small pieces (no item array needs to grow).
+  std::string big;
+  std::string label(120, 'x');
+  for (int m = 1; m <= 32; ++m) {
+    big += "#m" + std::to_string(m) + " (1,1)[40*10]\n'Big', 0\n";
+    for (int i = 1; i <= 29; ++i) big += "'" + label + "', 0\n";
+    big += "\n";
+  }
+  std::ofstream(dir_ / "big.m", std::ios::binary) << dos(big);
+  extra_files_ = {"big.m"};
+  long base_kb = address_space_when_reading(dir_);
+  ASSERT_GT(base_kb, 0);
+
+  // Limits from what the reading starts with up to plenty: every run ends
+  // in exit code 3 with its message, or with 255 (the file could not be
+  // opened at all, or everything was read and the run ended at the end of
+  // its key input); none dies of a signal.
+  long exhausted_kb = 0;
+  int started = 0;
+  for (long limit = base_kb; limit <= base_kb + 2048 && started < 3; limit += 8) {
+    LimitedRun run = run_with_address_limit(dir_, "big", limit);
+    SCOPED_TRACE("limit " + std::to_string(limit) + " KB: " + run.err);
+    ASSERT_FALSE(run.signaled) << "died of signal " << run.status;
+    if (run.status == 3) {
+      EXPECT_EQ(run.err, "\r\nabnormal program termination\r\n");
+      if (exhausted_kb == 0) exhausted_kb = limit;
+    } else {
+      ASSERT_EQ(run.status, 255);
+      if (run.err.find("end of key input") != std::string::npos) ++started;
+    }
+  }
+  ASSERT_GT(exhausted_kb, 0) << "no limit ran out of memory while reading";
+  EXPECT_EQ(started, 3) << "no limit was enough to read the menus";
+
+  // The same exit on a terminal leaves it as it was.
+  auto screen = start({"big"}, "ulimit -v " + std::to_string(exhausted_kb) + ";");
+  expect_restored(*screen, 3);
+  EXPECT_TRUE(screen->contains("abnormal program termination")) << screen->text();
+#endif
+}
+
+// The terminal goes away under a running menu (its window is closed): the
+// run ends at once, and leaves no pipe file behind.
+class HangUpTest : public IntegrityTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HangUpTest, ClosingTheTerminalEndsTheRun) {
+  const bool child_runs = GetParam();
+  int master = -1;
+  struct winsize size = {25, 80, 0, 0};
+  pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (chdir(dir_.c_str()) != 0) _exit(127);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("TMP", (dir_ / "tmp").c_str(), 1);
+    execl(MENU_BIN, MENU_BIN, "main", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string seen;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (seen.find("Integrity") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline) {
+    struct pollfd p = {master, POLLIN, 0};
+    if (poll(&p, 1, 100) > 0) {
+      char buffer[4096];
+      ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      seen.append(buffer, static_cast<size_t>(n));
+    }
+  }
+  ASSERT_NE(seen.find("Integrity"), std::string::npos);
+  if (child_runs) {
+    ASSERT_EQ(write(master, "C\r", 2), 2);
+    ASSERT_TRUE(wait_for_pipe_file());
+    strays_ = children_of(pid);
+  }
+  close(master);
+
+  int status = 0;
+  pid_t done = 0;
+  for (int waited = 0; waited < 5000 && done == 0; waited += 10) {
+    done = waitpid(pid, &status, WNOHANG);
+    if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (done == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "menu kept running after its terminal was closed";
+  }
+  EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) ||
+              (WIFEXITED(status) && WEXITSTATUS(status) == 255))
+      << "status " << status;
+  EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << "pipe file left in TMP";
+}
+
+INSTANTIATE_TEST_SUITE_P(HangUp, HangUpTest, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "WhileAChildRuns" : "WhileAMenuWaits");
+});
+
+}  // namespace
