@@ -133,13 +133,28 @@ RowPlace highlight_place(const Menu* menu, int index) {
   return {menu->x + frame_piece_width(menu), menu->y + r};
 }
 
-void paint_highlight(const Menu* menu, int index, int attribute) {
+// The cursor's rest on a row painted back in the normal attribute: almost
+// always the highlight is painted on another row next, which moves the
+// cursor itself, so the move waits until someone needs the cursor there.
+struct RestMove {
+  bool pending;
+  int column;
+  int row;
+};
+RestMove rest_move = {false, 0, 0};
+
+void paint_highlight(const Menu* menu, int index, int attribute, bool defer_rest) {
   const RowPlace place = highlight_place(menu, index);
+  rest_move.pending = false;
   scr_move(place.column, place.row);
   scr_emit(scr_attr_string(menu, attribute));
   scr_puts(menu->highlight_text);
   scr_attr_off();
-  scr_move(place.column + 1, place.row);
+  if (defer_rest) {
+    rest_move = {true, place.column + 1, place.row};
+  } else {
+    scr_move(place.column + 1, place.row);
+  }
 }
 
 }  // namespace
@@ -178,6 +193,7 @@ int frame_piece_width(const Menu* menu) {
 int draw_menu(Menu* menu) {
   if (menu == nullptr || menu->width <= 0 || menu->rows_shown < 0) return 1;
   menu->frame = frame_style_for(menu);
+  rest_move.pending = false;  // the draw moves the cursor itself
   const FramePieces f = pieces_of(menu->frame);
   const int sw = f.width;
   scr_cursor(0);
@@ -224,7 +240,7 @@ void highlight_item(Menu* menu, int index) {
   menu->highlight_text[n] = '\0';
   highlighted_menu = menu;
   highlighted_index = index;
-  paint_highlight(menu, index, kAttrReverse);
+  paint_highlight(menu, index, kAttrReverse, false);
 }
 
 void repaint_highlight(Menu* menu) {
@@ -234,7 +250,13 @@ void repaint_highlight(Menu* menu) {
 
 void unhighlight_item(Menu* menu, int index) {
   if (menu == nullptr || menu->highlight_text == nullptr || menu->highlight_text[0] == '\0') return;
-  paint_highlight(menu, index, kAttrNormal);
+  paint_highlight(menu, index, kAttrNormal, true);
+}
+
+void settle_cursor() {
+  if (!rest_move.pending) return;
+  rest_move.pending = false;
+  scr_move(rest_move.column, rest_move.row);
 }
 
 int erase_menu_area(Menu* menu) {
@@ -243,6 +265,7 @@ int erase_menu_area(Menu* menu) {
   const int n =
       std::min(sw > 0 ? menu->width + 2 * sw : static_cast<int>(menu->width), kEraseWidthMax);
   const int last = sw > 0 ? menu->rows_shown + 1 : menu->rows_shown;
+  rest_move.pending = false;
   scr_cursor(0);
   std::memset(line_buffer, ' ', n);
   line_buffer[n] = '\0';

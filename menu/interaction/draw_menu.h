@@ -23,8 +23,15 @@ int draw_menu(Menu* menu);
 void highlight_item(Menu* menu, int index);
 
 // Repaints the kept row text in the normal attribute; nothing while the
-// highlight is empty.
+// highlight is empty.  The cursor's move to the row's second column is
+// kept back (settle_cursor sends it): the next paint usually moves the
+// cursor anyway, and one Down then costs two rows and no more.
 void unhighlight_item(Menu* menu, int index);
+
+// Sends the cursor move unhighlight_item kept back, if no paint, draw or
+// erase has moved the cursor since.  Called before every key wait and
+// before the program writes where the cursor stands.
+void settle_cursor();
 
 // Paints the highlight again on the item highlight_item painted last in
 // this menu (after the menu was drawn again); nothing when the menu has no

@@ -41,6 +41,7 @@ void repaint_after_resize(Menu* menu) {
 int wait_for_key(Menu* menu) {
   const bool timed = menu->timeout > 0;
   const int64_t deadline = timed ? wait_clock() + int64_t{menu->timeout} * 1000 : 0;
+  settle_cursor();
   for (;;) {
     if (key_waiting()) return key_read();
     int wait_ms = -1;

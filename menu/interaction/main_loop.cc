@@ -1,5 +1,6 @@
 #include "menu/interaction/main_loop.h"
 
+#include "menu/interaction/draw_menu.h"
 #include "menu/interaction/open_close.h"
 #include "menu/interaction/select_standard.h"
 #include "menu/runner/environment.h"
@@ -51,6 +52,7 @@ Menu* jump(Menu* current, const MenuItem& item) {
 void end_of_run(int result, bool stay) {
   if (result < kExitError) {
     if (stay) {
+      settle_cursor();
       scr_puts("\r");
     } else {
       for (int n = 1; n <= menu_table.menu_count; ++n) {
