@@ -12,14 +12,14 @@
 -
 "  last file chosen: $(CHOSEN)", 0
 -
-"Show the date and end", !'date'
+"Less: read the notes and end", !'less notes.txt'
 "Quit with exit code 3", 3
 
 #tools (28,6)[30]
 "Tools", #1
-"Calendar", !'cal'
-"Disk space here", !'df -h .'
-"Who am I", !'id'
+"Page through the notes", #tools, !'less notes.txt'
+"Disk space here", #tools, !'sh -c "clear; df -h .; echo; echo Press Enter.; read x"'
+"Who am I", #tools, !'sh -c "clear; id; echo; echo Press Enter.; read x"'
 "Back", #1
 
 ; Enter on a line shows the next page (the menu opens itself again and a

@@ -146,4 +146,30 @@ TEST_F(InteractionScreen, ResizedTerminalGetsTheOpenMenusAndTheHighlightAgain) {
   EXPECT_EQ(s.exit_code(), 9);
 }
 
+// The bundled examples: the start menu, and the Japanese sub-menu with its
+// long label cut on a character boundary.
+TEST_F(InteractionScreen, ExampleMenusStartAndShowTheJapaneseMenu) {
+  PtyOptions options = run({"main"});
+  options.cwd = EXAMPLES_DIR;
+  PtyScreen s(options);
+  ASSERT_TRUE(s.wait_for_text("Main menu"));
+  s.settle();
+  EXPECT_EQ(s.row(3), "                   +---------------Main menu----------------+");
+  EXPECT_EQ(reversed_rows(s, 1, 80), std::vector<int>{4});
+  type(s, {"j", kEnterKey});
+  // 日本語のメニュー, and 半角ｶﾅと全角が混ざった長 and a blank: 24 of 25 bytes.
+  ASSERT_TRUE(s.wait_for_text("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"));
+  s.settle();
+  EXPECT_TRUE(
+      s.contains("|\xe5\x8d\x8a\xe8\xa7\x92\xef\xbd\xb6\xef\xbe\x85\xe3\x81\xa8"
+                 "\xe5\x85\xa8\xe8\xa7\x92\xe3\x81\x8c\xe6\xb7\xb7\xe3\x81\x96"
+                 "\xe3\x81\xa3\xe3\x81\x9f\xe9\x95\xb7 |"))
+      << s.text();
+  s.send(kEscKey);
+  ASSERT_TRUE(s.wait_until([&] { return !s.contains("\xe6\x97\xa5\xe6\x9c\xac"); }));
+  s.send(kEscKey);
+  ASSERT_TRUE(s.wait_exit());
+  EXPECT_EQ(s.exit_code(), 0);
+}
+
 }  // namespace
