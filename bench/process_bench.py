@@ -309,6 +309,7 @@ def main():
     print("|---|---:|")
     for name, ms in idle.items():
         print("| %s | %.3f |" % (name, ms))
+    print("(whiptail has no time-out option: it waits for a key without one.)")
     print()
     base = statistics.median(spawn)
     print("Ratios of menu to whiptail, same run (first frame also without the start of a process):")

@@ -12,11 +12,11 @@ namespace {
 
 // The scratch line shared by drawing and erasing.
 char line_buffer[kDrawLineSize];
+constexpr const char* kLineEnd = line_buffer + kDrawLineSize;
 
 // The item highlight_item painted last, and in which menu.
 const Menu* highlighted_menu = nullptr;
 int highlighted_index = 0;
-constexpr const char* kLineEnd = line_buffer + kDrawLineSize;
 
 // The pieces of a frame style, absent ones as empty strings.
 struct FramePieces {
