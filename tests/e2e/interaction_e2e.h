@@ -66,10 +66,13 @@ class InteractionRun : public ::testing::Test {
     return rows;
   }
 
-  // Sends keys one at a time, each after the screen has settled.
+  // Sends keys one at a time; after each, waits for the program's answer
+  // (every key of these tests makes it paint) and for the output to settle.
   static void type(PtyScreen& s, const std::vector<std::string>& keys) {
     for (const std::string& k : keys) {
+      const size_t before = s.output().size();
       s.send(k);
+      s.wait_until([&] { return s.output().size() > before; });
       s.settle(60);
     }
   }

@@ -131,7 +131,8 @@ TEST_F(InteractionScreen, ResizedTerminalGetsTheOpenMenusAndTheHighlightAgain) {
   s.settle();
   const size_t before = s.output().size();
   s.resize(100, 30);
-  s.settle(200);
+  ASSERT_TRUE(s.wait_until([&] { return s.output().size() > before; }));
+  s.settle(100);
   const std::string after = s.output().substr(before);
   // Both menus again, the parent first, then the highlight.
   const size_t parent = after.find("+" + std::string(20, '-') + "+");
