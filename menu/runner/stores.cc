@@ -66,9 +66,18 @@ int store_into_file(const char* target, const char* value) {
     report_open_failure(file_name, errno);
     return -1;
   }
-  std::fputs(value, file);
-  std::fputc('\n', file);
-  std::fclose(file);
+  // A value that did not reach the file (a full disk) is told like a file
+  // that did not open.
+  bool written = std::fputs(value, file) >= 0 && std::fputc('\n', file) != EOF;
+  int error = errno;
+  if (std::fclose(file) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    report_open_failure(file_name, error);
+    return -1;
+  }
   return 0;
 }
 

@@ -18,32 +18,20 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/terminal_check.h"
 #include "tests/support/pty_screen.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// DOS text: the lines of the menu files end in CR LF.
-std::string dos(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
+using namespace terminal_check;
 
 const std::string kMainMenu =
     dos("#1 (10,3)[32]\n"
@@ -68,138 +56,13 @@ const std::string kMainMenu =
         "'Input', #1\n"
         "'Name ____________', 1, %NAME\n");
 
-// Keypad mode of xterm-256color (smkx / rmkx).
-constexpr char kKeypadOn[] = "\x1b[?1h";
-constexpr char kKeypadOff[] = "\x1b[?1l";
-constexpr char kDone[] = "@@DONE@@";
-
-// The last bytes the program sent, control bytes spelled out.
-std::string tail_of(const std::string& output) {
-  std::string out;
-  for (char c : output.substr(output.size() > 240 ? output.size() - 240 : 0)) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-      out += hex;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The process that `parent` started (its only child), once it runs `program`.
-pid_t child_running(pid_t parent, const fs::path& program, int timeout_ms = 5000) {
-  std::string children =
-      "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
-  for (int waited = 0; waited < timeout_ms; waited += 10) {
-    std::ifstream in(children);
-    pid_t pid = 0;
-    if (in >> pid && pid > 0) {
-      std::error_code error;
-      fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
-      if (!error && fs::equivalent(exe, program, error)) return pid;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return 0;
-}
-
-std::vector<pid_t> children_of(pid_t parent) {
-  std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
-                   "/children");
-  std::vector<pid_t> pids;
-  for (pid_t pid; in >> pid;) pids.push_back(pid);
-  return pids;
-}
-
-class IntegrityTest : public ::testing::Test {
+class IntegrityTest : public TerminalCheckTest {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "integrityXXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    dir_ = fs::canonical(templ);
-    fs::create_directory(dir_ / "tmp");
-    std::ofstream(dir_ / "main.m", std::ios::binary) << kMainMenu;
+    TerminalCheckTest::SetUp();
+    write_file("main.m", kMainMenu);
   }
-  void TearDown() override {
-    for (pid_t pid : strays_) kill(pid, SIGKILL);
-    fs::remove_all(dir_);
-  }
-
-  // menu with the arguments, inside the recording shell; `limits` runs in
-  // the shell first (a ulimit).
-  std::unique_ptr<PtyScreen> start(const std::vector<std::string>& args,
-                                   const std::string& limits = "") {
-    std::string script = "ulimit -c 0; stty -g > before; " + limits +
-                         " \"$0\" \"$@\"; echo $? > status; stty -g > after; "
-                         "printf '\\r\\n" +
-                         std::string(kDone) + "'; exec sleep 60";
-    std::vector<std::string> argv = {"/bin/sh", "-c", script, MENU_BIN};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const char* path = std::getenv("PATH");
-    std::vector<std::string> env = {"TERM=xterm-256color", "LC_ALL=C.UTF-8",
-                                    "HOME=" + dir_.string(), "TMP=" + (dir_ / "tmp").string(),
-                                    std::string("PATH=") + (path ? path : "/usr/bin:/bin")};
-    auto screen = std::make_unique<PtyScreen>(PtyOptions{.argv = argv, .env = env, .cwd = dir_});
-    EXPECT_TRUE(screen->started());
-    return screen;
-  }
-
-  // Waits for the menu process under the shell and for the first frame.
-  pid_t menu_in(PtyScreen& screen, const std::string& shown = "Integrity") {
-    pid_t pid = child_running(screen.pid(), MENU_BIN);
-    EXPECT_GT(pid, 0);
-    EXPECT_TRUE(screen.wait_for_text(shown)) << screen.text();
-    return pid;
-  }
-
-  // Everything that must hold once menu has ended, whatever way.
-  void expect_restored(PtyScreen& screen, int expected_status) {
-    ASSERT_TRUE(screen.wait_for_text(kDone, 10000)) << screen.text();
-    EXPECT_EQ(read_text(dir_ / "status"), std::to_string(expected_status) + "\n");
-    std::string before = read_text(dir_ / "before");
-    EXPECT_FALSE(before.empty());
-    EXPECT_EQ(read_text(dir_ / "after"), before) << "terminal settings changed";
-    const std::string tail = tail_of(screen.output());
-    EXPECT_TRUE(screen.cursor_visible()) << "cursor left hidden; output ends " << tail;
-    EXPECT_FALSE(screen.alt_screen()) << "alternate screen left on; output ends " << tail;
-    const std::string& out = screen.output();
-    size_t on = out.rfind(kKeypadOn);
-    if (on != std::string::npos) {
-      size_t off = out.rfind(kKeypadOff);
-      EXPECT_TRUE(off != std::string::npos && off > on) << "keypad mode left on";
-    }
-    EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << "pipe file left in TMP";
-    std::set<std::string> files;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      files.insert(entry.path().filename().string());
-    }
-    std::set<std::string> expected = {"main.m", "tmp", "before", "after", "status"};
-    for (const std::string& extra : extra_files_) expected.insert(extra);
-    EXPECT_EQ(files, expected) << "stray files in the working directory";
-  }
-
-  // Waits until a file shows up in TMP (a pipeline's first stage runs).
-  bool wait_for_pipe_file() {
-    for (int waited = 0; waited < 5000; waited += 10) {
-      if (!fs::is_empty(dir_ / "tmp")) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-
-  fs::path dir_;
-  std::vector<pid_t> strays_;             // children left running, killed at the end
-  std::vector<std::string> extra_files_;  // files a test writes on purpose
+  pid_t menu_in(PtyScreen& screen) { return TerminalCheckTest::menu_in(screen, "Integrity"); }
 };
 
 struct SignalCase {
@@ -277,18 +140,15 @@ TEST_F(IntegrityTest, StartUpErrorsRestoreTheTerminal) {
   };
   std::string too_many;
   for (int i = 1; i <= 33; ++i) too_many += "#m" + std::to_string(i) + " (1,1)\n'M', 0\n\n";
-  std::ofstream(dir_ / "syntax.m", std::ios::binary) << dos("#1 (1,1)\n'T', 0\n'Run', mi\n");
-  std::ofstream(dir_ / "many.m", std::ios::binary) << dos(too_many);
-  extra_files_ = {"syntax.m", "many.m"};
+  write_menu("syntax.m", "#1 (1,1)\n'T', 0\n'Run', mi\n");
+  write_menu("many.m", too_many);
   const Case cases[] = {
       {"missing file", "nosuch", 255}, {"syntax error", "syntax", 255}, {"33 menus", "many", 255}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto screen = start({c.file});
     expect_restored(*screen, c.status);
-    fs::remove(dir_ / "status");
-    fs::remove(dir_ / "before");
-    fs::remove(dir_ / "after");
+    clear_records();
   }
 }
 
@@ -332,11 +192,13 @@ LimitedRun run_with_address_limit(const fs::path& dir, const std::string& file, 
   return run;
 }
 
-// The address space of menu when it starts reading: it waits to open a FIFO
-// named as its menu file.
+// The address space of menu when it starts reading: it waits for the first
+// line of a FIFO named as its menu file (held open here, so the open does
+// not wait).
 long address_space_when_reading(const fs::path& dir) {
   fs::path fifo = dir / "fifo.m";
   if (mkfifo(fifo.c_str(), 0600) != 0) return 0;
+  int writer = open(fifo.c_str(), O_RDWR);
   pid_t pid = fork();
   if (pid == 0) {
     int null = open("/dev/null", O_RDWR);
@@ -351,10 +213,8 @@ long address_space_when_reading(const fs::path& dir) {
   for (int waited = 0; waited < 5000 && size_kb == 0; waited += 10) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::string wchan = read_text("/proc/" + std::to_string(pid) + "/wchan");
-    // Blocked in the open of the FIFO (the kernel names the wait).
-    if (wchan.find("partner") == std::string::npos && wchan.find("fifo") == std::string::npos) {
-      continue;
-    }
+    // Blocked in the read of the FIFO (the kernel names the wait).
+    if (wchan.find("pipe") == std::string::npos) continue;
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);) {
       if (line.rfind("VmSize:", 0) == 0) size_kb = std::atol(line.c_str() + 7);
@@ -362,6 +222,7 @@ long address_space_when_reading(const fs::path& dir) {
   }
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
+  close(writer);
   fs::remove(fifo);
   return size_kb;
 }
@@ -379,8 +240,7 @@ TEST_F(IntegrityTest, MemoryExhaustedWhileReading) {
     for (int i = 1; i <= 29; ++i) big += "'" + label + "', 0\n";
     big += "\n";
   }
-  std::ofstream(dir_ / "big.m", std::ios::binary) << dos(big);
-  extra_files_ = {"big.m"};
+  write_menu("big.m", big);
   long base_kb = address_space_when_reading(dir_);
   ASSERT_GT(base_kb, 0);
 
@@ -406,9 +266,9 @@ TEST_F(IntegrityTest, MemoryExhaustedWhileReading) {
   EXPECT_EQ(started, 3) << "no limit was enough to read the menus";
 
   // The same exit on a terminal leaves it as it was.
-  auto screen = start({"big"}, "ulimit -v " + std::to_string(exhausted_kb) + ";");
+  auto screen = start({"big"}, {}, "ulimit -v " + std::to_string(exhausted_kb) + ";");
   expect_restored(*screen, 3);
-  EXPECT_TRUE(screen->contains("abnormal program termination")) << screen->text();
+  EXPECT_EQ(read_text(dir_ / "stderr"), "\r\nabnormal program termination\r\n");
 #endif
 }
 
