@@ -136,7 +136,7 @@ bool size_value(MenuItem* item, int width) {
 // placed at its start.
 void set_up_field(Editor* ed, int index) {
   Menu* menu = ed->menu;
-  const int width = menu->width;
+  const int width = std::max<int>(menu->width, 0);
   char label[kEditBufferSize];
   expand_variables(label, sizeof label, ed->item->label != nullptr ? ed->item->label : "", 1);
   int offset = 0;

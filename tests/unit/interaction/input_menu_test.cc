@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -297,6 +298,13 @@ TEST_F(InputMenuTest, FieldsStayInsideTheirBuffers) {
   Menu* label = input_menu(std::string(300, 'L').c_str(), 200);
   EXPECT_EQ(edit(label, {"y", kRight, kCr}), 127);
   EXPECT_EQ(std::string(label->items[1].value), std::string(127, 'L'));
+
+  // A width the reader could not make positive (a header width below
+  // -32767): the value has room for no text, and the label is not copied
+  // into it.
+  Menu* negative = input_menu("default", INT16_MIN);
+  EXPECT_EQ(edit(negative, {"y", kRight, kCr}), 0);
+  EXPECT_STREQ(negative->items[1].value, "");
 }
 
 TEST_F(InputMenuTest, ResizeRepaintsTheField) {
