@@ -33,6 +33,10 @@ bool handle_exists_error();
 inline constexpr int kHandleClosed = -2;
 int handle_save(int handle);
 
+// Makes target a copy of saved (a copy from handle_save) again, inherited
+// by children only if the handle was when saved was made; false on failure.
+bool handle_put_back(int saved, int target);
+
 // Makes target a copy of source (closing target first); false on failure.
 // The target is inherited by children even when source is not.
 bool handle_force(int source, int target);

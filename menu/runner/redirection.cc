@@ -108,7 +108,7 @@ int restore_handle(int saved, int handle) {
   if (saved == platform::kHandleClosed) {
     platform::handle_close(handle);
   } else if (saved != -1) {
-    platform::handle_force(saved, handle);
+    platform::handle_put_back(saved, handle);
     platform::handle_close(saved);
   }
   return -1;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace platform {
 
@@ -34,6 +35,10 @@ int open_retrying(const char* path, int flags, mode_t permissions) {
 }
 
 int last_open_errno = 0;
+
+// For each saved copy, by its number: the handle it was made from was not
+// inherited by children.
+std::vector<bool> saved_from_private;
 
 // The number of this run's pipe file names, made once from the time of day
 // and the process id.
@@ -64,9 +69,23 @@ int pipe_file_reopen(const char* path, HandleMode mode) {
 bool handle_exists_error() { return last_open_errno == EEXIST; }
 
 int handle_save(int handle) {
-  int copy = ::fcntl(handle, F_DUPFD_CLOEXEC, kFirstPrivateHandle);
-  if (copy >= 0) return copy;
-  return errno == EBADF ? kHandleClosed : -1;
+  int flags = ::fcntl(handle, F_GETFD);
+  int copy = flags < 0 ? -1 : ::fcntl(handle, F_DUPFD_CLOEXEC, kFirstPrivateHandle);
+  if (copy < 0) return errno == EBADF ? kHandleClosed : -1;
+  auto index = static_cast<size_t>(copy);
+  if (saved_from_private.size() <= index) saved_from_private.resize(index + 1);
+  saved_from_private[index] = (flags & FD_CLOEXEC) != 0;
+  return copy;
+}
+
+bool handle_put_back(int saved, int target) {
+  auto index = static_cast<size_t>(saved);
+  bool private_handle = index < saved_from_private.size() && saved_from_private[index];
+  int result;
+  do {
+    result = ::dup3(saved, target, private_handle ? O_CLOEXEC : 0);
+  } while (result < 0 && errno == EINTR);
+  return result >= 0;
 }
 
 bool handle_force(int source, int target) {

@@ -115,6 +115,21 @@ TEST_F(Xsystem, DuplicationsActAfterTheFileRedirections) {
   EXPECT_EQ(report_in("&1").argv, Strings({kProbe, "x2"}));
 }
 
+TEST_F(Xsystem, AHandleOfTheShellsOwnStaysUninheritedAfterADuplicationOntoIt) {
+  // The shell's own files (the console's pipe, a menu's text file) may sit
+  // in 3 to 9; children never see them, not even after one command moved
+  // such a handle for a while.
+  int own = platform::handle_open(path("own").c_str(), platform::HandleMode::kWriteTruncate);
+  ASSERT_GE(own, 3);
+  ASSERT_LT(own, 10);
+  std::string line = "argv_probe " + std::to_string(own) + ">&1 > out";
+  EXPECT_EQ(xsystem(line.c_str()), 0);
+  EXPECT_EQ(report_in("out").fd[own], path("out").string());
+  EXPECT_EQ(xsystem("argv_probe > out2"), 0);
+  EXPECT_EQ(report_in("out2").fd[own], "-");
+  platform::handle_close(own);
+}
+
 TEST_F(Xsystem, PipesThroughFilesInTmp) {
   EXPECT_EQ(xsystem("argv_probe one 2>&1 | argv_probe two | argv_probe three > out"), 0);
   runner_test::Report three = report_in("out");
