@@ -152,12 +152,11 @@ int run_via_interpreter(CommandStage* stage) {
   const char* interpreter = std::getenv("COMSPEC");
   if (interpreter == nullptr) interpreter = platform::default_interpreter();
   const char option[] = {switch_character(), 'c', '\0'};
-  // A POSIX shell takes the command as one argument.
+  // A POSIX shell takes the command as one argument: the program word and
+  // the argument text joined by a blank, as a command tail would hold them.
   std::string command = stage->program;
-  if (stage->arguments[0] != '\0') {
-    command += ' ';
-    command += stage->arguments;
-  }
+  command += ' ';
+  command += stage->arguments;
   const char* argv[] = {interpreter, option, command.c_str(), nullptr};
   int result = platform::run_program(interpreter, argv);
   return result >= 0 ? result : kRunNoInterpreter;

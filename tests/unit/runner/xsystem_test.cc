@@ -238,10 +238,10 @@ TEST_F(Interpreter, InternalCommandsAndBatchFilesGoToComspec) {
   } cases[] = {
       // line                   argv the interpreter sees
       {"dir /w > out", {kProbe, "-c", "dir /w "}},
-      {"DIR/W>out", {kProbe, "-c", "DIR/W"}},
-      {"echo. > out", {kProbe, "-c", "echo."}},
+      {"DIR/W>out", {kProbe, "-c", "DIR/W "}},
+      {"echo. > out", {kProbe, "-c", "echo. "}},
       {"x.bat a b>out", {kProbe, "-c", "x.bat a b"}},
-      {"sub/Y.BAT >out", {kProbe, "-c", "sub/Y.BAT"}},
+      {"sub/Y.BAT >out", {kProbe, "-c", "sub/Y.BAT "}},
       {"set \"a|b\" > out", {kProbe, "-c", "set \"a|b\" "}},
   };
   for (const auto& c : cases) {
