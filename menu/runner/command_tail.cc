@@ -1,5 +1,7 @@
 #include "menu/runner/command_tail.h"
 
+#include "menu/runner/command_stage.h"
+
 namespace {
 
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -15,6 +17,12 @@ std::vector<std::string> split_command_tail(const char* tail) {
     std::string argument;
     bool in_quotes = false;
     while (*p != '\0' && (in_quotes || !is_blank(*p))) {
+      // A double-byte character stays whole: its second byte may be 0x5C.
+      if (is_sjis_lead_byte(static_cast<unsigned char>(*p)) && p[1] != '\0') {
+        argument.append(p, 2);
+        p += 2;
+        continue;
+      }
       if (*p == '\\') {
         size_t count = 0;
         while (p[count] == '\\') ++count;

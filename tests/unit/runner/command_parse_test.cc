@@ -181,6 +181,13 @@ TEST(CommandTail, SplitLikeTheCRunTime) {
       {"\"open x", {"open x"}},
       {"trail\\\\", {"trail\\\\"}},
       {"'a b'", {"'a", "b'"}},
+      // A Shift-JIS character whose second byte is 0x5C is no backslash.
+      {"\"\x83\x5C\" x", {"\x83\x5C", "x"}},
+      {"\x95\x5C\"a b\"",
+       {"\x95\x5C"
+        "a b"}},
+      {"\x94\x5C\x5C\"q", {"\x94\x5C\"q"}},
+      {"a\x83", {"a\x83"}},
   };
   for (const auto& c : cases) EXPECT_EQ(split_command_tail(c.tail), c.arguments) << c.tail;
 }
