@@ -162,7 +162,7 @@ struct LimitedRun {
   std::string err;
 };
 
-LimitedRun run_with_address_limit(const fs::path& dir, const std::string& file, long limit_kb) {
+[[maybe_unused]] LimitedRun run_with_address_limit(const fs::path& dir, const std::string& file, long limit_kb) {
   int err[2];
   if (pipe(err) != 0) return {};
   pid_t pid = fork();
@@ -195,7 +195,7 @@ LimitedRun run_with_address_limit(const fs::path& dir, const std::string& file, 
 // The address space of menu when it starts reading: it waits for the first
 // line of a FIFO named as its menu file (held open here, so the open does
 // not wait).
-long address_space_when_reading(const fs::path& dir) {
+[[maybe_unused]] long address_space_when_reading(const fs::path& dir) {
   fs::path fifo = dir / "fifo.m";
   if (mkfifo(fifo.c_str(), 0600) != 0) return 0;
   int writer = open(fifo.c_str(), O_RDWR);
