@@ -162,7 +162,8 @@ struct LimitedRun {
   std::string err;
 };
 
-[[maybe_unused]] LimitedRun run_with_address_limit(const fs::path& dir, const std::string& file, long limit_kb) {
+[[maybe_unused]] LimitedRun run_with_address_limit(const fs::path& dir, const std::string& file,
+                                                   long limit_kb) {
   int err[2];
   if (pipe(err) != 0) return {};
   pid_t pid = fork();
