@@ -9,6 +9,7 @@
 #include "platform/exit_hooks.h"
 #include "platform/memory_arena.h"
 #include "platform/own_environment.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -119,5 +120,11 @@ void environment_init() {
   menuenv_snapshot();
   const char* path = platform::env_get("MENUENV");
   menuenv_path = path != nullptr ? path : "";
+  // Commands may change the shell's directory (cd): a relative name is
+  // taken from the directory the run begins in.
+  std::string directory;
+  if (!menuenv_path.empty() && menuenv_path[0] != '/' && platform::current_directory(directory)) {
+    menuenv_path = directory + "/" + menuenv_path;
+  }
   if (!menuenv_path.empty()) platform::push_exit_hook(write_menuenv_at_exit, false);
 }

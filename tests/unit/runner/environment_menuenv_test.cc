@@ -122,6 +122,26 @@ TEST_F(MenuenvTest, StartupWritesTheFileAtTheEnd) {
   unsetenv("MENUENV_TEST_NEW");
 }
 
+// A command's cd changes the shell's own directory: a relative MENUENV still
+// names the file of the directory the run began in.
+TEST_F(MenuenvTest, RelativeFileSurvivesAChangeOfDirectory) {
+  fs::path old_cwd = fs::current_path();
+  fs::create_directories(dir_ / "elsewhere");
+  fs::current_path(dir_);
+  setenv("MENUENV", "changes.sh", 1);
+  platform::set_memory_arena(nullptr);
+  platform::clear_exit_hooks();
+  environment_init();
+  unsetenv("MENUENV");
+  EXPECT_EQ(set_variable_from_selection("%menuenv_test_new", "v"), 0);
+  fs::current_path(dir_ / "elsewhere");
+  platform::run_exit_hooks();
+  fs::current_path(old_cwd);
+  EXPECT_EQ(read_file(dir_ / "changes.sh"), "export MENUENV_TEST_NEW='v'\n");
+  EXPECT_FALSE(fs::exists(dir_ / "elsewhere" / "changes.sh"));
+  unsetenv("MENUENV_TEST_NEW");
+}
+
 TEST_F(MenuenvTest, StartupArenaHoldsADosEnvironment) {
   const char* const environment[] = {"A=1", "B=x=y", "C=", "=bad", "NOEQUALS", nullptr};
   platform::MemoryArena arena = platform::build_startup_arena(environment);
