@@ -1,6 +1,7 @@
 #include "menu/interaction/open_close.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "menu/interaction/directory.h"
 #include "menu/interaction/draw_menu.h"
@@ -100,7 +101,13 @@ void source_path(const char* source, char* path) {
     ++n;
   }
   path[n] = '\0';
-  if (path[0] != '\0' && path[0] == EnvMark) lookup_variable(path, kSourcePathSize, path + 1);
+  if (path[0] != '\0' && path[0] == EnvMark) {
+    // The lookup upper-cases the name it is given: hand it a copy, so that
+    // an undefined name is tried as a file name with its letters as written.
+    char name[kSourcePathSize];
+    std::memcpy(name, path + 1, n);
+    lookup_variable(path, kSourcePathSize, name);
+  }
   size_t end = 0;
   while (path[end] != '\0' && !is_blank(path[end])) ++end;
   path[end] = '\0';

@@ -191,6 +191,11 @@ TEST_F(FileMenuTest, VariableNamesTheFileAndAnUndefinedOneIsTriedAsWritten) {
   Menu* literal = file_menu("<%NOSUCHVAR_X");
   ASSERT_EQ(mopen(literal), 0);
   EXPECT_EQ(label(literal, 1), "literal name");
+  // The name is tried with its letters as written, not upper-cased.
+  write_file("%nosuchvar_y", "lower name\n");
+  Menu* lower = file_menu("<%nosuchvar_y");
+  ASSERT_EQ(mopen(lower), 0);
+  EXPECT_EQ(label(lower, 1), "lower name ");
 }
 
 TEST_F(FileMenuTest, SingleSourceRestartsAndDoubleSourceContinuesUntilClosed) {
