@@ -234,3 +234,87 @@ TEST_F(MenuTerminalTest, ChildrenRunInTheNormalModeAndRawModeComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SentKey {
+  const char* name;   // the item's label, which its command logs
+  const char* word;   // the key word the item is bound to
+  std::string bytes;  // what the terminal sends for the key
+};
+
+// xterm with its keypad in transmit mode (the entry's ks), and GNU screen,
+// which sends the same for these keys.
+const std::vector<SentKey> kXtermSends = {
+    {"Up", "up", "\x1bOA"},      {"Down", "down", "\x1bOB"}, {"PgUp", "prev", "\x1b[5~"},
+    {"PgDn", "next", "\x1b[6~"}, {"Bs", "bs", "\x7f"},       {"Del", "delete", "\x1b[3~"},
+    {"F1", "f1", "\x1bOP"},      {"F2", "f2", "\x1bOQ"},     {"F3", "f3", "\x1bOR"},
+    {"F4", "f4", "\x1bOS"},      {"F5", "f5", "\x1b[15~"},   {"F6", "f6", "\x1b[17~"},
+    {"F7", "f7", "\x1b[18~"},    {"F8", "f8", "\x1b[19~"},   {"F9", "f9", "\x1b[20~"},
+    {"F10", "f10", "\x1b[21~"},
+};
+
+// The Linux console, which has no keypad transmit mode.
+const std::vector<SentKey> kLinuxSends = {
+    {"Up", "up", "\x1b[A"},      {"Down", "down", "\x1b[B"}, {"PgUp", "prev", "\x1b[5~"},
+    {"PgDn", "next", "\x1b[6~"}, {"Bs", "bs", "\x7f"},       {"Del", "delete", "\x1b[3~"},
+    {"F1", "f1", "\x1b[[A"},     {"F2", "f2", "\x1b[[B"},    {"F3", "f3", "\x1b[[C"},
+    {"F4", "f4", "\x1b[[D"},     {"F5", "f5", "\x1b[[E"},    {"F6", "f6", "\x1b[17~"},
+    {"F7", "f7", "\x1b[18~"},    {"F8", "f8", "\x1b[19~"},   {"F9", "f9", "\x1b[20~"},
+    {"F10", "f10", "\x1b[21~"},
+};
+
+// Each key, pressed in a hot-key menu whose items are bound to the key
+// words, runs its item's command, which logs the item's label.
+TEST_F(MenuTerminalTest, KeysAsRealTerminalsSendThem) {
+  const struct {
+    const char* term;
+    const std::vector<SentKey>* keys;
+    const char* keypad_on;  // the entry's ks, or null
+  } cases[] = {
+      {"xterm-256color", &kXtermSends, "\x1b[?1h\x1b="},
+      {"xterm", &kXtermSends, "\x1b[?1h\x1b="},
+      {"screen", &kXtermSends, "\x1b[?1h\x1b="},
+      {"linux", &kLinuxSends, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    std::string file = "#1 (5,3)\r\n'Keys', 0\r\n";
+    for (const SentKey& k : *c.keys) {
+      file +=
+          std::string("'") + k.name + "', #1, " + k.word + ", !'echo " + k.name + " >>k.log'\r\n";
+    }
+    std::ofstream(dir_ + "/m.m", std::ios::binary) << file;
+    std::filesystem::remove(dir_ + "/k.log");
+    PtyScreen screen(menu_in_shell(c.term));
+    ASSERT_TRUE(screen.wait_for_text("F10")) << screen.text();
+    if (c.keypad_on != nullptr) {
+      EXPECT_NE(screen.output().find(c.keypad_on), std::string::npos) << "keypad transmit";
+    }
+    std::string expected;
+    for (const SentKey& k : *c.keys) {
+      size_t mark = screen.output().size();
+      screen.send(k.bytes);
+      expected += std::string(k.name) + "\n";
+      // The next key goes once the command has logged and the cursor, shown
+      // for it, is hidden again: the terminal is back in raw mode, where
+      // 7F is a key and not the erase character.
+      ASSERT_TRUE(screen.wait_until([&] {
+        std::ifstream in(dir_ + "/k.log");
+        std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t shown = screen.output().find("\x1b[?25h", mark);
+        return log.size() >= expected.size() && shown != std::string::npos &&
+               screen.output().find("\x1b[?25l", shown) != std::string::npos;
+      })) << k.name
+          << " was not taken for its key";
+    }
+    std::ifstream in(dir_ + "/k.log");
+    std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(log, expected);
+    screen.send("\x1b");
+    ASSERT_TRUE(screen.wait_for_text("status=")) << screen.text();
+    EXPECT_TRUE(screen.contains("status=0")) << screen.text();
+  }
+}
+
+}  // namespace
