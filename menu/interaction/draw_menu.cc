@@ -144,6 +144,9 @@ struct RestMove {
 RestMove rest_move = {false, 0, 0};
 
 void paint_highlight(const Menu* menu, int index, int attribute, bool defer_rest) {
+  // A window without rows has no row to paint: the row below the title
+  // is the bottom line of the frame, or not the menu's at all.
+  if (std::max(index - menu->top, 1) > menu->rows_shown) return;
   const RowPlace place = highlight_place(menu, index);
   rest_move.pending = false;
   scr_move(place.column, place.row);

@@ -41,6 +41,15 @@ TEST_F(DrawTest, NoRowsDrawsTopAndBottomOnConsecutiveRows) {
   EXPECT_EQ(menu->rows_shown, 0);
   EXPECT_EQ(screen().row(2), "  +-Empty--+");
   EXPECT_EQ(screen().row(3), "  +--------+");
+  // No row to highlight: the bottom line stays as it is.
+  char highlight[kHighlightSize] = "";
+  menu->highlight_text = highlight;
+  highlight_item(menu, 1);
+  unhighlight_item(menu, 1);
+  highlight_item(menu, 1);
+  EXPECT_EQ(screen().row(3), "  +--------+");
+  EXPECT_FALSE(screen().reverse(4, 3));
+  menu->highlight_text = nullptr;
 }
 
 TEST_F(DrawTest, StyleWithoutFrameDrawsTitleAndTextOnlyAndSkipsSeparators) {
