@@ -85,6 +85,9 @@ int run_menus(Menu* start) {
       break;
     }
     const MenuItem& item = chosen_item(current, select_menu(current, 0));
+    // What follows may write where the cursor stands (a message, the end
+    // of the run): the cursor's rest after the last repaint goes out first.
+    settle_cursor();
     stay = item.stay != 0;
     if (item.code <= 0) {
       result = -item.code;

@@ -80,6 +80,23 @@ TEST_F(InteractionEnd, ReturnCode255CleansNothingUp) {
   EXPECT_EQ(s.cursor_col(), 12);
 }
 
+TEST_F(InteractionEnd, EscOnATitleWithCode255LeavesTheCursorOnTheRowItRepainted) {
+  write_dos("e.m", "#e (10,3)[20]\n'Main', 255\n'One', 1\n'Two', 2\n");
+  PtyScreen s(run({"e"}, "vt100"));
+  ASSERT_TRUE(s.wait_for_text("Two"));
+  s.settle();
+  type(s, {kDownKey});
+  s.send(kEscKey);
+  ASSERT_TRUE(s.wait_exit());
+  EXPECT_EQ(s.exit_code(), 255);
+  EXPECT_EQ(s.row(5), "         |Two                 |");
+  EXPECT_FALSE(s.reverse(11, 5));
+  // The row painted back in the normal attribute: the cursor on its second
+  // text column.
+  EXPECT_EQ(s.cursor_row(), 5);
+  EXPECT_EQ(s.cursor_col(), 12);
+}
+
 TEST_F(InteractionEnd, JumpsKeepOrCloseMenusByNumberAndStay) {
   write_dos("a.m", kMenus);
   {
