@@ -287,6 +287,11 @@ TEST_F(TermSetupTest, OutputSpeedIsZeroUnderATerminal) {
   char buffer[1024];
   ASSERT_EQ(tgetent(buffer, "vt100"), 1);
   short speed_from_tty = ospeed;
+  // wy50 has no sc or rc, and padding in its cl: the set-up fails, and the
+  // speed is still 0 for the strings it replaced.
+  EXPECT_EQ(term_setup("wy50"), -1);
+  EXPECT_EQ(ospeed, 0);
+  scr_clear();
   int result = term_setup("vt100");
   ::dup2(saved, 1);
   ::close(saved);
@@ -297,7 +302,7 @@ TEST_F(TermSetupTest, OutputSpeedIsZeroUnderATerminal) {
   EXPECT_EQ(ospeed, 0);
   scr_clear();
   scr_attr_off();
-  EXPECT_EQ(console_.output(), "\x1b[H\x1b[J\x1b[0m") << "no pad characters";
+  EXPECT_EQ(console_.output(), "\x1b+\x1b[H\x1b[J\x1b[0m") << "no pad characters";
 }
 
 }  // namespace
