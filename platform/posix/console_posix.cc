@@ -29,6 +29,13 @@ int console_private_copy(int fd) {
   return copy >= 0 ? copy : fd;
 }
 
+int console_private_move(int fd) {
+  if (fd < 0) return fd;
+  int copy = console_private_copy(fd);
+  if (copy != fd) ::close(fd);
+  return copy;
+}
+
 PosixConsole::PosixConsole(PosixConsoleFds fds) : fds_(fds) {}
 
 PosixConsole::~PosixConsole() {
@@ -42,7 +49,7 @@ int PosixConsole::channel_fd(ConsoleChannel channel) {
   if (fds_.device != kOpenConsoleDevice) return fds_.device >= 0 ? fds_.device : fds_.output;
   if (!device_tried_) {
     device_tried_ = true;
-    device_fd_ = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    device_fd_ = console_private_move(::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC));
     device_opened_ = device_fd_ >= 0;
   }
   return device_opened_ ? device_fd_ : fds_.output;

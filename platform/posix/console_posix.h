@@ -18,6 +18,9 @@ inline constexpr int kOpenConsoleDevice = -2;
 // that what a signal handler sends to put the terminal back reaches the
 // terminal even while a command's output is redirected.
 int console_private_copy(int fd);
+// The same for a descriptor of the console's own (the console device, the
+// resize pipe): `fd` is moved to the copy and closed.
+int console_private_move(int fd);
 
 struct PosixConsoleFds {
   int input = 0;

@@ -113,6 +113,9 @@ int install_console_signals() {
   if (installed) return resize_pipe[0];
   installed = true;
   if (::pipe2(resize_pipe, O_CLOEXEC | O_NONBLOCK) != 0) resize_pipe[0] = resize_pipe[1] = -1;
+  // Out of reach of a command's duplications, which would turn the
+  // handler's write elsewhere while the command runs.
+  for (int& end : resize_pipe) end = console_private_move(end);
 
   struct sigaction fatal {};
   fatal.sa_handler = on_fatal_signal;

@@ -318,3 +318,31 @@ TEST_F(MenuTerminalTest, KeysAsRealTerminalsSendThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The console's own descriptors stay out of handles 3 to 9, which a
+// command's duplications (n>&m) move while it runs: a resize or a signal
+// handled then must still reach the console.
+TEST_F(MenuTerminalTest, ConsoleDescriptorsAreAboveTheCommandHandles) {
+  std::ofstream(dir_ + "/m.m", std::ios::binary)
+      << "#ANSI NEC\r\n#1 (5,3)\r\n'Main', 0\r\n'First', 2\r\n";  // NEC: the console device
+  PtyScreen screen(menu_in_shell("xterm-256color"));
+  ASSERT_TRUE(screen.wait_for_text("First")) << screen.text();
+  pid_t pid = menu_pid();
+  ASSERT_GT(pid, 1);
+  std::vector<int> low;
+  bool device = false;
+  for (const auto& entry :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+    int fd = std::stoi(entry.path().filename().string());
+    if (fd >= 3 && fd <= 9) low.push_back(fd);
+    if (std::filesystem::read_symlink(entry.path()) == "/dev/tty") device = true;
+  }
+  EXPECT_TRUE(device) << "the console device is open";
+  EXPECT_EQ(low, std::vector<int>{});
+  screen.send("\x1b");
+  ASSERT_TRUE(screen.wait_for_text("status=")) << screen.text();
+}
+
+}  // namespace
