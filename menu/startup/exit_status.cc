@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "platform/error_stream.h"
 #include "platform/exit_hooks.h"
@@ -16,11 +17,23 @@ ExitFunction exit_function = nullptr;
   std::exit(code);
 }
 
+// The message of a fatal exit gets out also when memory has run out: a
+// sink that needs memory to convert it is dropped, and the bytes go to
+// handle 2 as they are.
+void write_message(const char* message) {
+  try {
+    platform::error_puts(message);
+  } catch (const std::bad_alloc&) {
+    platform::set_error_sink(nullptr);
+    platform::error_puts(message);
+  }
+}
+
 }  // namespace
 
 void exit_with_message(int code, const char* message) {
   platform::run_exit_hooks();
-  if (message != nullptr) platform::error_puts(message);
+  if (message != nullptr) write_message(message);
   finish(code);
 }
 

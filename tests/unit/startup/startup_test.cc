@@ -1,11 +1,15 @@
 #include "menu/startup/startup.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "menu/menufile/menu_model.h"
+#include "menu/startup/exit_status.h"
 #include "platform/error_stream.h"
 
 namespace {
@@ -112,6 +116,37 @@ TEST_F(StartupTest, UsageText) {
     }
     EXPECT_EQ(captured(), expected);
   }
+}
+
+// Memory that runs out while the menu files are read: the exit's message
+// still reaches handle 2 when the error sink has no memory to convert it.
+TEST_F(StartupTest, OutOfMemoryMessageNeedsNoMemory) {
+  struct Exited {
+    int code;
+  };
+  platform::set_error_sink([](const char*, size_t) { throw std::bad_alloc(); });
+  set_exit_function([](int code) { throw Exited{code}; });
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  int saved = dup(2);
+  dup2(fileno(file), 2);
+  int code = -1;
+  try {
+    exit_with_message(kExitNoMemory, kMsgAbnormal);
+  } catch (const Exited& exited) {
+    code = exited.code;
+  } catch (const std::bad_alloc&) {
+    code = -2;
+  }
+  dup2(saved, 2);
+  close(saved);
+  set_exit_function(nullptr);
+  EXPECT_EQ(code, 3);
+  std::string written(64, '\0');
+  std::rewind(file);
+  written.resize(std::fread(written.data(), 1, written.size(), file));
+  std::fclose(file);
+  EXPECT_EQ(written, "\r\nabnormal program termination\r\n");
 }
 
 }  // namespace
