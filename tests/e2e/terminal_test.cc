@@ -173,6 +173,9 @@ TEST_F(MenuTerminalTest, OddTerminalNames) {
     PtyScreen screen(menu_in_shell(c.term));
     ASSERT_TRUE(screen.wait_for_text("First")) << screen.text();
     EXPECT_EQ(screen.contains("termcap sc,rc not defined.(term=dumb)"), c.message) << screen.text();
+    EXPECT_EQ(screen.output().find("\x1b[?1h\x1b=") != std::string::npos,
+              std::string(c.term) == "XTERM")
+        << "a name in capitals is looked up in lower case";
     screen.send("\x1b");
     ASSERT_TRUE(screen.wait_for_text("status=")) << screen.text();
     screen.settle();
