@@ -1,8 +1,9 @@
 // The console encoding at the console boundary: a console that wraps the
 // one in use and converts what passes.  Screen bytes on both channels go out
 // in the console encoding (the device channel through the machine console of
-// the terminal type), key bytes come in as Shift-JIS, and messages on the
-// standard error stream are converted like the screen.
+// the terminal type; on a UTF-8 terminal the frame codes of every style are
+// drawn on the ANSI type too), key bytes come in as Shift-JIS, and messages
+// on the standard error stream are converted as text.
 #pragma once
 
 #include <memory>
@@ -46,8 +47,10 @@ class EncodingConsole : public ConsoleBackend {
   ConsoleBackend* inner_;
   bool utf8_;
   TerminalTypeQuery query_;
-  Cp932ToUtf8 screen_;  // standard output
-  Cp932ToUtf8 device_;  // the device channel while the type is ANSI
+  // On a UTF-8 terminal: standard output, and the device channel while the
+  // type is ANSI (text converted, frame codes drawn).
+  MachineConsole screen_{MachineConsoleType::kAnsi, ConsoleEncoding::kUtf8};
+  MachineConsole device_{MachineConsoleType::kAnsi, ConsoleEncoding::kUtf8};
   std::unique_ptr<MachineConsole> machine_;
   int machine_type_ = 0;
   Utf8ToCp932 keys_;

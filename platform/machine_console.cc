@@ -40,7 +40,7 @@ void unknown(int width, bool utf8, std::string& out) {
 
 MachineConsole::MachineConsole(MachineConsoleType type, ConsoleEncoding encoding)
     : type_(type), utf8_(encoding == ConsoleEncoding::kUtf8) {
-  scanner_.set_esc_graphic(type == MachineConsoleType::kFmr);
+  scanner_.set_esc_graphic(true);
 }
 
 void MachineConsole::put(const char* bytes, size_t length, std::string& out) {
@@ -58,79 +58,61 @@ void MachineConsole::finish(std::string& out) {
 void MachineConsole::token(const Token& token) {
   std::string& out = *out_;
   if (token.kind == TokenKind::kEscape && escape(token, out)) return;
-  bool done = false;
-  switch (type_) {
-    case MachineConsoleType::kPc98:
-      done = pc98(token, out);
-      break;
-    case MachineConsoleType::kDosV:
-      done = dos_v(token, out);
-      break;
-    case MachineConsoleType::kFmr:
-      done = fmr(token, out);
-      break;
-  }
-  if (!done) text(token, out);
+  if (!frame_code(token, out)) text(token, out);
 }
 
-// The cursor and character-set sequences of the machine.
+// The cursor sequences of the machine, and the PC-98 graphic set switch.
 bool MachineConsole::escape(const Token& token, std::string& out) {
-  if (type_ == MachineConsoleType::kPc98) {
-    if (is_sequence(token, "\x1b[>5l")) {
-      out += kShowCursor;
-    } else if (is_sequence(token, "\x1b[>5h")) {
-      out += kHideCursor;
-    } else if (is_sequence(token, "\x1b)3")) {
-      scanner_.set_graphic_mode(true);
-    } else if (is_sequence(token, "\x1b)0")) {
-      scanner_.set_graphic_mode(false);
-    } else {
-      return false;
-    }
-    return true;
+  if (is_sequence(token, "\x1b)3")) {
+    scanner_.set_graphic_mode(true);
+  } else if (is_sequence(token, "\x1b)0")) {
+    scanner_.set_graphic_mode(false);
+  } else if (type_ == MachineConsoleType::kPc98 && is_sequence(token, "\x1b[>5l")) {
+    out += kShowCursor;
+  } else if (type_ == MachineConsoleType::kPc98 && is_sequence(token, "\x1b[>5h")) {
+    out += kHideCursor;
+  } else if (type_ == MachineConsoleType::kFmr && is_sequence(token, "\x1b[0v")) {
+    out += kShowCursor;
+  } else if (type_ == MachineConsoleType::kFmr && is_sequence(token, "\x1b[1v")) {
+    out += kHideCursor;
+  } else {
+    return false;
   }
-  if (type_ == MachineConsoleType::kFmr) {
-    if (is_sequence(token, "\x1b[0v")) {
-      out += kShowCursor;
-    } else if (is_sequence(token, "\x1b[1v")) {
-      out += kHideCursor;
-    } else {
-      return false;
-    }
-    return true;
-  }
-  return false;
-}
-
-bool MachineConsole::pc98(const Token& token, std::string& out) {
-  if (token.kind == TokenKind::kGraphic) {
-    const MachineGlyph* g = pc98_graphic_glyph(token.bytes[0]);
-    g ? glyph(*g, utf8_, out) : unknown(1, utf8_, out);
-    return true;
-  }
-  if (token.kind == TokenKind::kDouble && token.bytes[0] == 0x86) {
-    const MachineGlyph* g = pc98_ruled_line_glyph(token.code());
-    g ? glyph(*g, utf8_, out) : unknown(token.bytes[1] <= 0x9E ? 1 : 2, utf8_, out);
-    return true;
-  }
-  return false;
-}
-
-bool MachineConsole::dos_v(const Token& token, std::string& out) {
-  const MachineGlyph* g = nullptr;
-  if (token.kind == TokenKind::kControl) g = dos_v_control_glyph(token.bytes[0]);
-  // Code page 437 box bytes: the line-drawing characters of the DOS/V's
-  // English mode, which frames in that code page rely on.
-  if (token.kind == TokenKind::kKana) g = cp437_box_glyph(token.bytes[0]);
-  if (g == nullptr) return false;
-  glyph(*g, utf8_, out);
   return true;
 }
 
-bool MachineConsole::fmr(const Token& token, std::string& out) {
-  if (token.kind != TokenKind::kEscGraphic) return false;
-  const MachineGlyph* g = pc98_graphic_glyph(token.bytes[1]);
-  g ? glyph(*g, utf8_, out) : unknown(1, utf8_, out);
+// PC-98 graphic characters and ruled lines, FMR graphic codes, DOS/V
+// control-code glyphs, and on the DOS/V the code page 437 box bytes.
+bool MachineConsole::frame_code(const Token& token, std::string& out) {
+  const MachineGlyph* g = nullptr;
+  int width = 1;
+  switch (token.kind) {
+    case TokenKind::kGraphic:
+      g = pc98_graphic_glyph(token.bytes[0]);
+      break;
+    case TokenKind::kEscGraphic:
+      g = pc98_graphic_glyph(token.bytes[1]);
+      break;
+    case TokenKind::kDouble:
+      if (token.bytes[0] != 0x86) return false;
+      g = pc98_ruled_line_glyph(token.code());
+      width = token.bytes[1] <= 0x9E ? 1 : 2;
+      break;
+    case TokenKind::kControl:
+      g = dos_v_control_glyph(token.bytes[0]);
+      if (g == nullptr) return false;
+      break;
+    case TokenKind::kKana:
+      // Code page 437 box bytes: the line-drawing characters of the DOS/V's
+      // English mode, which frames in that code page rely on.
+      if (type_ != MachineConsoleType::kDosV) return false;
+      g = cp437_box_glyph(token.bytes[0]);
+      if (g == nullptr) return false;
+      break;
+    default:
+      return false;
+  }
+  g ? glyph(*g, utf8_, out) : unknown(width, utf8_, out);
   return true;
 }
 

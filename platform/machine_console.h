@@ -6,6 +6,12 @@
 // machine would have shown: the terminal's cursor show/hide and box-drawing
 // characters in the same number of columns.  Everything else goes on as
 // screen text in the console encoding.
+//
+// A frame style works on every terminal type: each console draws the frame
+// codes of all three machines, and so does the ANSI type on a UTF-8
+// terminal, which has no console of its own (its cursor sequences are the
+// terminal's and pass untouched).  Only the code page 437 box bytes are the
+// DOS/V's alone: everywhere else they are half-width katakana.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +23,12 @@
 
 namespace platform {
 
-enum class MachineConsoleType : uint8_t { kPc98, kDosV, kFmr };
+enum class MachineConsoleType : uint8_t {
+  kPc98,
+  kDosV,
+  kFmr,
+  kAnsi,  // no machine: frame codes only
+};
 
 class MachineConsole final : private TokenSink {
  public:
@@ -31,9 +42,7 @@ class MachineConsole final : private TokenSink {
  private:
   void token(const Token& token) override;
   bool escape(const Token& token, std::string& out);
-  bool pc98(const Token& token, std::string& out);
-  bool dos_v(const Token& token, std::string& out);
-  bool fmr(const Token& token, std::string& out);
+  bool frame_code(const Token& token, std::string& out);
   void text(const Token& token, std::string& out);
 
   MachineConsoleType type_;

@@ -60,12 +60,23 @@ inline bool frame_cell(const std::string& cell) {
   return cell.size() == 3 && cell[0] == '\xE2' && (cell[1] == '\x94' || cell[1] == '\x95');
 }
 
+// A cell of a frame drawn in half-width katakana (the code page 437 box
+// bytes outside the DOS/V console): U+FF61 .. U+FF9F.
+inline bool kana_cell(const std::string& cell) {
+  if (cell.size() != 3 || cell[0] != '\xEF') return false;
+  unsigned char b1 = cell[1], b2 = cell[2];
+  return (b1 == 0xBD && b2 >= 0xA1) || (b1 == 0xBE && b2 <= 0x9F);
+}
+
+inline bool blank_cell(const std::string& cell) { return cell.empty() || cell == " "; }
+
 // The frame of a menu drawn at (x, y), `rows` item rows, closes: its top and
 // bottom lines run unbroken from column x to column right (of a titled top
 // line only the corners count), and every row in between has frame cells at
 // x and at right.  Gives what broke it, empty when nothing did.
-inline std::string frame_break(const PtyScreen& s, int x, int y, int rows, int right,
-                               bool titled = false) {
+template <typename IsFrameCell>
+std::string frame_break(const PtyScreen& s, int x, int y, int rows, int right, bool titled,
+                        IsFrameCell is_frame_cell) {
   auto where = [&](int col, int row) {
     return "(" + std::to_string(col) + "," + std::to_string(row) + ") '" + s.cell_text(col, row) +
            "' in \"" + s.row(row) + "\"";
@@ -73,14 +84,19 @@ inline std::string frame_break(const PtyScreen& s, int x, int y, int rows, int r
   for (int row : {y, y + rows + 1}) {
     for (int col = x; col <= right; ++col) {
       if (titled && row == y && col != x && col != right) continue;
-      if (!frame_cell(s.cell_text(col, row))) return where(col, row);
+      if (!is_frame_cell(s.cell_text(col, row))) return where(col, row);
     }
   }
   for (int row = y + 1; row <= y + rows; ++row) {
-    if (!frame_cell(s.cell_text(x, row))) return where(x, row);
-    if (!frame_cell(s.cell_text(right, row))) return where(right, row);
+    if (!is_frame_cell(s.cell_text(x, row))) return where(x, row);
+    if (!is_frame_cell(s.cell_text(right, row))) return where(right, row);
   }
   return "";
+}
+
+inline std::string frame_break(const PtyScreen& s, int x, int y, int rows, int right,
+                               bool titled = false) {
+  return frame_break(s, x, y, rows, right, titled, encoding_e2e::frame_cell);
 }
 
 }  // namespace encoding_e2e

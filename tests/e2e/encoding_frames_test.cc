@@ -3,7 +3,10 @@
 // its column, in UTF-8 with Japanese labels and in the C locale in ASCII.
 #include <signal.h>
 
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/encoding_fixture.h"
 
@@ -70,6 +73,80 @@ TEST_F(EncodingRun, MachineStylesDrawAsciiFramesInTheCLocale) {
     PtyScreen screen(run({"f.m"}, "C"));
     expect_closed(screen, p);
     EXPECT_EQ(screen.cell_text(3, 2), "+");
+  }
+}
+
+enum class Look { kLines, kKana, kNone };
+
+// What is wrong with a menu drawn by expect_closed's file at (3, 2), 20
+// columns inside, in the style's look; empty when nothing is.
+std::string style_problem(const PtyScreen& screen, Look look, int piece_width) {
+  const int x = 3, y = 2, rows = 3;
+  const int right = x + piece_width + 20;  // the line cell of the right side
+  auto at = [&](int col, int row) {
+    return "(" + std::to_string(col) + "," + std::to_string(row) + ") '" +
+           screen.cell_text(col, row) + "'";
+  };
+  if (screen.cell_text(x + piece_width, y + 1) != "A")
+    return "item A at " + at(x + piece_width, y + 1);
+  if (screen.cell_text(x + piece_width, y + 3) != "B")
+    return "item B at " + at(x + piece_width, y + 3);
+  if (look == Look::kNone) return screen.row(y + 2) == "" ? "" : "separator row drawn";
+  auto is_frame_cell = look == Look::kKana ? encoding_e2e::kana_cell : frame_cell;
+  std::string broken = frame_break(screen, x, y, rows, right, true, is_frame_cell);
+  if (!broken.empty()) return broken;
+  for (int col = x; col <= right; ++col) {
+    if (!is_frame_cell(screen.cell_text(col, y + 2))) return "separator at " + at(col, y + 2);
+  }
+  // Nothing runs past the right side.
+  for (int row = y; row <= y + rows + 1; ++row) {
+    for (int col = right + 1; col <= right + 2; ++col) {
+      if (!encoding_e2e::blank_cell(screen.cell_text(col, row)))
+        return "past the side " + at(col, row);
+    }
+  }
+  return "";
+}
+
+// All thirteen styles on all four terminal types: each machine's frame
+// codes are drawn by every console and on the ANSI type, so every framed
+// style closes at its column wherever it is used.  The code page 437 box
+// bytes are half-width katakana except on the DOS/V; USR1 .. USR4 are
+// undefined, so the menu falls back to the default GEN; NO has no frame.
+TEST_F(EncodingRun, EveryStyleClosesOnEveryTerminalType) {
+  struct Style {
+    const char* name;
+    int piece_width;
+  };
+  constexpr Style kStyles[] = {
+      // name, piece width
+      {"USR1", 1}, {"USR2", 1}, {"USR3", 1}, {"USR4", 1}, {"NO", 0},  {"GEN", 1}, {"IBM2", 1},
+      {"IBM", 1},  {"NEC2", 1}, {"NEC3", 1}, {"NEC4", 2}, {"NEC", 1}, {"FMR", 1},
+  };
+  for (const char* type : {"", "NEC", "IBM", "FMR"}) {
+    // The thirteen menus of one type run side by side.
+    std::vector<std::unique_ptr<PtyScreen>> screens;
+    for (const Style& style : kStyles) {
+      std::string name = std::string(style.name) + "_" + type + ".m";
+      // A 一 ①○ and B ※→: kanji and one-column symbols in the rows.
+      std::string file = menu_file({style.name, type, style.piece_width},
+                                   "A \x88\xEA \x87@\x81\x9B", "B \x81\xA6\x81\xA8");
+      file.replace(file.find("#Line"), 5, "#line");  // this menu only
+      write_file(name, file);
+      screens.push_back(std::make_unique<PtyScreen>(run({name})));
+    }
+    for (size_t i = 0; i < std::size(kStyles); ++i) {
+      const Style& style = kStyles[i];
+      const std::string name = style.name;
+      SCOPED_TRACE(name + " on ANSI " + type);
+      Look look = name == "NO"                                   ? Look::kNone
+                  : name == "IBM2" && std::string(type) != "IBM" ? Look::kKana
+                                                                 : Look::kLines;
+      PtyScreen& screen = *screens[i];
+      screen.wait_until([&] { return style_problem(screen, look, style.piece_width).empty(); },
+                        3000);
+      EXPECT_EQ(style_problem(screen, look, style.piece_width), "") << screen.text();
+    }
   }
 }
 

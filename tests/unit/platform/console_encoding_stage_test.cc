@@ -66,11 +66,21 @@ TEST_F(Stage, DeviceChannelShowsTheConsoleOfTheTerminalType) {
   write(stage, ConsoleChannel::kDevice, "\x01");
   terminal_type = 3;  // FMR
   write(stage, ConsoleChannel::kDevice, "\x1b\x98\x1b[0v");
-  terminal_type = 0;
-  write(stage, ConsoleChannel::kDevice, "\x01");
+  terminal_type = 0;  // ANSI: the frame code still drawn, the FMR cursor not
+  write(stage, ConsoleChannel::kDevice, "\x01\x1b[1v");
   stage.flush();
   EXPECT_EQ(hex(fake_.flushed(ConsoleChannel::kDevice)),
-            hex("\x1b[?25l\u250C\u250C\u250C\x1b[?25h\x01"));
+            hex("\x1b[?25l\u250C\u250C\u250C\x1b[?25h\u250C\x1b[1v"));
+}
+
+// Standard output is the ANSI type's: text converted, frame codes of every
+// style drawn, the machines' cursor sequences untouched.
+TEST_F(Stage, StandardOutputDrawsFrameCodesOnAUtf8Terminal) {
+  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, current_type);
+  write(stage, ConsoleChannel::kStandardOutput,
+        "\x1b)3\x98\x95\x1b)0\x86\x46\x05\x1b\x9B\x1b[>5h\x93\xFA\xB3");
+  stage.flush();
+  EXPECT_EQ(hex(fake_.flushed()), hex("\u250C\u2500\u2502\u2502\u2518\x1b[>5h\u65E5\uFF73"));
 }
 
 TEST_F(Stage, OtherLocalesGetTheBytesUnchanged) {

@@ -21,6 +21,7 @@ using platform::MachineConsoleType;
 constexpr MachineConsoleType kPc98 = MachineConsoleType::kPc98;
 constexpr MachineConsoleType kDosV = MachineConsoleType::kDosV;
 constexpr MachineConsoleType kFmr = MachineConsoleType::kFmr;
+constexpr MachineConsoleType kAnsi = MachineConsoleType::kAnsi;
 
 std::string render(MachineConsoleType type, const std::string& bytes,
                    ConsoleEncoding encoding = ConsoleEncoding::kUtf8) {
@@ -49,6 +50,8 @@ TEST(MachineConsole, CursorAndCharacterSetSequences) {
       {"FMR sequences mean nothing on the PC-98", kPc98, "\x1b[1v", "\x1b[1v"},
       {"PC-98 sequences mean nothing on the FMR", kFmr, "\x1b[>5h", "\x1b[>5h"},
       {"nor on the DOS/V", kDosV, "\x1b[>5h\x1b[1v", "\x1b[>5h\x1b[1v"},
+      {"nor on the ANSI type", kAnsi, "\x1b[>5h\x1b[1v", "\x1b[>5h\x1b[1v"},
+      {"the graphic set switch works on every type", kAnsi, "\x1b)3\x1b)0", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(hex(render(c.type, c.in)), hex(c.out)) << c.what;
 }
@@ -74,6 +77,20 @@ TEST(MachineConsole, FrameCodesBecomeBoxDrawing) {
   for (const Case& c : cases) EXPECT_EQ(hex(render(c.type, c.in)), hex(c.out)) << c.what;
 }
 
+// A frame style drawn on another machine's type, or on the ANSI type, still
+// closes: every console draws the frame codes of all three machines.
+TEST(MachineConsole, EveryConsoleDrawsEveryMachinesFrameCodes) {
+  const std::string codes =
+      "\x1b)3\x9C\x95\x1b)0"  // PC-98 graphic set
+      "\x86\x52\x86\xA2"      // PC-98 ruled lines, half and full width
+      "\x01\x06\x19"          // DOS/V control-code glyphs
+      "\x1b\x99\x1b\x96";     // FMR graphic codes
+  const std::string drawn = "\u256D\u2500\u250C\u2500\u2500\u250C\u2500\u251C\u2510\u2502";
+  for (MachineConsoleType type : {kPc98, kDosV, kFmr, kAnsi}) {
+    EXPECT_EQ(hex(render(type, codes)), hex(drawn)) << static_cast<int>(type);
+  }
+}
+
 TEST(MachineConsole, TextStaysText) {
   const Case cases[] = {
       // 89 86 is a kanji whose trail byte is 86h; 83 B3 is Greek, trail B3h.
@@ -82,8 +99,9 @@ TEST(MachineConsole, TextStaysText) {
       {"katakana on the PC-98", kPc98, "\xB3\xC4", "\uFF73\uFF84"},
       {"other katakana on the DOS/V", kDosV, "\xB1\xDF", "\uFF71\uFF9F"},
       {"controls on the DOS/V", kDosV, "\r\n\x07\x08", "\r\n\x07\x08"},
-      {"DOS/V glyphs are controls elsewhere", kPc98, "\x01\x05", "\x01\x05"},
-      {"FMR ESC-graphic means nothing on the PC-98", kPc98, "\x1b\x95\x40", "\x1b\u9F3B"},
+      {"other controls pass everywhere", kAnsi, "\r\n\x07\x08\x0e\x0f", "\r\n\x07\x08\x0e\x0f"},
+      {"katakana outside the DOS/V", kAnsi, "\xB3\xDA", "\uFF73\uFF9A"},
+      {"kanji with a trail byte like a graphic code", kAnsi, "\x8C\x95", "\u5263"},
       {"Japanese between frame codes", kFmr, "\x1b\x96\x93\xFA\x1b\x96", "\u2502\u65E5\u2502"},
   };
   for (const Case& c : cases) EXPECT_EQ(hex(render(c.type, c.in)), hex(c.out)) << c.what;
