@@ -276,11 +276,13 @@ def main():
                     runs[name].append(run_once(make(count, rows), work, markers))
             for name in programs:
                 table[(name, count)] = median_of(runs[name])
-        # What starting any program on the terminal costs here: /bin/echo
-        # writing the marker, measured the same way.
+        # What starting any program on the terminal costs here: the shell
+        # writing the marker with its own echo and then waiting, measured the
+        # same way.  (/bin/echo alone is no measure: as the session's leader it
+        # ends at once, and its line then reaches this side several ms late.)
         spawn = []
         for _ in range(args.runs):
-            s = Session(["/bin/echo", "Item 0010"], work)
+            s = Session(["/bin/sh", "-c", "echo Item 0010; read x"], work)
             try:
                 frame_time, _ = s.settle([b"Item 0010"])
                 spawn.append((frame_time - s.start) * 1000)
@@ -301,7 +303,7 @@ def main():
         print("| %s | %d | " % (name, count) + " | ".join(
             "%.1f" % row[k] if k.endswith("ms") else "%d" % row[k] for k in keys) + " |")
     print()
-    print("Starting a program that only writes one line (/bin/echo) takes %.1f ms here;" %
+    print("Starting a program that only writes one line (sh -c echo) takes %.1f ms here;" %
           statistics.median(spawn))
     print("every first frame above includes that.")
     print()
