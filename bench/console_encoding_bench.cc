@@ -1,6 +1,7 @@
 // The console encoding on a full screen: 25 rows of 80 columns of Japanese
 // menu text (kanji, kana, one-column symbols, attribute sequences), as
-// drawing sends it, converted to UTF-8 and through the PC-98 console.
+// drawing sends it, converted to UTF-8, through the PC-98 console and as the
+// ANSI type's standard output.
 // Bytes per second tell whether the conversion could ever slow a redraw.
 #include <benchmark/benchmark.h>
 
@@ -38,10 +39,9 @@ void BM_Cp932ToUtf8(benchmark::State& state) {
 }
 BENCHMARK(BM_Cp932ToUtf8);
 
-void BM_Pc98Console(benchmark::State& state) {
-  std::string in = screen_bytes(true);
-  platform::MachineConsole console(platform::MachineConsoleType::kPc98,
-                                   platform::ConsoleEncoding::kUtf8);
+void machine_console(benchmark::State& state, platform::MachineConsoleType type, bool pc98_frame) {
+  std::string in = screen_bytes(pc98_frame);
+  platform::MachineConsole console(type, platform::ConsoleEncoding::kUtf8);
   std::string out;
   for (auto _ : state) {
     out.clear();
@@ -50,7 +50,18 @@ void BM_Pc98Console(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
 }
+
+void BM_Pc98Console(benchmark::State& state) {
+  machine_console(state, platform::MachineConsoleType::kPc98, true);
+}
 BENCHMARK(BM_Pc98Console);
+
+// Standard output of the ANSI type on a UTF-8 terminal: text converted and
+// the frame codes of any style drawn.
+void BM_AnsiScreen(benchmark::State& state) {
+  machine_console(state, platform::MachineConsoleType::kAnsi, false);
+}
+BENCHMARK(BM_AnsiScreen);
 
 void BM_Utf8ToCp932(benchmark::State& state) {
   // Typing: 日本語 and ASCII, as a terminal sends them.
