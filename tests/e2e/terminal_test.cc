@@ -330,7 +330,8 @@ namespace {
 TEST_F(MenuTerminalTest, ConsoleDescriptorsAreAboveTheCommandHandles) {
   std::ofstream(dir_ + "/m.m", std::ios::binary)
       << "#ANSI NEC\r\n#1 (5,3)\r\n'Main', 0\r\n'First', 2\r\n";  // NEC: the console device
-  PtyScreen screen(menu_in_shell("xterm-256color"));
+  // Whatever the test runner left open there is closed first.
+  PtyScreen screen(menu_in_shell("xterm-256color", "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; "));
   ASSERT_TRUE(screen.wait_for_text("First")) << screen.text();
   pid_t pid = menu_pid();
   ASSERT_GT(pid, 1);
