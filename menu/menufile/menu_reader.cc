@@ -37,9 +37,11 @@ struct Reader {
   }
 };
 
+// Header numbers saturate at +-32767, so that a negative width can always
+// be made positive when the menu is finished.
 int16_t to_int16(int value) {
   if (value > INT16_MAX) return INT16_MAX;
-  if (value < INT16_MIN) return INT16_MIN;
+  if (value < -INT16_MAX) return -INT16_MAX;
   return static_cast<int16_t>(value);
 }
 

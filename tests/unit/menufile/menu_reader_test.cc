@@ -48,6 +48,11 @@ TEST_F(MenuReaderTest, MenusBodiesAndComments) {
   EXPECT_EQ(third->width, 0);
 }
 
+TEST_F(MenuReaderTest, HugeNegativeWidthEndsPositive) {
+  ASSERT_EQ(read_text(dos({"#m (1,1)[-40000*2]", "'T', 0", "'a', 1"})), -1);
+  EXPECT_EQ(menu_find("m")->width, 32767);
+}
+
 TEST_F(MenuReaderTest, DosTextAndLineEnds) {
   // LF alone, CR LF, a Ctrl-Z that ends the file, and a header without a
   // line end as the last line.
