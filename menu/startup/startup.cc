@@ -111,6 +111,7 @@ void write_usage(const char* program) {
 
 int menu_main(int argc, char** argv) {
   platform::console_encoding_start_messages();
+  platform::default_child_signal();
   const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "";
   int16_t default_item = read_options(argc, argv);
   char program_path[kProgramPathSize];

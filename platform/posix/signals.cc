@@ -11,4 +11,11 @@ void ignore_interrupt_signal() {
   sigaction(SIGINT, &action, nullptr);
 }
 
+void default_child_signal() {
+  struct sigaction action = {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGCHLD, &action, nullptr);
+}
+
 }  // namespace platform

@@ -32,6 +32,7 @@ struct RunOptions {
   std::vector<std::string> env = {};   // added to the environment without TERM and MENUPATH
   std::string cwd = {};
   std::string input = {};  // standard input, then its end
+  bool child_signal_ignored = false;  // started with SIGCHLD ignored
 };
 
 // Runs the menu program with plain pipes for its three standard handles.
@@ -60,6 +61,7 @@ RunResult run_menu(const RunOptions& options) {
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
+    if (options.child_signal_ignored) signal(SIGCHLD, SIG_IGN);
     execve(MENU_BIN, argv_ptrs.data(), env_ptrs.data());
     _exit(127);
   }
@@ -180,6 +182,15 @@ TEST_F(StartupE2eTest, UnusableCommandLines) {
     EXPECT_EQ(result.err, usage("menu"));
     EXPECT_EQ(result.out, "");
   }
+}
+
+TEST_F(StartupE2eTest, CommandsWorkWhenStartedWithChildSignalIgnored) {
+  write("cmd.m", "#c (1,1)\r\n'T', 0\r\n'Run', !'sh -c \"exit 3\"'\r\n");
+  RunResult result = run_menu({.argv = {"menu", "cmd"},
+                               .cwd = dir_.string(),
+                               .input = "\r",
+                               .child_signal_ignored = true});
+  EXPECT_EQ(result.code, 3) << result.err;
 }
 
 TEST_F(StartupE2eTest, MenuMarkFromOptionsAndTheTerminalFile) {
