@@ -37,11 +37,9 @@ struct Reader {
   }
 };
 
-// Header numbers saturate at +-32767, so that a negative width can always
-// be made positive when the menu is finished.
 int16_t to_int16(int value) {
   if (value > INT16_MAX) return INT16_MAX;
-  if (value < -INT16_MAX) return -INT16_MAX;
+  if (value < INT16_MIN) return INT16_MIN;
   return static_cast<int16_t>(value);
 }
 
@@ -100,7 +98,9 @@ Menu* parse_mark_line(const char* line) {
   Menu* menu = menu_register(name);
   menu->x = to_int16(x);
   menu->y = to_int16(y);
-  menu->width = to_int16(w);
+  // A negative width saturates at -32767, so that finishing the menu can
+  // always make it positive.
+  menu->width = to_int16(w < -INT16_MAX ? -INT16_MAX : w);
   if (h > 0) menu->height = static_cast<int16_t>(h < kMaxHeight ? h : kMaxHeight);
   menu->items[0].keys[0] = kKeyEsc;
   menu->frame_style = pending_frame_style;
