@@ -143,8 +143,7 @@ TEST_F(EncodingRun, EveryStyleClosesOnEveryTerminalType) {
                   : name == "IBM2" && std::string(type) != "IBM" ? Look::kKana
                                                                  : Look::kLines;
       PtyScreen& screen = *screens[i];
-      screen.wait_until([&] { return style_problem(screen, look, style.piece_width).empty(); },
-                        3000);
+      screen.wait_until([&] { return style_problem(screen, look, style.piece_width).empty(); });
       EXPECT_EQ(style_problem(screen, look, style.piece_width), "") << screen.text();
     }
   }
