@@ -1,6 +1,7 @@
 #include "platform/console_encoding_stage.h"
 
 #include <chrono>
+#include <new>
 
 #include "platform/error_stream.h"
 #include "platform/posix/fd_io.h"
@@ -166,7 +167,13 @@ bool EncodingConsole::take_resize() { return inner_->take_resize(); }
 
 void console_encoding_start_messages() {
   if (error_converter != nullptr || console_encoding() != ConsoleEncoding::kUtf8) return;
-  error_converter = new Cp932ToUtf8;
+  // Without memory for the converter the messages go out as they are,
+  // which still says what happened.
+  try {
+    error_converter = new Cp932ToUtf8;
+  } catch (const std::bad_alloc&) {
+    return;
+  }
   set_error_sink(converting_error_sink);
 }
 
