@@ -13,8 +13,7 @@ namespace {
 using encoding_e2e::EncodingRun;
 using encoding_e2e::frame_break;
 using encoding_e2e::kDown;
-
-constexpr char kEsc[] = "\x1b";
+using xterm_key::kEsc;
 
 // The code blocks of the README's section on Japanese menus, each as its
 // lines.

@@ -3,53 +3,22 @@
 // pseudo-terminal in a chosen locale, and looks at the rendered frame.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/support/pty_screen.h"
+#include "tests/support/menu_run_fixture.h"
 
 namespace encoding_e2e {
 
-// Keys as xterm sends them in keypad mode.
-inline constexpr char kDown[] = "\x1bOB";
-inline constexpr char kBs[] = "\x7f";
+using xterm_key::kBs;
+using xterm_key::kDown;
 
-class EncodingRun : public ::testing::Test {
+class EncodingRun : public MenuRunFixture {
  protected:
-  void SetUp() override {
-    std::string templ = (std::filesystem::temp_directory_path() / "encoding_e2eXXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    dir_ = std::filesystem::canonical(templ).string();
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  void write_file(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
-  }
-  std::string read_file(const std::string& name) {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
   // `menu` with the arguments in the test's directory, in the locale.
   PtyOptions run(std::vector<std::string> args, const std::string& locale = "C.UTF-8") {
-    std::vector<std::string> argv = {MENU_BIN};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const char* path = std::getenv("PATH");
-    std::vector<std::string> env = {"TERM=xterm-256color", "LC_ALL=" + locale, "HOME=" + dir_,
-                                    std::string("PATH=") + (path ? path : "/usr/bin:/bin")};
-    return {.argv = argv, .env = env, .cwd = dir_};
+    return menu_options(args, {"TERM=xterm-256color", "LC_ALL=" + locale});
   }
-
-  std::string dir_;
 };
 
 // A cell that belongs to a frame line: box drawing, or the ASCII line

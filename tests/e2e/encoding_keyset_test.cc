@@ -1,5 +1,6 @@
 // keyset's own Japanese texts: readable on a UTF-8 terminal, the original
 // Shift-JIS bytes in the C locale.
+#include <cstdlib>
 #include <string>
 
 #include "tests/e2e/encoding_fixture.h"

@@ -7,6 +7,10 @@
 
 namespace {
 
+using xterm_key::kDown;
+using xterm_key::kEnter;
+using xterm_key::kEsc;
+
 constexpr char kMenus[] =
     "#main (10,3)[20]\n"
     "'Main', 0\n"
@@ -34,8 +38,8 @@ using InteractionEnd = InteractionRun;
 void choose(PtyScreen& s, int downs) {
   ASSERT_TRUE(s.wait_for_text("Seven"));
   s.settle();
-  for (int i = 0; i < downs; ++i) s.send(kDownKey);
-  s.send(kEnterKey);
+  for (int i = 0; i < downs; ++i) s.send(kDown);
+  s.send(kEnter);
 }
 
 bool blank_rows(const PtyScreen& s, int from, int to) {
@@ -85,8 +89,8 @@ TEST_F(InteractionEnd, EscOnATitleWithCode255LeavesTheCursorOnTheRowItRepainted)
   PtyScreen s(run({"e"}, "vt100"));
   ASSERT_TRUE(s.wait_for_text("Two"));
   s.settle();
-  type(s, {kDownKey});
-  s.send(kEscKey);
+  type(s, {kDown});
+  s.send(kEsc);
   ASSERT_TRUE(s.wait_exit());
   EXPECT_EQ(s.exit_code(), 255);
   EXPECT_EQ(s.row(5), "         |Two                 |");
@@ -107,9 +111,9 @@ TEST_F(InteractionEnd, JumpsKeepOrCloseMenusByNumberAndStay) {
     s.settle();
     EXPECT_EQ(s.row(3), "         +--------Main--------+");
     EXPECT_EQ(s.row(6), "         |Fatal         +---Sub----+");
-    s.send(kEnterKey);  // Up: back to main
+    s.send(kEnter);  // Up: back to main
     ASSERT_TRUE(s.wait_until([&] { return s.row(6) == "         |Fatal               |"; }));
-    s.send(kEscKey);
+    s.send(kEsc);
     ASSERT_TRUE(s.wait_exit());
   }
   {
@@ -121,12 +125,12 @@ TEST_F(InteractionEnd, JumpsKeepOrCloseMenusByNumberAndStay) {
     s.settle();
     EXPECT_EQ(s.row(3), "");
     EXPECT_EQ(s.row(6), "                        +---Sub----+");
-    type(s, {kDownKey, kEnterKey});
+    type(s, {kDown, kEnter});
     s.settle();
     EXPECT_EQ(s.row(3), "         +--------Main--------+");
     EXPECT_EQ(s.row(6), "         |Fatal               |----+");
     EXPECT_EQ(s.row(8), "         |Sub closing         |y   |");
-    s.send(kEscKey);
+    s.send(kEsc);
     ASSERT_TRUE(s.wait_exit());
   }
 }

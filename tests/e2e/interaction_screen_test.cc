@@ -7,6 +7,14 @@
 
 namespace {
 
+using xterm_key::kDown;
+using xterm_key::kEnter;
+using xterm_key::kEsc;
+using xterm_key::kF3;
+using xterm_key::kNext;
+using xterm_key::kPrev;
+using xterm_key::kUp;
+
 constexpr char kMenus[] =
     "#main (10,3)[20]\n"
     "'Main', 0\n"
@@ -38,12 +46,12 @@ TEST_F(InteractionScreen, FrameCentredTitleAndHighlightOnTheRightRow) {
   EXPECT_FALSE(s.reverse(10, 4));
   EXPECT_FALSE(s.reverse(31, 4));
   EXPECT_FALSE(s.cursor_visible());
-  type(s, {kDownKey});
+  type(s, {kDown});
   EXPECT_EQ(reversed_rows(s, 1, 80), std::vector<int>{5});
   // Down skips the separator: Stay, then Fatal.
-  type(s, {kDownKey, kDownKey});
+  type(s, {kDown, kDown});
   EXPECT_EQ(reversed_rows(s, 1, 80), std::vector<int>{8});
-  s.send(kEscKey);
+  s.send(kEsc);
   ASSERT_TRUE(s.wait_exit());
   EXPECT_EQ(s.exit_code(), 0);
 }
@@ -52,7 +60,7 @@ TEST_F(InteractionScreen, SubMenuIsDrawnOverItsParentAndErasedOnTheWayBack) {
   write_dos("a.m", kMenus);
   PtyScreen s(run({"a"}));
   ASSERT_TRUE(s.wait_for_text("Edit"));
-  type(s, {kDownKey, kEnterKey});
+  type(s, {kDown, kEnter});
   ASSERT_TRUE(s.wait_for_text("Back"));
   s.settle();
   EXPECT_EQ(s.row(5), "         |Sub menu            |");
@@ -63,7 +71,7 @@ TEST_F(InteractionScreen, SubMenuIsDrawnOverItsParentAndErasedOnTheWayBack) {
   // Enter leaves the parent's highlight where it was.
   EXPECT_EQ(reversed_rows(s, 1, 80), (std::vector<int>{5, 7}));
   EXPECT_EQ(reversed_rows(s, 32, 36), std::vector<int>{7});
-  s.send(kEscKey);  // the title: back to main, which comes first
+  s.send(kEsc);  // the title: back to main, which comes first
   ASSERT_TRUE(s.wait_until([&] { return s.row(6) == "         |Stay                |"; }));
   s.settle();
   EXPECT_EQ(s.row(7), "         |--------------------|");
@@ -71,7 +79,7 @@ TEST_F(InteractionScreen, SubMenuIsDrawnOverItsParentAndErasedOnTheWayBack) {
   EXPECT_EQ(s.row(10), "");
   // The highlight starts again on the item chosen last.
   EXPECT_EQ(reversed_rows(s, 1, 80), std::vector<int>{5});
-  s.send(kEscKey);
+  s.send(kEsc);
   ASSERT_TRUE(s.wait_exit());
 }
 
@@ -85,21 +93,21 @@ TEST_F(InteractionScreen, KeysMoveScrollPageAndChooseInALongList) {
   auto window = [&] { return s.row(3) + "/" + s.row(4) + "/" + s.row(5); };
   // Up wraps to the last item, which has no action: the highlight goes on
   // up to Grape, the window at the end.
-  type(s, {kUpKey});
+  type(s, {kUp});
   EXPECT_EQ(window(), "    |Fig         |/    |Grape       |/    |-           |");
   EXPECT_EQ(reversed_rows(s, 1, 80), std::vector<int>{4});
-  type(s, {kDownKey});  // and back to the first
+  type(s, {kDown});  // and back to the first
   EXPECT_EQ(window(), "    |Apple       |/    |Banana      |/    |Cherry      |");
-  type(s, {kNextKey});
+  type(s, {kNext});
   EXPECT_EQ(window(), "    |Date        |/    |Elder       |/    |Fig         |");
   EXPECT_EQ(reversed_rows(s, 1, 80), std::vector<int>{3});
-  type(s, {kPrevKey});
+  type(s, {kPrev});
   EXPECT_EQ(reversed_rows(s, 1, 80), std::vector<int>{3});
   EXPECT_EQ(s.row(3), "    |Apple       |");
   type(s, {"g"});  // the hot key G, outside the window
   EXPECT_EQ(s.row(5), "    |Grape       |");
   EXPECT_EQ(reversed_rows(s, 1, 80), std::vector<int>{5});
-  s.send(kF3Key);  // by number, whatever the window shows
+  s.send(kF3);  // by number, whatever the window shows
   ASSERT_TRUE(s.wait_exit());
   EXPECT_EQ(s.exit_code(), 3);
 }
@@ -117,7 +125,7 @@ TEST_F(InteractionScreen, ShiftJisLabelsAreCutAtACharacterBoundary) {
   EXPECT_TRUE(s.reverse(4, 3));
   EXPECT_TRUE(s.reverse(12, 3));  // the blank after the cut, highlighted too
   EXPECT_FALSE(s.reverse(13, 3));
-  s.send(kEnterKey);
+  s.send(kEnter);
   ASSERT_TRUE(s.wait_exit());
   EXPECT_EQ(s.exit_code(), 1);
 }
@@ -126,7 +134,7 @@ TEST_F(InteractionScreen, ResizedTerminalGetsTheOpenMenusAndTheHighlightAgain) {
   write_dos("a.m", kMenus);
   PtyScreen s(run({"a"}));
   ASSERT_TRUE(s.wait_for_text("Edit"));
-  type(s, {kDownKey, kEnterKey});
+  type(s, {kDown, kEnter});
   ASSERT_TRUE(s.wait_for_text("Back"));
   s.settle();
   const size_t before = s.output().size();
@@ -157,7 +165,7 @@ TEST_F(InteractionScreen, ExampleMenusStartAndShowTheJapaneseMenu) {
   s.settle();
   EXPECT_EQ(s.row(3), "                   +---------------Main menu----------------+");
   EXPECT_EQ(reversed_rows(s, 1, 80), std::vector<int>{4});
-  type(s, {"j", kEnterKey});
+  type(s, {"j", kEnter});
   // 日本語のメニュー, and 半角ｶﾅと全角が混ざった長 and a blank: 24 of 25 bytes.
   ASSERT_TRUE(s.wait_for_text("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"));
   s.settle();
@@ -166,9 +174,9 @@ TEST_F(InteractionScreen, ExampleMenusStartAndShowTheJapaneseMenu) {
                  "\xe5\x85\xa8\xe8\xa7\x92\xe3\x81\x8c\xe6\xb7\xb7\xe3\x81\x96"
                  "\xe3\x81\xa3\xe3\x81\x9f\xe9\x95\xb7 |"))
       << s.text();
-  s.send(kEscKey);
+  s.send(kEsc);
   ASSERT_TRUE(s.wait_until([&] { return !s.contains("\xe6\x97\xa5\xe6\x9c\xac"); }));
-  s.send(kEscKey);
+  s.send(kEsc);
   ASSERT_TRUE(s.wait_exit());
   EXPECT_EQ(s.exit_code(), 0);
 }

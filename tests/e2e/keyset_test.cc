@@ -1,16 +1,15 @@
 // keyset on a pseudo-terminal, and the round trip of its file through menu.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/pty_screen.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -51,12 +50,7 @@ const std::vector<Key> kKeys = {
 
 class KeysetRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string templ = (std::filesystem::temp_directory_path() / "keyset_e2eXXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { ASSERT_TRUE(temp_.made()); }
 
   PtyOptions options(std::vector<std::string> argv) {
     const char* path = std::getenv("PATH");
@@ -64,12 +58,7 @@ class KeysetRunTest : public ::testing::Test {
             .env = {"LC_ALL=C.UTF-8", std::string("PATH=") + (path ? path : "/usr/bin:/bin")},
             .cwd = dir_};
   }
-  std::string read(const std::string& name) {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string read(const std::string& name) { return temp_.read_file(name); }
   int prompts(const PtyScreen& screen) {
     int n = 0;
     std::string text = screen.text();
@@ -92,7 +81,8 @@ class KeysetRunTest : public ::testing::Test {
     ASSERT_TRUE(screen.wait_exit());
     EXPECT_EQ(screen.exit_code(), 0) << screen.text();
   }
-  std::string dir_;
+  TempDir temp_{"keyset_e2e"};
+  const std::string dir_ = temp_.path();
 };
 
 TEST_F(KeysetRunTest, WritesTheKeyLine) {

@@ -4,11 +4,14 @@
 #include <utime.h>
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "tests/e2e/menus2_fixture.h"
 
 namespace {
+
+using xterm_key::kDown;
 
 class DirectoryMenuRun : public MenuRunTest {
  protected:
@@ -77,7 +80,7 @@ TEST_F(DirectoryMenuRun, TemplateWithATabStoresThePathOfTheChosenEntry) {
   };
   EXPECT_EQ(screen.row(2), row("a.txt", "    512"));
   EXPECT_EQ(screen.row(3), row("b.txt", "      0"));
-  screen.send(kKeyBytesDown);
+  screen.send(kDown);
   screen.send("\r");
   ASSERT_TRUE(screen.wait_exit());
   EXPECT_EQ(screen.exit_code(), 22);

@@ -7,6 +7,11 @@
 
 namespace {
 
+using xterm_key::kDown;
+using xterm_key::kNext;
+using xterm_key::kPrev;
+using xterm_key::kUp;
+
 using HotkeyMenuRun = MenuRunTest;
 
 TEST_F(HotkeyMenuRun, PagesTheFileAndChoosesByKey) {
@@ -33,14 +38,14 @@ TEST_F(HotkeyMenuRun, PagesTheFileAndChoosesByKey) {
   };
   const Step steps[] = {
       // key             first row    last row
-      {kKeyBytesNext, "line 05", "line 08"},
-      {kKeyBytesDown, "line 06", "line 09"},
-      {kKeyBytesUp, "line 05", "line 08"},
-      {kKeyBytesPrev, "line 01", "line 04"},
-      {kKeyBytesNext, "line 05", "line 08"},
-      {kKeyBytesNext, "line 09", ""},  // the last page: two lines, then empty rows
-      {kKeyBytesNext, "line 09", ""},  // read again
-      {kKeyBytesUp, "line 08", ""},
+      {kNext, "line 05", "line 08"},
+      {kDown, "line 06", "line 09"},
+      {kUp, "line 05", "line 08"},
+      {kPrev, "line 01", "line 04"},
+      {kNext, "line 05", "line 08"},
+      {kNext, "line 09", ""},  // the last page: two lines, then empty rows
+      {kNext, "line 09", ""},  // read again
+      {kUp, "line 08", ""},
   };
   for (const Step& step : steps) {
     screen.send(step.key);
@@ -55,17 +60,17 @@ TEST_F(HotkeyMenuRun, PagesTheFileAndChoosesByKey) {
 
   // up on a page that starts at the first line changes nothing, so
   // nothing is sent to the terminal.
-  screen.send(kKeyBytesPrev);
-  screen.send(kKeyBytesPrev);
+  screen.send(kPrev);
+  screen.send(kPrev);
   ASSERT_TRUE(screen.wait_for_text("line 01"));
   screen.settle();
   const size_t before = screen.output().size();
-  screen.send(kKeyBytesUp);
-  screen.send(kKeyBytesPrev);
+  screen.send(kUp);
+  screen.send(kPrev);
   screen.settle(300);
   EXPECT_EQ(screen.output().size(), before);
 
-  screen.send(kKeyBytesNext);
+  screen.send(kNext);
   ASSERT_TRUE(screen.wait_for_text("line 05"));
   screen.send("2");
   ASSERT_TRUE(screen.wait_exit());

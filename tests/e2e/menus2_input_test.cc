@@ -6,6 +6,9 @@
 
 namespace {
 
+using xterm_key::kBs;
+using xterm_key::kLeft;
+
 using InputMenuRun = MenuRunTest;
 
 TEST_F(InputMenuRun, TypesAsciiAndShiftJisAndStoresIntoAFile) {
@@ -27,7 +30,7 @@ TEST_F(InputMenuRun, TypesAsciiAndShiftJisAndStoresIntoAFile) {
   EXPECT_EQ(screen.cursor_col(), 14);
 
   // bs takes both bytes of イ and blanks its two columns.
-  screen.send(kKeyBytesBs);
+  screen.send(kBs);
   const std::string erased = std::string("|Name: ab") + kReplacement + "A  ____|";
   ASSERT_TRUE(screen.wait_until([&] { return screen.row(2) == erased; })) << screen.row(2);
   EXPECT_EQ(screen.cursor_col(), 12);
@@ -71,10 +74,10 @@ TEST_F(InputMenuRun, EscWritesTheStoredTextBackAndStoresNothing) {
   PtyScreen screen(run({"in.m"}));
   ASSERT_TRUE(screen.wait_for_text("|default|"));
   EXPECT_EQ(screen.cursor_col(), 9);  // the cursor at the end of the label text
-  for (int i = 0; i < 3; ++i) screen.send(kKeyBytesLeft);
+  for (int i = 0; i < 3; ++i) screen.send(kLeft);
   screen.send("ABC");
   ASSERT_TRUE(screen.wait_for_text("|defaABC|"));
-  screen.send(kKeyBytesBs);
+  screen.send(kBs);
   ASSERT_TRUE(screen.wait_for_text("|defaAB |"));
   screen.send("\x1b");
   ASSERT_TRUE(screen.wait_for_text("Waiting"));

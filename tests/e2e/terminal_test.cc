@@ -2,7 +2,6 @@
 // handling as a user's terminal sees it.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/pty_screen.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -73,13 +73,10 @@ namespace {
 class MenuTerminalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (std::filesystem::temp_directory_path() / "terminal_e2eXXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
+    ASSERT_TRUE(temp_.made());
     std::ofstream(dir_ + "/m.m", std::ios::binary)
         << "#1 (5,3)\r\n'Main', 0\r\n'First', 2\r\n'Second', 3\r\n'Third', 4\r\n";
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // The menu m.m run by a shell that reports the exit status and the
   // terminal's mode afterwards.
@@ -111,7 +108,8 @@ class MenuTerminalTest : public ::testing::Test {
     }
     return ticks;
   }
-  std::string dir_;
+  TempDir temp_{"terminal_e2e"};
+  const std::string dir_ = temp_.path();
 };
 
 TEST_F(MenuTerminalTest, XtermKeypadCursorAndModeAreRestored) {

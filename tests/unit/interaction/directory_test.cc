@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <utime.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "platform/dir_search.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -49,14 +49,11 @@ class DirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_cwd_ = fs::current_path();
-    std::string templ = (fs::temp_directory_path() / "menus2_dirXXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
+    ASSERT_TRUE(temp_.made());
     menu_model_reset();
   }
   void TearDown() override {
     fs::current_path(saved_cwd_);
-    fs::remove_all(dir_);
     menu_model_reset();
   }
 
@@ -79,7 +76,8 @@ class DirectoryTest : public ::testing::Test {
     return out;
   }
 
-  std::string dir_;
+  TempDir temp_{"directory"};
+  const std::string dir_ = temp_.path();
   fs::path saved_cwd_;
 };
 

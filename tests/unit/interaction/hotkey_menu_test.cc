@@ -4,11 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "menu/interaction/key_wait.h"
@@ -16,8 +13,7 @@
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 #include "tests/support/fake_console.h"
-
-namespace fs = std::filesystem;
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -45,9 +41,7 @@ class HotkeyMenuTest : public ::testing::Test {
     define(7, kPrev);
     clock_console = &console_;
     set_wait_clock(fake_clock);
-    std::string templ = (fs::temp_directory_path() / "menus2_hkXXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
+    ASSERT_TRUE(temp_.made());
   }
   void TearDown() override {
     set_wait_clock(nullptr);
@@ -55,7 +49,6 @@ class HotkeyMenuTest : public ::testing::Test {
     for (int n = 1; n <= menu_table.menu_count; ++n) close_menu(menu_table.entries[n]);
     menu_model_reset();
     key_table_reset();
-    fs::remove_all(dir_);
   }
 
   // A hot-key menu of three entries bound to '1', '2', '3'.
@@ -81,15 +74,11 @@ class HotkeyMenuTest : public ::testing::Test {
     return menu;
   }
 
-  std::string read(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string read(const std::string& path) { return TempDir::file_bytes(path); }
 
   FakeConsole console_;
-  std::string dir_;
+  TempDir temp_{"hotkey_menu"};
+  const std::string dir_ = temp_.path();
 };
 
 TEST_F(HotkeyMenuTest, BoundKeyChoosesAndStores) {

@@ -6,11 +6,8 @@
 #include <vterm.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +15,7 @@
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 #include "tests/support/fake_console.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -81,12 +79,9 @@ class InputMenuTest : public ::testing::Test {
     key_define(8, reinterpret_cast<const uint8_t*>(kDelete), 4);
     key_define(9, reinterpret_cast<const uint8_t*>(kBs), 1);
     format_version = 230;
-    std::string templ = (fs::temp_directory_path() / "menus2_inXXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
+    ASSERT_TRUE(temp_.made());
   }
   void TearDown() override {
-    fs::remove_all(dir_);
     menu_model_reset();
     key_table_reset();
     format_version = 230;
@@ -130,15 +125,11 @@ class InputMenuTest : public ::testing::Test {
     return screen.row(menu->y + 1).substr(menu->x - 1 + frame_piece_width(menu));
   }
 
-  std::string read(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string read(const std::string& path) { return TempDir::file_bytes(path); }
 
   FakeConsole console_;
-  std::string dir_;
+  TempDir temp_{"input_menu"};
+  const std::string dir_ = temp_.path();
 };
 
 TEST_F(InputMenuTest, TypingOverwritesTheUnderscoreField) {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +18,7 @@
 #include "menu/terminal/screen.h"
 #include "platform/error_stream.h"
 #include "tests/support/fake_console.h"
+#include "tests/support/temp_dir.h"
 #include "tests/unit/interaction/screen_grid.h"
 
 // A fatal exit of the code under test.
@@ -40,12 +40,8 @@ class InteractionTest : public ::testing::Test {
     platform::set_error_sink(
         [](const char* bytes, size_t length) { captured_errors.append(bytes, length); });
     set_exit_function([](int code) { throw ProgramExit{code}; });
-    dir_ =
-        std::filesystem::temp_directory_path() /
-        ("interaction_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
     saved_cwd_ = std::filesystem::current_path();
+    ASSERT_TRUE(temp_.made());
     std::filesystem::current_path(dir_);
   }
 
@@ -54,8 +50,6 @@ class InteractionTest : public ::testing::Test {
     set_exit_function(nullptr);
     platform::set_error_sink(nullptr);
     menu_model_reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
 
   // Forgets the menus and the screen, for the next case of a table.
@@ -102,7 +96,8 @@ class InteractionTest : public ::testing::Test {
   std::string output_since_mark() const { return console_.output().substr(mark_); }
 
   FakeConsole console_;
-  std::filesystem::path dir_;
+  TempDir temp_{"interaction_test"};
+  const std::filesystem::path dir_ = temp_.path();
 
  private:
   std::filesystem::path saved_cwd_;
