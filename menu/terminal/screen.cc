@@ -39,7 +39,7 @@ platform::ConsoleChannel channel() {
 
 bool keypad_mend() { return term_strings.ks != nullptr && term_strings.ke != nullptr; }
 
-// Appends a control string without its delay specifications (a leading
+// Appends a control string without its delays (a leading
 // classic delay, terminfo "$<...>" padding), for the restore bytes.
 void append_plain(char* out, size_t size, const char* s) {
   if (s == nullptr) return;

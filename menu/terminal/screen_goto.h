@@ -1,7 +1,7 @@
 // Helpers of the screen primitives around the termcap library.
 #pragma once
 
-// The string after its leading classic delay specification (decimal
+// The string after its leading classic delay (decimal
 // digits, optionally "." and digits, optionally "*"), which the library's
 // tputs does not skip.
 const char* skip_termcap_delay(const char* control);
