@@ -74,7 +74,8 @@ void key_backspace(Editor* ed) {
 void key_delete(Editor* ed) {
   if (ed->p >= ed->e) return;
   int blanks = 1;
-  if (is_lead_at(*ed, ed->p)) {
+  // A lead byte typed last has no trail byte yet: it goes alone.
+  if (is_lead_at(*ed, ed->p) && ed->p + 1 < ed->e) {
     remove_byte(ed, ed->p);
     blanks = 2;
   }

@@ -165,6 +165,16 @@ TEST_F(InputMenuTest, DoubleByteCharactersStayWhole) {
   EXPECT_EQ(field_row(menu).substr(0, 14), "Name: ?Ab  ___");
 }
 
+TEST_F(InputMenuTest, DeleteOnALoneLeadByteAtTheEndTakesOnlyIt) {
+  // A lead byte typed last, with no trail byte after it, is one byte.
+  Menu* menu = input_menu("Name: ________");
+  EXPECT_EQ(edit(menu, {"\x83", kLeft, kDelete, kCr}), 0);
+  EXPECT_STREQ(menu->items[1].value, "");
+  EXPECT_EQ(edit(menu, {"a", "\x83", kLeft, kDelete, kCr}), 1);
+  EXPECT_STREQ(menu->items[1].value, "a");
+  EXPECT_EQ(field_row(menu).substr(0, 14), "Name: a ______");
+}
+
 TEST_F(InputMenuTest, CursorKeysAtTheEnds) {
   Menu* menu = input_menu("X: ____");
   // delete at the end changes nothing; right at the end adds a blank.
