@@ -26,12 +26,7 @@ MenuItem& chosen_item(Menu* menu, int index) {
 int run_command_item(const MenuItem& item) {
   char command_line[kCommandLineSize];
   expand_variables(command_line, sizeof command_line, item.command, 1);
-  scr_move(1, 1);
-  scr_cursor(1);
-  scr_flush();
-  const int status = xsystem(command_line);
-  scr_cursor(0);
-  return status_exit_code(status);
+  return status_exit_code(run_command_on_screen(command_line));
 }
 
 // Opens the jump's next menu over or instead of the current one.  Null

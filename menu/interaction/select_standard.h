@@ -33,6 +33,10 @@ int store_selection(Menu* menu, int index);
 // status word of xsystem.
 int run_item_command(Menu* menu, int index);
 
+// Runs an expanded command line over the menus: the cursor at the top-left
+// corner and shown while it runs.  Gives the status word of xsystem.
+int run_command_on_screen(const char* command_line);
+
 // True when item `index` exists and has an action (a code other than 0).
 bool item_has_action(const Menu* menu, int index);
 

@@ -51,10 +51,14 @@ int run_item_command(Menu* menu, int index) {
   }
   char command[kItemCommandSize];
   expand_variables(command, sizeof command, item.command, 0);
+  return run_command_on_screen(command);
+}
+
+int run_command_on_screen(const char* command_line) {
   scr_move(1, 1);
   scr_cursor(1);
   scr_flush();
-  const int status = xsystem(command);
+  const int status = xsystem(command_line);
   scr_cursor(0);
   return status;
 }
