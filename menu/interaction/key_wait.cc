@@ -3,7 +3,9 @@
 #include <chrono>
 
 #include "menu/interaction/draw_menu.h"
+#include "menu/interaction/repaint.h"
 #include "menu/terminal/keys.h"
+#include "menu/terminal/screen.h"
 #include "platform/console.h"
 
 namespace {
@@ -26,10 +28,9 @@ void set_resize_repaint(ResizeRepaint hook) { resize_hook = hook; }
 void set_wait_clock(WaitClock clock) { wait_clock = clock != nullptr ? clock : steady_ms; }
 
 void repaint_after_resize(Menu* menu) {
-  for (int n = 1; n <= menu_table.menu_count; ++n) {
-    Menu* open = menu_table.entries[n];
-    if (open != nullptr && open->is_open == 1) draw_menu(open);
-  }
+  repaint_open_menus();
+  // After a stop and continue the cursor's state is sent again too.
+  scr_cursor_again();
   if (menu == nullptr) return;
   if (resize_hook != nullptr) {
     resize_hook(menu);

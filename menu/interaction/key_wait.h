@@ -8,10 +8,13 @@
 
 // 0 when the menu's time-out passed first, otherwise the value of
 // key_read.  Sleeps in the console wait, never spins; a terminal resize
-// seen meanwhile repaints the open menus (repaint_after_resize).
+// seen meanwhile, or a continue after a stop, repaints the open menus
+// (repaint_after_resize).
 int wait_for_key(Menu* menu);
 
-// Draws every open menu again in table order, then lets the waiting loop
+// Clears the screen and draws every open menu again in table order
+// (repaint_open_menus), sends the cursor's visibility again, then lets the
+// waiting loop
 // paint its own state again: the resize hook when one is set, else the
 // highlight of the menu's last highlighted item.
 void repaint_after_resize(Menu* menu);

@@ -1,5 +1,7 @@
 #include "menu/interaction/main_loop.h"
 
+#include <cstdio>
+
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/open_close.h"
 #include "menu/interaction/select_standard.h"
@@ -8,12 +10,18 @@
 #include "menu/startup/exit_status.h"
 #include "menu/startup/startup.h"
 #include "menu/terminal/screen.h"
+#include "platform/console.h"
 #include "platform/error_stream.h"
 
 namespace {
 
 constexpr int kCommandLineSize = 256;
 constexpr int kRunAndEnd = 33;
+
+// The message that ends the run, written once the terminal is the user's
+// again, so that it stays on the screen the user goes back to.
+// Room for a file's full path and two names.
+char end_message[4096 + 256] = "";
 
 // The chosen item; an index that names no item (an input menu whose store
 // failed gives -1) counts as the title.
@@ -26,7 +34,7 @@ MenuItem& chosen_item(Menu* menu, int index) {
 int run_command_item(const MenuItem& item) {
   char command_line[kCommandLineSize];
   expand_variables(command_line, sizeof command_line, item.command, 1);
-  return status_exit_code(run_command_on_screen(command_line));
+  return status_exit_code(run_command_and_end(command_line));
 }
 
 // Opens the jump's next menu over or instead of the current one.  Null
@@ -34,9 +42,9 @@ int run_command_item(const MenuItem& item) {
 Menu* jump(Menu* current, const MenuItem& item) {
   Menu* next = menu_find(item.target);
   if (next == nullptr) {
-    scr_flush();
-    platform::error_printf(kMsgInvalidJump, current->file_name != nullptr ? current->file_name : "",
-                           MenuMark, current->name, MenuMark, item.target);
+    std::snprintf(end_message, sizeof end_message, kMsgInvalidJump,
+                  current->file_name != nullptr ? current->file_name : "", MenuMark,
+                  current->name, MenuMark, item.target);
     return nullptr;
   }
   const bool closes = item.stay ? next->number >= current->number : next->number < current->number;
@@ -45,7 +53,9 @@ Menu* jump(Menu* current, const MenuItem& item) {
 }
 
 void end_of_run(int result, bool stay) {
-  if (result < kExitError) {
+  // After a command that ended the run the menus are gone with the menu
+  // screen, and the command's output is not to be erased.
+  if (result < kExitError && !scr_menu_screen_gone()) {
     if (stay) {
       settle_cursor();
       scr_puts("\r");
@@ -60,6 +70,9 @@ void end_of_run(int result, bool stay) {
   scr_cursor(1);
   scr_end();
   scr_flush();
+  platform::console_stop();
+  if (end_message[0] != '\0') platform::error_puts(end_message);
+  end_message[0] = '\0';
   if (show_return_code) platform::error_printf(kMsgReturnCode, result);
 }
 
@@ -74,8 +87,7 @@ int run_menus(Menu* start) {
   int result = kExitError;
   for (;;) {
     if (mopen(current) != 0) {
-      scr_flush();
-      platform::error_printf(kMsgOpenError, current->name);
+      std::snprintf(end_message, sizeof end_message, kMsgOpenError, current->name);
       result = kExitError;
       break;
     }

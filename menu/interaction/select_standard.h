@@ -33,9 +33,15 @@ int store_selection(Menu* menu, int index);
 // status word of xsystem.
 int run_item_command(Menu* menu, int index);
 
-// Runs an expanded command line over the menus: the cursor at the top-left
-// corner and shown while it runs.  Gives the status word of xsystem.
+// Runs an expanded command line on the user's screen (the menu screen is
+// left while it runs; without one the menus stay drawn under it, the cursor
+// at the top-left corner), then clears and paints every open menu again.
+// Gives the status word of xsystem.
 int run_command_on_screen(const char* command_line);
+// The same for the command that ends the run: the terminal is given back
+// for good, and nothing is painted afterwards (scr_menu_screen_gone tells
+// whether the menus are still on the screen).
+int run_command_and_end(const char* command_line);
 
 // True when item `index` exists and has an action (a code other than 0).
 bool item_has_action(const Menu* menu, int index);

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "menu/interaction/select_standard.h"
+#include "menu/interaction/repaint.h"
 #include "menu/runner/environment.h"
 #include "menu/runner/xsystem.h"
 #include "menu/terminal/screen.h"
@@ -58,7 +59,17 @@ int run_command_on_screen(const char* command_line) {
   scr_move(1, 1);
   scr_cursor(1);
   scr_flush();
+  // The runner gives the terminal to the command and takes it back.
   const int status = xsystem(command_line);
   scr_cursor(0);
+  repaint_open_menus();
   return status;
+}
+
+int run_command_and_end(const char* command_line) {
+  scr_move(1, 1);
+  scr_cursor(1);
+  // Given back for good: the command's output stays on the user's screen.
+  scr_give_back();
+  return xsystem(command_line);
 }
