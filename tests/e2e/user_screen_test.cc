@@ -24,6 +24,7 @@ constexpr char kMenus[] =
     "'Lost', #nowhere\n"
     "'Narrow', #zero\n"
     "'Echo', !'echo hello'\n"
+    "'Ghost', #ghostly\n"
     "\n"
     "#sub (25,6)[12]\n"
     "'Sub', #main\n"
@@ -31,7 +32,12 @@ constexpr char kMenus[] =
     "'Quit', 7\n"
     "\n"
     "#zero (1,1)\n"
-    "'', 0\n";
+    "'', 0\n"
+    "\n"
+    "#ghostly (30,10)[10]\n"
+    "'Ghostly', #main\n"
+    "+, #nobody\n"
+    "'x', 1\n";
 
 // A full-screen program in miniature: it draws on the alternate screen
 // and leaves it when it ends.
@@ -78,6 +84,7 @@ const EndCase kEnds[] = {
     {"RunAndEndOutput", "E\r", "hello", 0},
     {"JumpToAMissingMenu", "L\r", "Invalid menu name. a.m (#main->#nowhere)", 255},
     {"MenuThatCannotOpen", "N\r", "mopen error. (zero)", 255},
+    {"MissingCompanion", "G\r", "Invalid menu name (nobody).", 255},
 };
 
 class RunEnd : public UserScreen, public ::testing::WithParamInterface<EndCase> {};
