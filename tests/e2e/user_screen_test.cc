@@ -163,6 +163,8 @@ TEST_F(StopTest, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   ASSERT_GT(job, 0);
   const pid_t menu = child_running(job, MENU_BIN);
   ASSERT_GT(menu, 0);
+  // A test that fails while menu is stopped leaves no stopped job behind.
+  strays_ = {menu, job};
   ASSERT_TRUE(screen->wait_for_text("Quit")) << screen->text();
   screen->settle();
   screen->send("\r");
@@ -187,6 +189,7 @@ TEST_F(StopTest, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   EXPECT_FALSE(screen->cursor_visible());
   screen->send("\r");  // Seven
   expect_restored(*screen, 7);
+  if (screen->contains(kDone)) strays_.clear();  // both have ended
 }
 
 }  // namespace
