@@ -39,17 +39,34 @@ constexpr char kMenus[] =
     "+, #nobody\n"
     "'x', 1\n";
 
-// A full-screen program in miniature: it draws on the alternate screen
-// and leaves it when it ends.
-constexpr char kAltProgram[] = "#!/bin/sh\nprintf '\\033[?1049hALT SCREEN\\033[?1049l'\n";
-
 using UserScreen = InteractionRun;
 
-TEST_F(UserScreen, AfterAFullScreenCommandEveryOpenMenuIsBackAndNothingOfTheShell) {
+// The command of the sub-menu's item Alt, and what it writes.
+struct CommandCase {
+  const char* name;
+  const char* term;
+  const char* program;
+  const char* written;
+  bool menu_screen;  // the terminal has ti and te
+};
+const CommandCase kCommands[] = {
+    // A full-screen program in miniature: it draws on the alternate screen
+    // and leaves it when it ends.
+    {"FullScreenProgram", "xterm-256color",
+     "#!/bin/sh\nprintf '\\033[?1049hALT SCREEN\\033[?1049l'\n", "ALT SCREEN", true},
+    // Without a menu screen the output lands on the menus themselves.
+    {"LinesOverTheMenus", "vt100",
+     "#!/bin/sh\nfor i in 1 2 3 4 5 6 7 8 9 10; do echo OUTPUT LINE $i; done\n", "OUTPUT LINE 10",
+     false},
+};
+
+class AfterACommand : public UserScreen, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(AfterACommand, EveryOpenMenuIsBackAndNothingElse) {
   write_dos("a.m", kMenus);
-  write_file("alt", kAltProgram);
+  write_file("alt", GetParam().program);
   fs::permissions(dir_ + "/alt", fs::perms::owner_all);
-  PtyOptions options = run({"a"});
+  PtyOptions options = run({"a"}, GetParam().term);
   options.argv = {"/bin/sh", "-c", "echo SHELL TEXT; exec \"$0\" \"$@\"", MENU_BIN, "a"};
   PtyScreen s(options);
   ASSERT_TRUE(s.wait_for_text("Echo")) << s.text();
@@ -61,17 +78,21 @@ TEST_F(UserScreen, AfterAFullScreenCommandEveryOpenMenuIsBackAndNothingOfTheShel
   ASSERT_NE(both.find("+--------Main--------+"), std::string::npos) << both;
   ASSERT_NE(both.find("+----Sub-----+"), std::string::npos) << both;
   s.send(xterm_key::kEnter);  // Alt: the command, then the sub-menu again
-  ASSERT_TRUE(s.wait_until([&] { return s.output().find("ALT SCREEN") != std::string::npos; }));
+  ASSERT_TRUE(s.wait_until(
+      [&] { return s.output().find(GetParam().written) != std::string::npos; }));
   s.wait_until([&] { return s.text() == both; });
   s.settle();
   EXPECT_EQ(s.text(), both);
-  EXPECT_TRUE(s.alt_screen());
+  EXPECT_EQ(s.alt_screen(), GetParam().menu_screen);
   EXPECT_FALSE(s.contains("SHELL TEXT"));
   EXPECT_TRUE(s.reverse(26, 7)) << "the sub-menu's highlight is painted again";
   s.send("Q\r");
   ASSERT_TRUE(s.wait_exit());
   EXPECT_EQ(s.exit_code(), 7);
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, AfterACommand, ::testing::ValuesIn(kCommands),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // What the run ends with stays on the screen the user goes back to.
 struct EndCase {
