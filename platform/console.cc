@@ -15,7 +15,7 @@ ConsoleBackend* installed = nullptr;
 EndOfInputHandler end_handler = nullptr;
 ConsoleModeHooks mode_hooks = {nullptr, nullptr};
 bool started = false;
-int suspend_depth = 0;  // console_suspend calls not yet undone
+int suspend_depth = 0;                    // console_suspend calls not yet undone
 PosixConsole* session_console = nullptr;  // the console of console_start
 
 // The consoles live until the process is gone (never destroyed), since the

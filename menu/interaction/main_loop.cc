@@ -43,8 +43,8 @@ Menu* jump(Menu* current, const MenuItem& item) {
   Menu* next = menu_find(item.target);
   if (next == nullptr) {
     std::snprintf(end_message, sizeof end_message, kMsgInvalidJump,
-                  current->file_name != nullptr ? current->file_name : "", MenuMark,
-                  current->name, MenuMark, item.target);
+                  current->file_name != nullptr ? current->file_name : "", MenuMark, current->name,
+                  MenuMark, item.target);
     return nullptr;
   }
   const bool closes = item.stay ? next->number >= current->number : next->number < current->number;

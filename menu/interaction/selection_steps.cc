@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "menu/interaction/select_standard.h"
 #include "menu/interaction/repaint.h"
+#include "menu/interaction/select_standard.h"
 #include "menu/runner/environment.h"
 #include "menu/runner/xsystem.h"
 #include "menu/terminal/screen.h"

@@ -78,8 +78,8 @@ TEST_P(AfterACommand, EveryOpenMenuIsBackAndNothingElse) {
   ASSERT_NE(both.find("+--------Main--------+"), std::string::npos) << both;
   ASSERT_NE(both.find("+----Sub-----+"), std::string::npos) << both;
   s.send(xterm_key::kEnter);  // Alt: the command, then the sub-menu again
-  ASSERT_TRUE(s.wait_until(
-      [&] { return s.output().find(GetParam().written) != std::string::npos; }));
+  ASSERT_TRUE(
+      s.wait_until([&] { return s.output().find(GetParam().written) != std::string::npos; }));
   s.wait_until([&] { return s.text() == both; });
   s.settle();
   EXPECT_EQ(s.text(), both);
@@ -130,8 +130,8 @@ TEST_F(UserScreen, AStoreMessageStaysUntilItsKey) {
   // NAME=value does not fit the store's buffer: the environment-full
   // message and its key wait.
   write_dos("s.m", "#s (10,3)[30]\n'Store', 0, %CHOICE\n'$(LONG)', 1\n'Two', 2\n");
-  PtyOptions options = menu_options({"s"}, {"TERM=xterm-256color", "LC_ALL=C.UTF-8",
-                                            "LONG=" + std::string(140, 'x')});
+  PtyOptions options = menu_options(
+      {"s"}, {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "LONG=" + std::string(140, 'x')});
   PtyScreen s(options);
   ASSERT_TRUE(s.wait_for_text("Two"));
   s.settle();
