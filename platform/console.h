@@ -143,7 +143,9 @@ void console_set_restore_bytes(ConsoleChannel channel, const char* bytes);
 // continue is reported like a resize (console_take_resize), so that the
 // waiting loop paints the screen again.  Nothing is sent or set again when
 // the terminal was not in raw mode at the stop (a child had it).  Null or
-// an empty string clears them; at most kRestoreBytesSize - 1 bytes.
+// an empty string clears them; at most kRestoreBytesSize - 1 bytes.  Any
+// other continue (after SIGSTOP, which cannot be caught) sets raw mode
+// again if it was on and is reported like a resize as well.
 void console_set_continue_bytes(ConsoleChannel channel, const char* bytes);
 
 // --- children ------------------------------------------------------------

@@ -86,8 +86,9 @@ void terminal_restore();
 // Sets raw mode again after terminal_restore (around a child).
 void terminal_reraw();
 // Installs the SIGTERM/SIGHUP/SIGQUIT handlers, the SIGTSTP handler (unless
-// the signal was ignored at start) and the SIGWINCH recorder; returns the
-// read end of the resize pipe (-1 when none could be made).
+// the signal was ignored at start), the SIGCONT handler and the SIGWINCH
+// recorder; returns the read end of the resize pipe (-1 when none could be
+// made).
 int install_console_signals();
 // Writes the restore bytes to their channels and clears them.  Signal-safe.
 void write_restore_bytes();

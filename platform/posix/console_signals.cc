@@ -85,6 +85,16 @@ void write_slots(RestoreBytes (&slots)[2]) {
   }
 }
 
+// A continue after any stop (also one this handler did not see, such as
+// SIGSTOP, after which a shell may have put its own mode on the terminal):
+// raw mode again if it was on, and a repaint.
+void on_continue(int) {
+  int saved_errno = errno;
+  if (raw_active) ::tcsetattr(raw_fd, TCSADRAIN, &raw_mode);
+  note_resize();
+  errno = saved_errno;
+}
+
 struct sigaction stop_action;
 
 // Puts the terminal back, stops, and on continue takes it again; the
@@ -185,6 +195,11 @@ int install_console_signals() {
     sigemptyset(&stop_action.sa_mask);
     ::sigaction(SIGTSTP, &stop_action, nullptr);
   }
+  struct sigaction continued {};
+  continued.sa_handler = on_continue;
+  continued.sa_flags = SA_RESTART;
+  sigemptyset(&continued.sa_mask);
+  ::sigaction(SIGCONT, &continued, nullptr);
   return resize_pipe[0];
 }
 

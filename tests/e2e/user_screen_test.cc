@@ -158,13 +158,17 @@ bool stopped(pid_t pid) {
   return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'T';
 }
 
-// `stty -g` of the process's terminal, as the recording shell writes it.
-std::string terminal_mode(pid_t pid) {
+// The terminal of the process (its standard input).
+std::string tty_of(pid_t pid) {
   std::error_code error;
   const fs::path tty = fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/0", error);
-  if (error) return "";
-  std::string command = "stty -g < " + tty.string();
-  std::FILE* pipe = popen(command.c_str(), "r");
+  return error ? "" : tty.string();
+}
+
+// Runs a shell command with the process's terminal as standard input and
+// gives its output: `stty -g` is the mode as the recording shell writes it.
+std::string on_terminal_of(pid_t pid, const std::string& command) {
+  std::FILE* pipe = popen(("{ " + command + "; } <> " + tty_of(pid)).c_str(), "r");
   if (pipe == nullptr) return "";
   std::string out;
   char buffer[256];
@@ -173,44 +177,80 @@ std::string terminal_mode(pid_t pid) {
   return out;
 }
 
-using StopTest = TerminalCheckTest;
+std::string terminal_mode(pid_t pid) { return on_terminal_of(pid, "stty -g"); }
+
+class StopTest : public TerminalCheckTest {
+ protected:
+  void TearDown() override {
+    screen_.reset();  // the recording shell ends before its directory goes
+    TerminalCheckTest::TearDown();
+  }
+
+  // menu as a shell's foreground job, with a sub-menu open over its start
+  // menu; keeps the screen of the two menus.
+  void start_two_menus() {
+    write_menu("s.m",
+               "#1 (10,3)[20]\n'Stop', 0\n'Sub', #sub\n'Quit', 7\n\n"
+               "#sub (20,6)[12]\n'Sub', #1\n'Seven', 7\n");
+    screen_ = start({"s"}, {}, "", kJob);
+    const pid_t job = child_running(screen_->pid(), kJob);
+    ASSERT_GT(job, 0);
+    menu_ = child_running(job, MENU_BIN);
+    ASSERT_GT(menu_, 0);
+    // A test that fails while menu is stopped leaves no stopped job behind.
+    strays_ = {menu_, job};
+    ASSERT_TRUE(screen_->wait_for_text("Quit")) << screen_->text();
+    screen_->settle();
+    screen_->send("\r");
+    ASSERT_TRUE(screen_->wait_for_text("Seven"));
+    screen_->settle();
+    menus_ = screen_->text();
+    before_ = read_text(dir_ / "before");
+    ASSERT_FALSE(before_.empty());
+  }
+
+  // After a continue: both menus exactly, raw mode; then the run ends
+  // through Seven with the terminal as it was.
+  void expect_taken_again() {
+    ASSERT_TRUE(screen_->wait_until([&] {
+      return screen_->alt_screen() && screen_->text() == menus_;
+    })) << screen_->text();
+    EXPECT_NE(terminal_mode(menu_), before_) << "raw mode again";
+    EXPECT_FALSE(screen_->cursor_visible());
+    screen_->send("\r");  // Seven
+    expect_restored(*screen_, 7);
+    if (screen_->contains(kDone)) strays_.clear();  // both have ended
+  }
+
+  std::unique_ptr<PtyScreen> screen_;
+  pid_t menu_ = 0;
+  std::string menus_;
+  std::string before_;
+};
 
 TEST_F(StopTest, StopGivesTheTerminalBackAndContinueTakesItAgain) {
-  write_menu("s.m",
-             "#1 (10,3)[20]\n'Stop', 0\n'Sub', #sub\n'Quit', 7\n\n"
-             "#sub (20,6)[12]\n'Sub', #1\n'Seven', 7\n");
-  auto screen = start({"s"}, {}, "", kJob);
-  const pid_t job = child_running(screen->pid(), kJob);
-  ASSERT_GT(job, 0);
-  const pid_t menu = child_running(job, MENU_BIN);
-  ASSERT_GT(menu, 0);
-  // A test that fails while menu is stopped leaves no stopped job behind.
-  strays_ = {menu, job};
-  ASSERT_TRUE(screen->wait_for_text("Quit")) << screen->text();
-  screen->settle();
-  screen->send("\r");
-  ASSERT_TRUE(screen->wait_for_text("Seven"));
-  screen->settle();
-  const std::string menus = screen->text();
-  const std::string before = read_text(dir_ / "before");
-  ASSERT_FALSE(before.empty());
+  ASSERT_NO_FATAL_FAILURE(start_two_menus());
+  kill(menu_, SIGTSTP);
+  ASSERT_TRUE(screen_->wait_until([&] { return stopped(menu_) && !screen_->alt_screen(); }))
+      << tail_of(screen_->output());
+  screen_->settle();
+  EXPECT_EQ(terminal_mode(menu_), before_) << "the terminal is in its normal mode while stopped";
+  EXPECT_TRUE(screen_->cursor_visible());
+  EXPECT_GT(screen_->output().rfind(kKeypadOff), screen_->output().rfind(kKeypadOn));
+  kill(menu_, SIGCONT);
+  expect_taken_again();
+}
 
-  kill(menu, SIGTSTP);
-  ASSERT_TRUE(screen->wait_until([&] { return stopped(menu) && !screen->alt_screen(); }))
-      << tail_of(screen->output());
-  screen->settle();
-  EXPECT_EQ(terminal_mode(menu), before) << "the terminal is in its normal mode while stopped";
-  EXPECT_TRUE(screen->cursor_visible());
-  EXPECT_GT(screen->output().rfind(kKeypadOff), screen->output().rfind(kKeypadOn));
-
-  kill(menu, SIGCONT);
-  ASSERT_TRUE(screen->wait_until([&] { return screen->alt_screen() && screen->text() == menus; }))
-      << screen->text();
-  EXPECT_NE(terminal_mode(menu), before) << "raw mode again";
-  EXPECT_FALSE(screen->cursor_visible());
-  screen->send("\r");  // Seven
-  expect_restored(*screen, 7);
-  if (screen->contains(kDone)) strays_.clear();  // both have ended
+// A stop menu cannot see: meanwhile a shell writes on the screen and puts
+// its own mode on the terminal.
+TEST_F(StopTest, AnyContinueSetsRawModeAgainAndRepaints) {
+  ASSERT_NO_FATAL_FAILURE(start_two_menus());
+  kill(menu_, SIGSTOP);
+  ASSERT_TRUE(screen_->wait_until([&] { return stopped(menu_); }));
+  on_terminal_of(menu_, "stty " + before_.substr(0, before_.find('\n')) + "; echo SHELL SAYS >&0");
+  ASSERT_TRUE(screen_->wait_for_text("SHELL SAYS"));
+  kill(menu_, SIGCONT);
+  expect_taken_again();
 }
 
 }  // namespace
