@@ -163,9 +163,7 @@ ConsoleWait EncodingConsole::wait_byte(int timeout_ms) {
 
 bool EncodingConsole::take_resize() { return inner_->take_resize(); }
 
-bool EncodingConsole::screen_size(int* cols, int* rows) {
-  return inner_->screen_size(cols, rows);
-}
+bool EncodingConsole::screen_size(int* cols, int* rows) { return inner_->screen_size(cols, rows); }
 
 // ---- the run ----
 

@@ -60,6 +60,11 @@ void fit_menu_rows(Menu* menu) {
   const int last_row = last_usable_row(menu, scr_size());
   const int bottom = menu->y + std::max<int>(menu->rows_shown, 0) + frame_rows(menu) - 1;
   if (bottom > last_row) menu->y = static_cast<int16_t>(std::max(menu->y - (bottom - last_row), 1));
+  // An input menu does not scroll, but a window cut by the screen moves on
+  // far enough to show the row of its input item.
+  if (menu->kind == kInputMenu) {
+    menu->top = static_cast<int16_t>(std::max(menu->current - menu->rows_shown, 0));
+  }
 }
 
 void refit_menu(Menu* menu, int keep) {

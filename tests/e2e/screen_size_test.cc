@@ -48,23 +48,36 @@ class ScreenSize : public InteractionRun {
 };
 
 TEST_F(ScreenSize, ExampleMenusFitSmallMiddleAndLargeScreens) {
+  // A menu's top and bottom lines: the screen rows and their text.
+  struct Frame {
+    int top_row;
+    std::string top;
+    int bottom_row;
+    std::string bottom;
+  };
   struct Case {
     int cols, rows;
-    std::vector<std::string> main;  // screen rows 1 .. from the first frame line
-    int main_top;                   // the row of the main menu's top line
-    std::string notes_top;          // the top line of the notes menu
-    int notes_row;
+    Frame main, notes;
   };
-  const std::string main_40 = "+--------------Main menu---------------+";
+  const std::string rule_38 = "+" + std::string(38, '-') + "+";
+  const Frame main_80 = {3, std::string(19, ' ') + "+---------------Main menu----------------+", 14,
+                         std::string(19, ' ') + "+" + std::string(40, '-') + "+"};
+  const Frame notes_80 = {
+      5, "     +----------------Notes - Enter: next page  Esc: back-----------------+", 16,
+      "     +" + std::string(68, '-') + "+"};
   const Case kCases[] = {
-      // The 42 columns do not fit 40: cut to 40, at the left edge; at the
-      // right edge the last row stays free, so 9 of the 10 rows show.
-      {40, 12, {main_40, "|Tools                                 |"}, 1,
-       "+-Notes - Enter: next page  Esc: back--+", 1},
-      {80, 25, {"                   +---------------Main menu----------------+"}, 3,
-       "     +----------------Notes - Enter: next page  Esc: back-----------------+", 5},
-      {200, 60, {"                   +---------------Main menu----------------+"}, 3,
-       "     +----------------Notes - Enter: next page  Esc: back-----------------+", 5},
+      // The 42 and 70 columns do not fit 40: cut to 40, at the left edge;
+      // there the last row stays free, so 9 of the 10 rows show.
+      {40,
+       12,
+       {1, "+--------------Main menu---------------+", 11, rule_38},
+       {1, "+-Notes - Enter: next page  Esc: back--+", 11, rule_38}},
+      {80, 25, main_80, notes_80},
+      {200, 60, main_80, notes_80},
+  };
+  auto expect_frame = [](const PtyScreen& s, const Frame& f) {
+    EXPECT_EQ(s.row(f.top_row), f.top) << s.text();
+    EXPECT_EQ(s.row(f.bottom_row), f.bottom) << s.text();
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::to_string(c.cols) + "x" + std::to_string(c.rows));
@@ -73,20 +86,13 @@ TEST_F(ScreenSize, ExampleMenusFitSmallMiddleAndLargeScreens) {
     PtyScreen s(options);
     ASSERT_TRUE(s.wait_for_text("Main menu"));
     s.settle();
-    for (size_t i = 0; i < c.main.size(); ++i) EXPECT_EQ(s.row(c.main_top + int(i)), c.main[i]);
-    const int bottom = c.cols == 40 ? 11 : 14;
-    EXPECT_EQ(s.row(bottom).find('+'), c.cols == 40 ? 0u : 19u) << s.text();
-    EXPECT_EQ(s.row(bottom + 1), "") << s.text();
-    EXPECT_EQ(s.row(c.rows), "");
+    expect_frame(s, c.main);
+    EXPECT_EQ(s.row(c.main.bottom_row + 1), "");
     keys(s, std::string(kDown) + kEnter);
     ASSERT_TRUE(s.wait_for_text("Notes - Enter"));
     s.settle();
-    EXPECT_EQ(s.row(c.notes_row), c.notes_top) << s.text();
-    // Ten lines of notes; on 12 rows the window shows nine and scrolls.
-    const int notes_bottom = c.cols == 40 ? 11 : 16;
-    EXPECT_EQ(s.row(notes_bottom).substr(0, c.cols == 40 ? 2 : 7),
-              c.cols == 40 ? "+-" : "     +-")
-        << s.text();
+    expect_frame(s, c.notes);
+    EXPECT_EQ(s.row(c.rows), "");
     keys(s, kEsc);
     keys(s, kEsc);
     ASSERT_TRUE(s.wait_exit());
@@ -95,9 +101,7 @@ TEST_F(ScreenSize, ExampleMenusFitSmallMiddleAndLargeScreens) {
 
 TEST_F(ScreenSize, TallMenuPagesInsideTheFrameOnEveryScreen) {
   write_dos("big.m", long_menu());
-  const struct {
-    int cols, rows;
-  } kSizes[] = {{40, 12}, {80, 25}, {200, 60}};
+  const struct { int cols, rows; } kSizes[] = {{40, 12}, {80, 25}, {200, 60}};
   for (const auto& size : kSizes) {
     SCOPED_TRACE(std::to_string(size.cols) + "x" + std::to_string(size.rows));
     PtyScreen s(sized({"big"}, size.cols, size.rows));
@@ -138,7 +142,10 @@ TEST_F(ScreenSize, MenuAtTheEdgeMovesInAndWideMenuIsCut) {
   const Case kCases[] = {
       // Crossing the right and the bottom edge: in by 3 columns and up by 2
       // rows; it reaches the last column, so the last row stays free.
-      {"#e (62,22)[20]\n'Edge', 0\n'One', 1\n'Two', 2\n'Three', 3\n", 80, 25, 20,
+      {"#e (62,22)[20]\n'Edge', 0\n'One', 1\n'Two', 2\n'Three', 3\n",
+       80,
+       25,
+       20,
        {std::string(58, ' ') + "+--------Edge--------+",
         std::string(58, ' ') + "|One                 |",
         std::string(58, ' ') + "|Two                 |",
@@ -146,16 +153,37 @@ TEST_F(ScreenSize, MenuAtTheEdgeMovesInAndWideMenuIsCut) {
         std::string(58, ' ') + "+--------------------+", ""},
        "Three"},
       // Crossing the bottom edge only: up by 2, down to the last row.
-      {"#b (10,24)[10]\n'Low', 0\n'One', 1\n'Two', 2\n", 80, 25, 22,
+      {"#b (10,24)[10]\n'Low', 0\n'One', 1\n'Two', 2\n",
+       80,
+       25,
+       22,
        {"         +---Low----+", "         |One       |", "         |Two       |",
         "         +----------+"},
        "Two"},
+      // Far off the screen and wider than it: at the left edge, cut, and
+      // up to the last row but one.
+      {"#f (300,90)[500*300]\n'Far', 0\n'One', 1\n'Two', 2\n",
+       80,
+       25,
+       21,
+       {"+" + std::string(37, '-') + "Far" + std::string(38, '-') + "+",
+        "|One" + std::string(75, ' ') + "|", "|Two" + std::string(75, ' ') + "|",
+        "+" + std::string(78, '-') + "+", ""},
+       "Two"},
+      // Before the screen's first row and column: at its corner.
+      {"#n (-5,0)[6]\n'Neg', 0\n'One', 1\n",
+       80,
+       25,
+       1,
+       {"+-Neg--+", "|One   |", "+------+", ""},
+       "One"},
       // Wider than the screen: cut to it; the title is cut to the frame.
       {"#w (5,2)[60]\n'A title of more than forty columns, cut to the frame', 0\n"
        "'A label that is much longer than the forty columns', 1\n",
-       40, 12, 2,
-       {"A title of more than forty columns, cut",
-        "|A label that is much longer than the f|",
+       40,
+       12,
+       2,
+       {"A title of more than forty columns, cut", "|A label that is much longer than the f|",
         "+--------------------------------------+", ""},
        "label"},
   };
@@ -171,6 +199,40 @@ TEST_F(ScreenSize, MenuAtTheEdgeMovesInAndWideMenuIsCut) {
     s.send(kEsc);
     ASSERT_TRUE(s.wait_exit());
   }
+}
+
+// An input menu whose input item lies below the rows the screen has: the
+// window shows that row, and the field is edited there, inside the frame.
+TEST_F(ScreenSize, InputItemBelowTheScreenIsShownAndEdited) {
+  std::string menus = "#in (1,1)[20]\n'Input', 0\n";
+  for (int i = 1; i <= 14; ++i) menus += "'line " + std::to_string(i) + "', 0\n";
+  menus += "'Name: ______', 5, >NAME.TXT\n'after', 0\n";
+  write_dos("in.m", menus);
+  PtyScreen s(sized({"in"}, 40, 12));
+  ASSERT_TRUE(s.wait_for_text("Name"));
+  s.settle();
+  // Ten rows fit: items 6 to 15, the input item on the last of them.
+  EXPECT_EQ(s.row(2), "|line 6              |") << s.text();
+  EXPECT_EQ(s.row(11), "|Name: ______        |");
+  EXPECT_EQ(s.row(12), "+--------------------+");
+  EXPECT_EQ(s.cursor_row(), 11);
+  keys(s, "abc");
+  EXPECT_EQ(s.row(11), "|Name: abc___        |");
+  // Six rows on a screen of 8: the window and the field move with it.
+  const size_t before = s.output().size();
+  s.resize(40, 8);
+  ASSERT_TRUE(s.wait_until([&] { return s.output().size() > before; }));
+  s.settle(150);
+  EXPECT_EQ(s.row(2), "|line 10             |") << s.text();
+  EXPECT_EQ(s.row(7), "|Name: abc___        |");
+  EXPECT_EQ(s.row(8), "+--------------------+");
+  keys(s, "d");
+  EXPECT_EQ(s.row(7), "|Name: abcd__        |");
+  EXPECT_EQ(s.cursor_row(), 7);
+  s.send(kEnter);
+  ASSERT_TRUE(s.wait_exit());
+  EXPECT_EQ(s.exit_code(), 5);
+  EXPECT_EQ(read_file("NAME.TXT"), "abcd\n");
 }
 
 TEST_F(ScreenSize, ResizeToASmallerScreenRepaintsWithoutFragments) {
@@ -260,6 +322,38 @@ TEST_F(ScreenSize, FileFedMenusStopAtTheLastPageAndStartAgain) {
     s.send(kEsc);
     ASSERT_TRUE(s.wait_exit());
   }
+}
+
+// A hot-key menu shows its file a window at a time: on a screen with rows
+// for 4 of its 8, a page is 4 lines, and no line is passed over.
+TEST_F(ScreenSize, HotKeyFilePagesAreAsLongAsTheWindow) {
+  std::string text;
+  for (int i = 1; i <= 20; ++i) text += "line " + std::to_string(i) + "\n";
+  write_dos("list.txt", text);
+  std::string menus = "#pick (1,1)[12*8]\n'Pick', 0, <list.txt\n";
+  for (int i = 1; i <= 8; ++i)
+    menus += "'x', " + std::to_string(10 + i) + ", " + std::to_string(i) + "\n";
+  write_dos("pick.m", menus);
+  PtyScreen s(sized({"pick.m"}, 40, 6));
+  ASSERT_TRUE(s.wait_for_text("line 4"));
+  s.settle();
+  EXPECT_EQ(s.row(6), "+------------+");
+  keys(s, kNext);
+  EXPECT_EQ(s.row(2), "|line 5      |");
+  EXPECT_EQ(s.row(5), "|line 8      |");
+  // A taller screen: the page is read again from its first line, longer.
+  const size_t before = s.output().size();
+  s.resize(40, 12);
+  ASSERT_TRUE(s.wait_until([&] { return s.output().size() > before; }));
+  s.settle(150);
+  EXPECT_EQ(s.row(2), "|line 5      |") << s.text();
+  EXPECT_EQ(s.row(9), "|line 12     |");
+  EXPECT_EQ(s.row(10), "+------------+");
+  keys(s, kNext);
+  EXPECT_EQ(s.row(2), "|line 13     |");
+  s.send("2");  // the second row
+  ASSERT_TRUE(s.wait_exit());
+  EXPECT_EQ(s.exit_code(), 12);
 }
 
 }  // namespace
