@@ -148,11 +148,13 @@ void set_place(Menu* menu, const Place& place) {
   menu->rows_shown = place.rows_shown;
 }
 
-// Blanks the area the menu covered when it lay at `place`.
+// Blanks the area the menu covered when it lay at `place`, unless the
+// screen has shrunk under it since: blanks written there would wrap, and
+// the resize repaints a cleared screen anyway.
 void erase_place(Menu* menu, const Place& place) {
   const Place now = place_of(menu);
   set_place(menu, place);
-  erase_menu_area(menu);
+  if (lies_on_screen(menu)) erase_menu_area(menu);
   set_place(menu, now);
 }
 

@@ -62,9 +62,16 @@ void fit_menu_rows(Menu* menu) {
   if (bottom > last_row) menu->y = static_cast<int16_t>(std::max(menu->y - (bottom - last_row), 1));
   // An input menu does not scroll, but a window cut by the screen moves on
   // far enough to show the row of its input item.
-  if (menu->kind == kInputMenu) {
+  if (menu->kind == kInputMenu && menu->current >= 1 && menu->current <= menu->last_selectable) {
     menu->top = static_cast<int16_t>(std::max(menu->current - menu->rows_shown, 0));
   }
+}
+
+bool lies_on_screen(const Menu* menu) {
+  const ScreenSize screen = scr_size();
+  const int bottom = menu->y + std::max<int>(menu->rows_shown, 0) + frame_rows(menu) - 1;
+  return menu->x >= 1 && menu->y >= 1 && menu->x + outer_width(menu) - 1 <= screen.cols &&
+         bottom <= screen.rows;
 }
 
 void refit_menu(Menu* menu, int keep) {

@@ -26,6 +26,9 @@ int fit_row_limit(const Menu* menu);
 // row is on the screen.
 void fit_menu_rows(Menu* menu);
 
+// Whether the menu's area, where it lies now, is inside the screen.
+bool lies_on_screen(const Menu* menu);
+
 // The width the header gave (the width before any fit).
 int header_width(const Menu* menu);
 

@@ -252,6 +252,11 @@ TEST_F(ScreenSize, ResizeToASmallerScreenRepaintsWithoutFragments) {
   s.resize(60, 20);
   ASSERT_TRUE(s.wait_until([&] { return s.output().size() > before; }));
   s.settle(150);
+  // A terminal may keep, move or wrap the old picture when it shrinks (this
+  // emulator drops what falls off it): the repaint begins with a clear.
+  const std::string repaint = s.output().substr(before);
+  ASSERT_NE(repaint.find("\x1b[2J"), std::string::npos);
+  EXPECT_LT(repaint.find("\x1b[2J"), repaint.find("+-"));
   // The sub menu moved in by 57 columns and up by 19 rows and covers the
   // main menu, which moved in by 31 columns; nothing else is left.
   const std::string pad(13, ' ');
@@ -318,6 +323,13 @@ TEST_F(ScreenSize, FileFedMenusStopAtTheLastPageAndStartAgain) {
       ASSERT_TRUE(s.wait_until([&] { return s.row(2).find(first + " ") != std::string::npos; }))
           << first << "\n"
           << s.text();
+      if (first == "line 9") {
+        // One row: the frame shrinks, and the rows it left are blank.
+        s.settle();
+        EXPECT_EQ(s.row(3), "                   +------------+");
+        EXPECT_EQ(s.row(4), "");
+        EXPECT_EQ(s.row(6), "");
+      }
     }
     s.send(kEsc);
     ASSERT_TRUE(s.wait_exit());
