@@ -56,14 +56,17 @@ int fit_row_limit(const Menu* menu) {
 
 void fit_menu_rows(Menu* menu) {
   const int limit = fit_row_limit(menu);
-  if (menu->rows_shown > limit) menu->rows_shown = static_cast<int16_t>(limit);
+  const bool cut = menu->rows_shown > limit;
+  if (cut) menu->rows_shown = static_cast<int16_t>(limit);
   const int last_row = last_usable_row(menu, scr_size());
   const int bottom = menu->y + std::max<int>(menu->rows_shown, 0) + frame_rows(menu) - 1;
   if (bottom > last_row) menu->y = static_cast<int16_t>(std::max(menu->y - (bottom - last_row), 1));
-  // An input menu does not scroll, but a window cut by the screen moves on
+  // An input menu does not scroll, but a window the screen cuts moves on
   // far enough to show the row of its input item.
-  if (menu->kind == kInputMenu && menu->current >= 1 && menu->current <= menu->last_selectable) {
-    menu->top = static_cast<int16_t>(std::max(menu->current - menu->rows_shown, 0));
+  if (menu->kind == kInputMenu) {
+    const bool shown = menu->current >= 1 && menu->current <= menu->last_selectable;
+    menu->top =
+        static_cast<int16_t>(cut && shown ? std::max(menu->current - menu->rows_shown, 0) : 0);
   }
 }
 
