@@ -120,7 +120,9 @@ TEST_F(ScreenSize, TallMenuPagesInsideTheFrameOnEveryScreen) {
     // highlight stays on the last row, the frame stays.
     std::string downs;
     for (int i = 0; i < window; ++i) downs += kDown;
-    keys(s, downs);
+    s.send(downs);
+    ASSERT_TRUE(s.wait_until([&] { return s.row(2) == item_row(window + 2); })) << s.text();
+    s.settle();
     EXPECT_EQ(reversed_rows(s, 1, size.cols), std::vector<int>{size.rows - 1});
     EXPECT_EQ(s.row(size.rows - 1), item_row(2 * window + 1));
     EXPECT_EQ(s.row(2), item_row(window + 2));
