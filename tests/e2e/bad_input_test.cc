@@ -158,17 +158,61 @@ TEST_F(BadInputTest, StoreIntoADirectoryOrAFullDevice) {
 }
 
 TEST_F(BadInputTest, TmpThatDoesNotExist) {
-  // The pipe file cannot be made: the first stage writes to the screen and
-  // the second reads the keyboard as its input (here it reads nothing).
+  // The pipe files cannot be made: the pipeline does not run at all, the
+  // reason is told, and the item ends the run as a command that cannot run.
   write_menu("pipe.m", "#1 (5,3)[20]\n'Pipes', 0\n'Run', !'echo left | echo right'\n");
-  auto screen = start({"pipe"}, {"TMP=" + (dir_ / "no" / "such").string()});
+  std::string tmp = (dir_ / "no" / "such").string();
+  auto screen = start({"pipe"}, {"TMP=" + tmp});
   menu_in(*screen, "Run");
   screen->send("\r");
-  expect_restored(*screen, 0);
-  // Both reached the terminal (on its alternate screen, gone at the end).
-  EXPECT_NE(screen->output().find("left"), std::string::npos);
-  EXPECT_NE(screen->output().find("right"), std::string::npos);
+  EXPECT_EQ(finish(*screen),
+            "menu: cannot make a pipe file in " + tmp + ": No such file or directory\n");
+  expect_restored(*screen, 255);
+  EXPECT_EQ(screen->output().find("left"), std::string::npos);
+  EXPECT_EQ(screen->output().find("right"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir_ / "no"));
+}
+
+TEST_F(BadInputTest, ProgramsPlantedInTheCurrentDirectory) {
+  // A directory of someone else's files holds "less" and "ls.com": the
+  // commands run the system's programs unless PATH names the directory.
+  write_file("less", "#!/bin/sh\necho planted > ran\n");
+  write_file("ls.com", "#!/bin/sh\necho planted > ran\n");
+  fs::permissions(dir_ / "less", fs::perms::owner_all);
+  fs::permissions(dir_ / "ls.com", fs::perms::owner_all);
+  write_menu("plant.m",
+             "#1 (5,3)[20]\n'Plant', 0\n'Less', !'less --version > out'\n"
+             "'List', !'ls > out'\n");
+  const char* path = std::getenv("PATH");
+  own_files_.insert("out");
+  struct Case {
+    const char* item;
+    std::string path_variable;
+    bool planted_runs;
+  };
+  const Case cases[] = {
+      {"Less", path ? path : "/usr/bin:/bin", false},
+      {"List", path ? path : "/usr/bin:/bin", false},
+      {"Less", std::string(":") + (path ? path : "/usr/bin:/bin"), true},
+      {"List", std::string(":") + (path ? path : "/usr/bin:/bin"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.item) + " with PATH=" + c.path_variable);
+    auto screen = start({"plant"}, {"PATH=" + c.path_variable});
+    menu_in(*screen, c.item);
+    screen->send(c.item[1] == 'i' ? "\x1bOB\r" : "\r");
+    if (c.planted_runs) own_files_.insert("ran");
+    expect_restored(*screen, 0);
+    own_files_.erase("ran");
+    EXPECT_EQ(fs::exists(dir_ / "ran"), c.planted_runs);
+    if (!c.planted_runs) {
+      EXPECT_FALSE(read_text(dir_ / "out").empty());  // the system's program wrote it
+    }
+    std::error_code error;
+    fs::remove(dir_ / "ran", error);
+    fs::remove(dir_ / "out");
+    clear_records();
+  }
 }
 
 TEST_F(BadInputTest, PathOfTenThousandBytes) {
