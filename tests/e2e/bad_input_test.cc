@@ -229,6 +229,7 @@ TEST_F(BadInputTest, PathOfTenThousandBytes) {
   auto missing = start({"path"}, {"PATH=" + long_path});
   menu_in(*missing, "Missing");
   missing->send("M\r");
+  EXPECT_EQ(finish(*missing), "menu: nosuchprog: command not found\n");
   expect_restored(*missing, 255);
 }
 

@@ -14,6 +14,7 @@
 
 #include "menu/runner/xsystem.h"
 #include "platform/error_stream.h"
+#include "platform/process.h"
 #include "tests/unit/runner/runner_fixture.h"
 
 namespace {
@@ -73,6 +74,31 @@ TEST_F(RunFailure, AProgramThatDoesNotStartIsToldAsAShellTellsIt) {
   setenv("COMSPEC", "/nonexistent/shell", 1);
   EXPECT_EQ(xsystem("dir"), 0x007F);
   EXPECT_EQ(messages, "menu: /nonexistent/shell: No such file or directory\n");
+}
+
+// Every message comes while the terminal is the user's: after the hook
+// that gives it back and before the one that takes it again.
+bool terminal_given_back = false;
+std::string written_while_given_back;
+void give_back() { terminal_given_back = true; }
+void take_again() { terminal_given_back = false; }
+void capture_when(const char* bytes, size_t length) {
+  if (terminal_given_back) written_while_given_back.append(bytes, length);
+}
+
+TEST_F(RunFailure, MessagesComeWhileTheTerminalIsTheUsers) {
+  written_while_given_back.clear();
+  platform::set_error_sink(capture_when);
+  platform::set_child_hooks(give_back, take_again);
+  setenv("TMP", "/nonexistent", 1);
+  xsystem("nosuchprog");
+  xsystem("argv_probe < nosuch");
+  xsystem("argv_probe | argv_probe");
+  platform::set_child_hooks(nullptr, nullptr);
+  EXPECT_EQ(written_while_given_back,
+            "menu: nosuchprog: command not found\n"
+            "menu: nosuch: No such file or directory\n"
+            "menu: cannot make a pipe file in /nonexistent: No such file or directory\n");
 }
 
 TEST_F(RunFailure, TheMessageGoesWhereTheStagesStandardErrorGoes) {

@@ -53,6 +53,8 @@ TEST_F(Words, WildcardsAreReplacedByTheNamesTheyMatchInByteOrder) {
       {"c.* a.m", {"c.txt", "a.m"}},
       // A name that begins with '.' only for a '.' written there.
       {".*.m", {".hidden.m"}},
+      {".*", {".hidden.m"}},  // not "." and ".."
+      {"sub/.*", {"sub/.*"}},
       // A word that matches nothing stays as it is.
       {"*.none", {"*.none"}},
       {"nosub/*", {"nosub/*"}},
