@@ -143,32 +143,37 @@ TEST_F(RunFailure, ARedirectionThatCannotBeSetUpStopsTheLine) {
 
 TEST_F(RunFailure, APipelineWithoutItsPipeFilesDoesNotRun) {
   write_file(path("file"), "");
-  fs::create_directory(path("locked"));
-  fs::permissions(path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+  // A directory this process may not write into: root writes anywhere but
+  // into sysfs.
+  std::string locked = geteuid() == 0 ? "/sys" : path("locked").string();
+  if (geteuid() != 0) {
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+  }
   struct {
     std::string tmp;
     std::string message;
+    std::string reason;  // empty: the system's text varies (read-only sysfs)
   } cases[] = {
-      {"/nonexistent/dir",
-       "menu: cannot make a pipe file in /nonexistent/dir: No such file or directory\n"},
-      {path("file"), "menu: cannot make a pipe file in " + path("file").string() +
-                         ": Not a directory\n"},
-      {path("locked"), "menu: cannot make a pipe file in " + path("locked").string() +
-                           ": Permission denied\n"},
+      {"/nonexistent/dir", "menu: cannot make a pipe file in /nonexistent/dir: ",
+       "No such file or directory\n"},
+      {path("file"), "menu: cannot make a pipe file in " + path("file").string() + ": ",
+       "Not a directory\n"},
+      {locked, "menu: cannot make a pipe file in " + locked + ": ", ""},
   };
   for (const auto& c : cases) {
-    if (c.tmp == path("locked") && geteuid() == 0) continue;  // root writes anywhere
+    if (c.tmp == locked && !fs::is_directory(locked)) continue;
     setenv("TMP", c.tmp.c_str(), 1);
     messages.clear();
     EXPECT_EQ(xsystem("argv_probe @say=first > first | argv_probe > out"), 0xFF00) << c.tmp;
-    EXPECT_EQ(messages, c.message);
+    EXPECT_TRUE(messages.starts_with(c.message + c.reason)) << messages;
     EXPECT_FALSE(fs::exists(path("first")));
     EXPECT_FALSE(fs::exists(path("out")));
     // A line without '|' needs no pipe file.
     EXPECT_EQ(xsystem("argv_probe @exit=4 > out"), 0x0400) << c.tmp;
     fs::remove(path("out"));
   }
-  fs::permissions(path("locked"), fs::perms::owner_all);
+  if (geteuid() != 0) fs::permissions(locked, fs::perms::owner_all);
 }
 
 TEST_F(RunFailure, ASharedStickyTmpWithNamesTakenInAdvanceStillWorks) {
