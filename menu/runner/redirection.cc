@@ -14,7 +14,8 @@ namespace {
 constexpr char kDefaultPipeDirectory[] = "/tmp";
 constexpr int kCreateAttempts = 100;
 
-const char* set_variable(const char* name) {
+// The value of the variable, or null when it is unset or empty.
+const char* non_empty_variable(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && value[0] != '\0' ? value : nullptr;
 }
@@ -22,8 +23,8 @@ const char* set_variable(const char* name) {
 // The directory of the pipe files.  A relative one is made absolute, so that
 // a stage that changes the current directory (cd) cannot lose the files.
 std::string pipe_directory() {
-  const char* variable = set_variable("TMP");
-  if (variable == nullptr) variable = set_variable("TMPDIR");
+  const char* variable = non_empty_variable("TMP");
+  if (variable == nullptr) variable = non_empty_variable("TMPDIR");
   if (variable == nullptr) variable = kDefaultPipeDirectory;
   std::string directory;
   if (platform::is_absolute_path(variable) || !platform::current_directory(directory)) {
