@@ -48,24 +48,23 @@ TEST_F(RunFailure, AProgramThatDoesNotStartIsToldAsAShellTellsIt) {
   struct {
     const char* line;
     const char* path_variable;  // null: as the fixture sets it
-    int status;
     std::string message;
   } cases[] = {
-      // line          PATH          status   message
-      {"nosuchprog a", nullptr, 0xFF00, "menu: nosuchprog: command not found\n"},
-      {"./x", nullptr, 0xFF00, "menu: ./x: Permission denied\n"},
-      {"./nosuch", nullptr, 0xFF00, "menu: ./nosuch: No such file or directory\n"},
-      {"bin/", nullptr, 0xFF00, "menu: bin/: Is a directory\n"},
-      {"bin/tool.exe", nullptr, 0xFF00, "menu: bin/tool.exe: No such file or directory\n"},
-      {"tool", bin.c_str(), 0xFF00, "menu: " + bin + "/tool: Permission denied\n"},
-      {"x", ":/nonexistent", 0xFF00, "menu: x: Permission denied\n"},
-      {"", nullptr, 0xFF00, ""},  // an empty line: nothing to tell
-      {"   ", nullptr, 0xFF00, ""},
+      // line          PATH          message
+      {"nosuchprog a", nullptr, "menu: nosuchprog: command not found\n"},
+      {"./x", nullptr, "menu: ./x: Permission denied\n"},
+      {"./nosuch", nullptr, "menu: ./nosuch: No such file or directory\n"},
+      {"bin/", nullptr, "menu: bin/: Is a directory\n"},
+      {"bin/tool.exe", nullptr, "menu: bin/tool.exe: No such file or directory\n"},
+      {"tool", bin.c_str(), "menu: " + bin + "/tool: Permission denied\n"},
+      {"x", ":/nonexistent", "menu: x: Permission denied\n"},
+      {"", nullptr, ""},  // an empty line: nothing to tell
+      {"   ", nullptr, ""},
   };
   for (const auto& c : cases) {
     messages.clear();
     if (c.path_variable != nullptr) setenv("PATH", c.path_variable, 1);
-    EXPECT_EQ(xsystem(c.line), c.status) << c.line;
+    EXPECT_EQ(xsystem(c.line), 0xFF00) << c.line;
     EXPECT_EQ(messages, c.message) << c.line;
   }
 
