@@ -143,8 +143,10 @@ int parent_setenv(const char* text, ProcessId process) {
     }
     offset += length + 1;
   }
+  // An empty value (nothing after the name's '=') leaves the variable
+  // removed; a value may itself end in '=' (base64 text does).
+  if (equals[1] == '\0') return 0;
   size_t text_length = std::strlen(text);
-  if (text[text_length - 1] == '=') return 0;
   if (end + text_length + 1 >= bytes.capacity) return -1;
   std::memcpy(bytes.data + end, text, text_length + 1);
   bytes.data[end + text_length + 1] = '\0';

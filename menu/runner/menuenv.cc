@@ -95,8 +95,8 @@ void menuenv_snapshot() {
 }
 
 bool write_menuenv_file(const char* path) {
-  // The block found at start is read again even when a store has made it
-  // fail the validity test (a value holding '='), so no change is lost.
+  // The block found at start is read again, not searched afresh, so the
+  // changes are told against the very block the snapshot was taken of.
   std::string script = menuenv_script(snapshot_entries, read_environment_entries(snapshot_block));
   // Written whole or not at all, readable by the user only (a hidden
   // field's text may be in it): a run that cannot write it leaves the file

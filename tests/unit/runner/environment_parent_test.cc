@@ -179,6 +179,10 @@ TEST_F(ParentEnvironmentTest, ValuesHoldingEqualsKeepTheBlock) {
   EXPECT_STREQ(found, "untouched");
   EXPECT_EQ(parent_setenv("EQ=", parent_), 0);
   EXPECT_EQ(strings_of(parent_block_), (std::vector<std::string>{"A=1", "W=2"}));
+  // Only nothing after the name's '=' is an empty value.
+  EXPECT_EQ(parent_setenv("B64=YWI=", parent_), 0);
+  EXPECT_EQ(parent_setenv("W==", parent_), 0);
+  EXPECT_EQ(strings_of(parent_block_), (std::vector<std::string>{"A=1", "B64=YWI=", "W=="}));
 }
 
 }  // namespace
