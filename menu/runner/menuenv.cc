@@ -101,8 +101,10 @@ bool write_menuenv_file(const char* path) {
   // Written whole or not at all, readable by the user only (a hidden
   // field's text may be in it): a run that cannot write it leaves the file
   // as it was, and a link planted at the path is replaced, not followed.
+  // The calling shell reads it at once, so no disk wait for a crash.
   int error = platform::replace_file(path, script.data(), script.size(),
-                                     platform::NewFileAccess::kOwnerOnly);
+                                     platform::NewFileAccess::kOwnerOnly,
+                                     platform::NewFileSync::kUnsynced);
   bool written = error == 0;
   if (!written) platform::error_printf("%s: %s\n", path, std::strerror(error));
   return written;

@@ -5,15 +5,23 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace platform {
 namespace {
 
-// A FIFO or a character device is written through; anything else at the
-// path (nothing, a file, a link, a directory) is replaced.
-bool written_in_place(const char* path) {
-  struct stat info;
-  return ::stat(path, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode));
+// True for the directories of the system's own names: /dev (/dev/stdout,
+// /dev/stderr) and all of /proc (/dev/fd/N, /proc/self/fd/N), whose links
+// lead to what the caller has open and are never to be replaced.
+bool system_names_directory(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string directory = slash == std::string::npos ? "." : path.substr(0, slash);
+  if (directory.empty()) directory = "/";
+  char* real = ::realpath(directory.c_str(), nullptr);
+  if (real == nullptr) return false;
+  std::string resolved = real;
+  std::free(real);
+  return resolved == "/dev" || resolved == "/proc" || resolved.starts_with("/proc/");
 }
 
 // A directory at the path (not through a link) could never be replaced:
@@ -40,10 +48,17 @@ mode_t permissions(NewFileAccess access) {
 
 }  // namespace
 
-bool FileReplacement::open(const char* path, NewFileAccess access) {
+bool FileReplacement::writes_in_place(const char* path) {
+  struct stat info;
+  if (::stat(path, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))) return true;
+  return system_names_directory(path);
+}
+
+bool FileReplacement::open(const char* path, NewFileAccess access, NewFileSync sync) {
   abandon();
   target_ = path;
-  if (written_in_place(path)) {
+  sync_ = sync == NewFileSync::kSynced;
+  if (writes_in_place(path)) {
     stream_ = std::fopen(path, "w");
     return stream_ != nullptr;
   }
@@ -80,7 +95,7 @@ bool FileReplacement::commit() {
   int error = 0;
   errno = 0;
   if (std::fflush(stream_) != 0 || std::ferror(stream_)) error = errno != 0 ? errno : EIO;
-  if (error == 0 && replacing && ::fsync(::fileno(stream_)) != 0) error = errno;
+  if (error == 0 && replacing && sync_ && ::fsync(::fileno(stream_)) != 0) error = errno;
   if (std::fclose(stream_) != 0 && error == 0) error = errno;
   stream_ = nullptr;
   if (error == 0 && replacing && ::rename(new_path_.c_str(), target_.c_str()) != 0) error = errno;
@@ -101,9 +116,10 @@ void FileReplacement::remove_new_file() const {
   if (!new_path_.empty()) ::unlink(new_path_.c_str());
 }
 
-int replace_file(const char* path, const char* bytes, size_t length, NewFileAccess access) {
+int replace_file(const char* path, const char* bytes, size_t length, NewFileAccess access,
+                 NewFileSync sync) {
   FileReplacement file;
-  if (!file.open(path, access)) return errno;
+  if (!file.open(path, access, sync)) return errno;
   if (std::fwrite(bytes, 1, length, file.stream()) != length) {
     int error = errno != 0 ? errno : EIO;
     file.abandon();

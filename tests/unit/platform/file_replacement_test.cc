@@ -2,6 +2,7 @@
 // complete, links at the path are replaced, devices are written through.
 #include "platform/file_replacement.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -99,7 +100,27 @@ TEST_F(FileReplacementTest, DevicesAndPipesAreWrittenInPlace) {
   ::waitpid(reader, nullptr, 0);
   EXPECT_EQ(std::string(got, n > 0 ? static_cast<size_t>(n) : 0), "through\n");
   EXPECT_TRUE(S_ISFIFO(mode_of(temp_.file("fifo"))));
-  EXPECT_EQ(names(), (std::set<std::string>{"fifo"}));
+
+  // The system's names for what the caller has open lead to a plain file
+  // here: written through, never replaced (not /dev/stdout itself).
+  temp_.write_file("held", "");
+  int held = ::open(temp_.file("held").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  const std::string fd = std::to_string(held);
+  EXPECT_EQ(replace("/proc/self/fd/" + fd, "one\n"), 0);
+  EXPECT_EQ(temp_.read_file("held"), "one\n");
+  EXPECT_EQ(replace("/dev/fd/" + fd, "two\n"), 0);
+  EXPECT_EQ(temp_.read_file("held"), "two\n");
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(held, 1);
+    _exit(platform::FileReplacement::writes_in_place("/dev/stdout") ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "/dev/stdout on a plain file";
+  ::close(held);
+  EXPECT_EQ(names(), (std::set<std::string>{"fifo", "held"}));
 }
 
 TEST_F(FileReplacementTest, FailuresLeaveTheOldFile) {
