@@ -32,11 +32,13 @@ bool directory_in_the_way(const char* path) {
 }
 
 // "dir/.name.XXXXXX" for "dir/name": hidden, and in the same directory so
-// that the rename stays within one file system.
+// that the rename stays within one file system.  A long name is cut, so
+// that the new name still fits where the old one did.
 std::string new_file_template(const std::string& target) {
+  constexpr size_t kNameKept = 200;
   size_t slash = target.rfind('/');
   size_t base = slash == std::string::npos ? 0 : slash + 1;
-  return target.substr(0, base) + "." + target.substr(base) + ".XXXXXX";
+  return target.substr(0, base) + "." + target.substr(base, kNameKept) + ".XXXXXX";
 }
 
 mode_t permissions(NewFileAccess access) {

@@ -63,7 +63,11 @@ TEST_F(FileReplacementTest, NewFilesTakeTheirPermissions) {
   EXPECT_EQ(replace("plain", "b\n"), 0);
   fs::current_path(old_cwd);
   EXPECT_EQ(temp_.read_file("plain"), "b\n");
-  EXPECT_EQ(names(), (std::set<std::string>{"plain", "secret"}));
+  // A name of the longest length a directory takes.
+  const std::string longest(255, 'n');
+  EXPECT_EQ(replace(temp_.file(longest), "c\n"), 0);
+  EXPECT_EQ(temp_.read_file(longest), "c\n");
+  EXPECT_EQ(names(), (std::set<std::string>{"plain", "secret", longest}));
 }
 
 TEST_F(FileReplacementTest, ALinkAtThePathIsReplacedNotFollowed) {
