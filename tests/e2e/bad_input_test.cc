@@ -273,4 +273,44 @@ TEST_F(BadInputTest, MenuenvInAMissingDirectory) {
   EXPECT_FALSE(fs::exists(dir_ / "no"));
 }
 
+// MENUENV may hold a hidden field's text: a new file of the user's alone,
+// even under umask 0, that replaces a link planted at the path instead of
+// writing through it.
+TEST_F(BadInputTest, MenuenvAtALinkIsReplacedOwnerOnly) {
+  write_file("target", "keep\n");
+  fs::create_symlink(dir_ / "target", dir_ / "env.sh");
+  own_files_.insert("env.sh");
+  write_menu("env.m", "#1 (5,3)[20]\n'Env', 0, %CHOICE\n'abc', 1\n");
+  auto screen = start({"env"}, {"MENUENV=" + (dir_ / "env.sh").string()}, "umask 0;");
+  menu_in(*screen, "abc");
+  screen->send("\r");
+  EXPECT_EQ(finish(*screen), "");
+  expect_restored(*screen, 1);
+  struct stat info;
+  ASSERT_EQ(lstat((dir_ / "env.sh").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode, S_IFREG | 0600);
+  EXPECT_EQ(read_text(dir_ / "env.sh"), "export CHOICE='abc'\n");
+  EXPECT_EQ(read_text(dir_ / "target"), "keep\n");
+}
+
+// A MENUENV file that cannot be written whole (here over the file size
+// limit of 512 bytes) is left as it was, with no part of the new one.
+TEST_F(BadInputTest, MenuenvThatCannotBeWrittenStaysAsItWas) {
+  write_file("env.sh", "export OLD='kept'\n");
+  // Two values of 70 quotes each, four bytes apiece once quoted for the
+  // shell: over 512 bytes.
+  const std::string field(70, '_');
+  write_menu("env.m", "#1 (1,1)[78]\n'First', 0\n'A " + field + "', #2, %A\n\n" +
+                          "#2 (1,5)[78]\n'Second', 0\n'B " + field + "', 1, %B\n");
+  auto screen = start({"env"}, {"MENUENV=" + (dir_ / "env.sh").string()},
+                      "trap '' XFSZ; ulimit -f 1;");
+  menu_in(*screen, "A ____");
+  screen->send(std::string(70, '\'') + "\r");
+  ASSERT_TRUE(screen->wait_for_text("B ____")) << screen->text();
+  screen->send(std::string(70, '\'') + "\r");
+  EXPECT_EQ(finish(*screen), (dir_ / "env.sh").string() + ": File too large\n");
+  expect_restored(*screen, 1);
+  EXPECT_EQ(read_text(dir_ / "env.sh"), "export OLD='kept'\n");
+}
+
 }  // namespace
