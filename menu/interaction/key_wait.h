@@ -12,10 +12,11 @@
 // (repaint_after_resize).
 int wait_for_key(Menu* menu);
 
-// Clears the screen and draws every open menu again in table order
-// (repaint_open_menus), sends the cursor's visibility again, then lets the
-// waiting loop paint its own state again: the resize hook when one is set,
-// else the highlight of the menu's last highlighted item.
+// Clears the screen and draws every open menu again in table order, each
+// fitted to the screen's size (repaint_open_menus), sends the cursor's
+// visibility again, then lets the waiting loop paint its own state again:
+// the resize hook when one is set, else the highlight of the menu's last
+// highlighted item.
 void repaint_after_resize(Menu* menu);
 
 // A loop that keeps more on the screen than the highlight (the line

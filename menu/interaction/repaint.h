@@ -3,7 +3,14 @@
 // the terminal was resized.
 #pragma once
 
-// Clears the screen and draws every open menu in table order, parents
-// under the menus opened over them.  No highlight: the waiting loop paints
-// its own state again.
-void repaint_open_menus();
+// What the repaint starts from.
+enum class RepaintFrom {
+  kBlankScreen,  // clear first: the old picture moved, or is another program's
+  kScreenAsItIs  // paint over what is there (a command's output stays around)
+};
+
+// Draws every open menu in table order, parents under the menus opened
+// over them, each fitted to the screen's present size (the size may have
+// changed meanwhile).  No highlight: the waiting loop paints its own state
+// again.
+void repaint_open_menus(RepaintFrom from = RepaintFrom::kBlankScreen);

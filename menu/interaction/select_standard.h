@@ -35,8 +35,9 @@ int run_item_command(Menu* menu, int index);
 
 // Runs an expanded command line on the user's screen (the menu screen is
 // left while it runs; without one the menus stay drawn under it, the cursor
-// at the top-left corner), then clears and paints every open menu again.
-// Gives the status word of xsystem.
+// at the top-left corner), then paints every open menu again (on a cleared
+// menu screen; without one over the command's output).  Gives the status
+// word of xsystem.
 int run_command_on_screen(const char* command_line);
 // The same for the command that ends the run: the terminal is given back
 // for good, and nothing is painted afterwards (scr_menu_screen_gone tells

@@ -62,7 +62,11 @@ int run_command_on_screen(const char* command_line) {
   // The runner gives the terminal to the command and takes it back.
   const int status = xsystem(command_line);
   scr_cursor(0);
-  repaint_open_menus();
+  // The menu screen taken again may hold another program's picture (one
+  // that shares it); without one, what the command wrote stays around the
+  // menus, painted back whole.
+  repaint_open_menus(term_strings.ti != nullptr ? RepaintFrom::kBlankScreen
+                                                : RepaintFrom::kScreenAsItIs);
   return status;
 }
 

@@ -65,6 +65,15 @@ bool scr_menu_screen_gone();
 // else's).
 void scr_cursor_again();
 
+// The screen's size in character cells, as the terminal tells it now;
+// 80 x 25 when it cannot be told.
+struct ScreenSize {
+  int cols;
+  int rows;
+};
+inline constexpr ScreenSize kDefaultScreenSize = {80, 25};
+ScreenSize scr_size();
+
 // Sends everything buffered for the screen (before each key wait and each
 // child program).
 void scr_flush();

@@ -41,28 +41,47 @@ constexpr char kMenus[] =
 
 using UserScreen = InteractionRun;
 
-// The command of the sub-menu's item Alt, and what it writes.
+// The command of the sub-menu's item Alt, what it writes, and what is left
+// of it beside the menus afterwards (the first row).
 struct CommandCase {
   const char* name;
   const char* term;
   const char* program;
   const char* written;
+  const char* row1_after;
   bool menu_screen;  // the terminal has ti and te
 };
 const CommandCase kCommands[] = {
     // A full-screen program in miniature: it draws on the alternate screen
-    // and leaves it when it ends.
+    // and leaves it when it ends.  The menu screen comes back with the
+    // menus and nothing else.
     {"FullScreenProgram", "xterm-256color",
-     "#!/bin/sh\nprintf '\\033[?1049hALT SCREEN\\033[?1049l'\n", "ALT SCREEN", true},
-    // Without a menu screen the output lands on the menus themselves.
+     "#!/bin/sh\nprintf '\\033[?1049hALT SCREEN\\033[?1049l'\n", "ALT SCREEN", "", true},
+    // Without a menu screen the output lands on the menus themselves; they
+    // are painted back whole, and the output beside them stays.
     {"LinesOverTheMenus", "vt100",
      "#!/bin/sh\nfor i in 1 2 3 4 5 6 7 8 9 10; do echo OUTPUT LINE $i; done\n", "OUTPUT LINE 10",
-     false},
+     "OUTPUT LINE 1", false},
 };
+
+// The cells of the two menus' frames: main at (10,3) 22 x 6, sub at (25,6)
+// 14 x 4.
+std::string menu_cells(const PtyScreen& s) {
+  std::string cells;
+  for (int r = 3; r <= 9; ++r) {
+    for (int c = 10; c <= 38; ++c) {
+      const bool in_main = r <= 8 && c <= 31;
+      const bool in_sub = r >= 6 && c >= 25;
+      if (in_main || in_sub) cells += s.cell_text(c, r);
+    }
+    cells += '\n';
+  }
+  return cells;
+}
 
 class AfterACommand : public UserScreen, public ::testing::WithParamInterface<CommandCase> {};
 
-TEST_P(AfterACommand, EveryOpenMenuIsBackAndNothingElse) {
+TEST_P(AfterACommand, EveryOpenMenuIsBackWhole) {
   write_dos("a.m", kMenus);
   write_file("alt", GetParam().program);
   fs::permissions(dir_ + "/alt", fs::perms::owner_all);
@@ -77,15 +96,20 @@ TEST_P(AfterACommand, EveryOpenMenuIsBackAndNothingElse) {
   const std::string both = s.text();
   ASSERT_NE(both.find("+--------Main--------+"), std::string::npos) << both;
   ASSERT_NE(both.find("+----Sub-----+"), std::string::npos) << both;
+  const std::string menus = menu_cells(s);
   s.send(xterm_key::kEnter);  // Alt: the command, then the sub-menu again
   ASSERT_TRUE(
       s.wait_until([&] { return s.output().find(GetParam().written) != std::string::npos; }));
-  s.wait_until([&] { return s.text() == both; });
+  s.wait_until([&] { return menu_cells(s) == menus; });
   s.settle();
-  EXPECT_EQ(s.text(), both);
+  EXPECT_EQ(menu_cells(s), menus) << s.text();
+  EXPECT_EQ(s.row(1), GetParam().row1_after) << s.text();
+  if (GetParam().menu_screen) {
+    EXPECT_EQ(s.text(), both) << "nothing but the menus";
+  }
+  EXPECT_TRUE(s.reverse(26, 7)) << "the sub-menu's highlight is painted again";
   EXPECT_EQ(s.alt_screen(), GetParam().menu_screen);
   EXPECT_FALSE(s.contains("SHELL TEXT"));
-  EXPECT_TRUE(s.reverse(26, 7)) << "the sub-menu's highlight is painted again";
   s.send("Q\r");
   ASSERT_TRUE(s.wait_exit());
   EXPECT_EQ(s.exit_code(), 7);
