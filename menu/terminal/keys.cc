@@ -96,10 +96,13 @@ bool next_byte_there() {
 
 // Step 1 of key_read: read what the console has, never waiting for the rest
 // of a sequence that has not begun; an escape sequence is read through its
-// end, however long.
+// end, however long, also when its start was left pending by the last call.
 void gather() {
-  if (pending_count != 0 && !platform::console_byte_available()) return;
-  append_pending(platform::console_read_byte());
+  if (pending_count == 0 || platform::console_byte_available()) {
+    append_pending(platform::console_read_byte());
+  } else if (!escape_unfinished()) {
+    return;  // bytes pending and none there
+  }
   if (!in_first_byte_set(pending[0])) return;
   int limit = key_table.longest < kPendingSize ? key_table.longest : kPendingSize;
   while (pending_count < kPendingSize && (pending_count < limit || escape_unfinished()) &&

@@ -152,7 +152,10 @@ struct GatherCase {
 // defined key, and waits a moment for the rest of one that has begun.
 TEST(KeyGatherTest, EscapeSequencesAreReadWhole) {
   const GatherCase cases[] = {
-      {"longer than every defined key", {{"\x1b[15~", 0}}, {kKeyUnknown}},
+      {"longer than every defined key", {{"\x1b[1;5A", 0}}, {kKeyUnknown}},
+      {"a start left pending waits for its rest too",
+       {{"\x1b[A\x1b[", 0}, {"A", 20}},
+       {kKeyUp, kKeyUp}},
       {"longer, then typed-ahead bytes", {{"\x1b[1;5Axy", 0}}, {kKeyUnknown, 'x', 'y'}},
       {"the rest comes a little later", {{"\x1b[", 0}, {"A", 20}}, {kKeyUp}},
       {"the rest comes too late", {{"\x1b[", 0}, {"A", 500}}, {kKeyUnknown, 'A'}},
@@ -164,6 +167,7 @@ TEST(KeyGatherTest, EscapeSequencesAreReadWhole) {
     key_table_reset();
     key_define(0, bytes_of("\x1b"), 1);
     key_define(2, bytes_of("\x1b[A"), 3);
+    key_define(14, bytes_of("\x1b[15~"), 5);
     FakeConsole console;
     for (const auto& [bytes, delay] : c.bursts) console.burst(bytes, delay);
     std::vector<int> codes;
