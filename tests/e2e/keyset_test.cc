@@ -115,9 +115,10 @@ struct TerminalKeys {
   const char* term;
   std::vector<std::string> presses;
   const char* line;
-  // Down and F5 as the terminal sends them while menu runs (in keypad mode
-  // when its entry has one).
+  // Down, F1 and F5 as the terminal sends them while menu runs (in keypad
+  // mode when its entry has one).
   const char* down;
+  const char* f1;
   const char* f5;
 };
 
@@ -130,22 +131,23 @@ const std::vector<TerminalKeys>& terminal_keys() {
       "#KEY 415B1B 425B1B 435B1B 445B1B 7E365B1B 7E355B1B 7E335B1B 007F 504F1B 514F1B 524F1B "
       "534F1B 7E35315B1B 7E37315B1B 7E38315B1B 7E39315B1B 7E30325B1B 7E31325B1B";
   static const std::vector<TerminalKeys> all = {
-      {"xterm-256color", xterm, xterm_line, "\x1bOB", "\x1b[15~"},
-      {"screen", xterm, xterm_line, "\x1bOB", "\x1b[15~"},
+      {"xterm-256color", xterm, xterm_line, "\x1bOB", "\x1bOP", "\x1b[15~"},
+      {"screen", xterm, xterm_line, "\x1bOB", "\x1bOP", "\x1b[15~"},
       {"linux",
        {"\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1b[6~", "\x1b[5~", "\x1b[3~", "\x7f",
         "\x1b[[A", "\x1b[[B", "\x1b[[C", "\x1b[[D", "\x1b[[E", "\x1b[17~", "\x1b[18~",
         "\x1b[19~", "\x1b[20~", "\x1b[21~"},
        "#KEY 415B1B 425B1B 435B1B 445B1B 7E365B1B 7E355B1B 7E335B1B 007F 415B5B1B 425B5B1B "
        "435B5B1B 445B5B1B 455B5B1B 7E37315B1B 7E38315B1B 7E39315B1B 7E30325B1B 7E31325B1B",
-       "\x1b[B", "\x1b[[E"},
+       "\x1b[B", "\x1b[[A", "\x1b[[E"},
   };
   return all;
 }
 
 // keyset records each key whole under the terminal, and menu, reading the
-// file under the same terminal, moves down with Down and chooses item 5
-// with F5 (not the F1 item, as two-byte codes made it).
+// file under the same terminal, moves down with Down (which opened the F1
+// item when two-byte codes made all these keys alike) and chooses items 5
+// and 1 with F5 and F1.
 TEST_F(KeysetRunTest, RoundTripUnderTodaysTerminals) {
   std::ofstream(dir_ + "/main.m", std::ios::binary)
       << "#1 (1,1)\r\n'Main', 0\r\n'One', 1\r\n'Two', 2\r\n'Three', 3\r\n'Four', 4\r\n"
@@ -166,6 +168,11 @@ TEST_F(KeysetRunTest, RoundTripUnderTodaysTerminals) {
     screen.send(t.f5);
     ASSERT_TRUE(screen.wait_exit()) << screen.text();
     EXPECT_EQ(screen.exit_code(), 5);
+    PtyScreen again(o);
+    ASSERT_TRUE(again.wait_for_text("Five")) << again.text();
+    again.send(t.f1);
+    ASSERT_TRUE(again.wait_exit()) << again.text();
+    EXPECT_EQ(again.exit_code(), 1);
   }
 }
 
