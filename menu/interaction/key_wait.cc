@@ -4,8 +4,8 @@
 
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/select_standard.h"
-#include "menu/terminal/screen.h"
 #include "menu/terminal/keys.h"
+#include "menu/terminal/screen.h"
 #include "platform/console.h"
 
 namespace {

@@ -134,12 +134,14 @@ const std::vector<TerminalKeys>& terminal_keys() {
       {"xterm-256color", xterm, xterm_line, "\x1bOB", "\x1bOP", "\x1b[15~"},
       {"screen", xterm, xterm_line, "\x1bOB", "\x1bOP", "\x1b[15~"},
       {"linux",
-       {"\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1b[6~", "\x1b[5~", "\x1b[3~", "\x7f",
-        "\x1b[[A", "\x1b[[B", "\x1b[[C", "\x1b[[D", "\x1b[[E", "\x1b[17~", "\x1b[18~",
-        "\x1b[19~", "\x1b[20~", "\x1b[21~"},
+       {"\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1b[6~", "\x1b[5~", "\x1b[3~", "\x7f", "\x1b[[A",
+        "\x1b[[B", "\x1b[[C", "\x1b[[D", "\x1b[[E", "\x1b[17~", "\x1b[18~", "\x1b[19~", "\x1b[20~",
+        "\x1b[21~"},
        "#KEY 415B1B 425B1B 435B1B 445B1B 7E365B1B 7E355B1B 7E335B1B 007F 415B5B1B 425B5B1B "
        "435B5B1B 445B5B1B 455B5B1B 7E37315B1B 7E38315B1B 7E39315B1B 7E30325B1B 7E31325B1B",
-       "\x1b[B", "\x1b[[A", "\x1b[[E"},
+       "\x1b[B",
+       "\x1b[[A",
+       "\x1b[[E"},
   };
   return all;
 }

@@ -208,7 +208,9 @@ TEST_F(TerminalKeysRun, HomeEndCtrlUAndInsertInAnInputField) {
   screen.send("e");
   ASSERT_TRUE(row_is("XYZbcde___")) << screen.row(2);
   // Insert again: overwriting.
-  screen.send("\x1b[2~\x1bOH" "q");
+  screen.send(
+      "\x1b[2~\x1bOH"
+      "q");
   ASSERT_TRUE(row_is("qYZbcde___")) << screen.row(2);
   // Ctrl-U empties the field (blanks where the text was, as bs leaves);
   // what is typed then is all there is.

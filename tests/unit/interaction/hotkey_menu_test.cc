@@ -168,8 +168,7 @@ TEST_F(HotkeyMenuTest, FileFedMenuHomeAndEndShowTheFirstAndLastPage) {
         // key       first line  last line  redrawn
         {"\x1b[F", "line 6 ", "line 8", true},   // the last three lines
         {"\x1b[F", "line 6 ", "line 8", false},  // already there
-        {kUp, "line 5 ", "line 7", true},
-        {"\x1b[H", "line 1 ", "line 3", true},
+        {kUp, "line 5 ", "line 7", true},       {"\x1b[H", "line 1 ", "line 3", true},
         {"\x1b[H", "line 1 ", "line 3", false},
     };
     for (const Step& step : kSteps) {

@@ -80,9 +80,9 @@ TEST_F(KeysetTest, PromptsAndCodesOnStandardError) {
 }
 
 TEST_F(KeysetTest, KeyOfManyBytesIsRecordedWhole) {
-  console_.burst("\x1b[A");                // xterm Up: three bytes, last byte first
-  console_.burst("\x1b[15~");              // xterm F5: five bytes
-  console_.burst(std::string(300, 'z'));   // a long one: 16 bytes kept, the rest dropped
+  console_.burst("\x1b[A");               // xterm Up: three bytes, last byte first
+  console_.burst("\x1b[15~");             // xterm F5: five bytes
+  console_.burst(std::string(300, 'z'));  // a long one: 16 bytes kept, the rest dropped
   for (int i = 3; i < kKeysetKeyCount; ++i) console_.burst("\x0b");
   keyset_record(file_);
   std::string sixteen_z;

@@ -168,8 +168,9 @@ TEST_F(MarkLineTest, KeyDirectiveLongFields) {
     EXPECT_EQ(slot_bytes(3), "0A") << "the next field is the next slot";
   }
   key_table_reset();
-  parse_directive("#KEY 414F1B 000A 000C 0008 7E365B1B 0000 0000 0008 0000 0000 0000 0000 0000 "
-                  "0000 0000 0000 0000 0000");
+  parse_directive(
+      "#KEY 414F1B 000A 000C 0008 7E365B1B 0000 0000 0008 0000 0000 0000 0000 0000 "
+      "0000 0000 0000 0000 0000");
   EXPECT_EQ(key_table.longest, 4);
 }
 
