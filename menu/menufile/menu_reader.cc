@@ -110,12 +110,12 @@ Menu* parse_mark_line(const char* line) {
   return menu;
 }
 
-int read_menu_file(const char* file_name, const char* program_path) {
+int read_menu_file(const char* file_name, const char* program_path, MenuSearch search) {
   if (std::strlen(file_name) >= kFileNameSize) return 1;
   Reader reader;
   reader.path = static_cast<char*>(menu_alloc(kFileNameSize));
   std::strcpy(reader.path, file_name);
-  reader.file = open_menu_file(reader.path, program_path != nullptr ? program_path : "");
+  reader.file = open_menu_file(reader.path, program_path != nullptr ? program_path : "", search);
   if (reader.file == nullptr) return 1;
   int line_class = read_menu_line(reader.file, reader.line, &reader.line_number);
   while (line_class != kLineEnd) {

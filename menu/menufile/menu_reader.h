@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "menu/menufile/menu_model.h"
+#include "menu/menufile/menu_search.h"
 
 // Each read takes at most this many bytes of a physical line.
 constexpr int kLinePieceSize = 126;
@@ -43,10 +44,12 @@ enum ItemError : int {
 // The message of an error code ("item count over." ...).
 const char* item_error_message(int code);
 
-// Reads every menu of a file (found through open_menu_file) into the menu
-// table.  0 when the file was read, 1 when it was not found.  An error in
-// an item line ends the program with "file(line) message line".
-int read_menu_file(const char* file_name, const char* program_path);
+// Reads every menu of a file (found through open_menu_file, searched as
+// `search` says) into the menu table.  0 when the file was read, 1 when it
+// was not found.  An error in an item line ends the program with
+// "file(line) message line".
+int read_menu_file(const char* file_name, const char* program_path,
+                   MenuSearch search = MenuSearch::kNamed);
 
 // Reads the next line that is not a comment into buffer (kLineBufferSize
 // bytes), its first line feed removed, and counts every piece read.

@@ -54,7 +54,7 @@ int16_t leading_number(const char* text) {
 }
 
 // TERM, lower-cased, goes to the termcap set-up and is read as a menu file
-// (which need not exist).
+// (which need not exist), found beside the program or in MENUPATH only.
 void read_terminal_file(const char* program_path) {
   const char* value = platform::env_get("TERM");
   if (value == nullptr) return;
@@ -64,7 +64,7 @@ void read_terminal_file(const char* program_path) {
     if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
   }
   term_setup(term);
-  read_menu_file(term, program_path);
+  read_menu_file(term, program_path, MenuSearch::kInstalled);
 }
 
 }  // namespace
