@@ -169,7 +169,7 @@ int list_directory(Menu* menu) {
   char prefix[kEntryLineSize] = "";
   if (menu->items[0].kind == '<') {
     directory_title(pattern, line, prefix);
-    item_set_label(&menu->items[0], line);
+    item_set_data_label(&menu->items[0], line);
   }
   for (int i = 1; i <= menu->last_selectable; ++i) {
     MenuItem* item = &menu->items[i];
@@ -177,8 +177,8 @@ int list_directory(Menu* menu) {
     item->kind = 0;
     if (menu->kind == kStandardMenu) item->keys[3] = 0;
     if (done) continue;
-    item_set_label(item,
-                   format_entry(prefix, platform::found_entry(search), menu->entry_format, line));
+    item_set_data_label(
+        item, format_entry(prefix, platform::found_entry(search), menu->entry_format, line));
     item->kind = '"';
     if (menu->kind == kStandardMenu) item_hot_key(item);
     done = !platform::find_next(&search);

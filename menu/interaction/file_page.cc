@@ -52,7 +52,7 @@ bool fill_item(Menu* menu, MenuItem& item, platform::TextFile* file) {
   }
   cut_at_char_boundary(line, menu->width);
   item.line_pos = static_cast<int32_t>(position);
-  item_set_label(&item, line);
+  item_set_data_label(&item, line);
   item.kind = '"';
   if (menu->kind == kStandardMenu) item_hot_key(&item);
   return true;

@@ -7,6 +7,7 @@
 #include "menu/runner/xsystem.h"
 #include "menu/startup/exit_status.h"
 #include "menu/startup/startup.h"
+#include "menu/terminal/control_text.h"
 #include "menu/terminal/screen.h"
 #include "platform/error_stream.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 constexpr int kCommandLineSize = 256;
 constexpr int kRunAndEnd = 33;
+// A menu name or file path quoted in a message.
+constexpr size_t kQuotedNameSize = 256;
 
 // The chosen item; an index that names no item (an input menu whose store
 // failed gives -1) counts as the title.
@@ -35,8 +38,12 @@ Menu* jump(Menu* current, const MenuItem& item) {
   Menu* next = menu_find(item.target);
   if (next == nullptr) {
     scr_flush();
-    platform::error_printf(kMsgInvalidJump, current->file_name != nullptr ? current->file_name : "",
-                           MenuMark, current->name, MenuMark, item.target);
+    char file[kQuotedNameSize], name[kQuotedNameSize], target[kQuotedNameSize];
+    quote_control_functions(file, sizeof file,
+                            current->file_name != nullptr ? current->file_name : "");
+    quote_control_functions(name, sizeof name, current->name);
+    quote_control_functions(target, sizeof target, item.target);
+    platform::error_printf(kMsgInvalidJump, file, MenuMark, name, MenuMark, target);
     return nullptr;
   }
   const bool closes = item.stay ? next->number >= current->number : next->number < current->number;
@@ -75,7 +82,9 @@ int run_menus(Menu* start) {
   for (;;) {
     if (mopen(current) != 0) {
       scr_flush();
-      platform::error_printf(kMsgOpenError, current->name);
+      char name[kQuotedNameSize];
+      platform::error_printf(kMsgOpenError,
+                             quote_control_functions(name, sizeof name, current->name));
       result = kExitError;
       break;
     }

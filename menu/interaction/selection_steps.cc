@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "menu/interaction/item_text.h"
 #include "menu/interaction/select_standard.h"
 #include "menu/runner/environment.h"
 #include "menu/runner/xsystem.h"
@@ -32,9 +33,8 @@ int store_selection(Menu* menu, int index) {
   if (index <= 0 || !item_has_action(menu, index) || target == nullptr || target[0] == '\0') {
     return -1;
   }
-  const char* label = menu->items[index].label;
   char text[kStoreTextSize];
-  expand_variables(text, sizeof text, label != nullptr ? label : "", 0);
+  stored_label(text, sizeof text, menu->items[index]);
   size_t length = std::strlen(text);
   while (length > 0 && is_white(text[length - 1])) text[--length] = '\0';
   const char* value = text;

@@ -93,6 +93,7 @@ Menu* menu_find(const char* name) {
 }
 
 void item_set_label(MenuItem* item, const char* text) {
+  item->data_label = 0;
   if (text == nullptr) {
     std::free(item->label);
     item->label = nullptr;
@@ -103,6 +104,11 @@ void item_set_label(MenuItem* item, const char* text) {
   if (label == nullptr) out_of_memory();
   std::memcpy(label, text, length + 1);
   item->label = label;
+}
+
+void item_set_data_label(MenuItem* item, const char* text) {
+  item_set_label(item, text);
+  item->data_label = text != nullptr ? 1 : 0;
 }
 
 char item_hot_key(MenuItem* item) {

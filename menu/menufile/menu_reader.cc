@@ -9,6 +9,7 @@
 #include "menu/menufile/menu_search.h"
 #include "menu/menufile/scan_pattern.h"
 #include "menu/startup/exit_status.h"
+#include "menu/terminal/control_text.h"
 #include "menu/terminal/keys.h"
 #include "platform/text_file.h"
 
@@ -53,8 +54,11 @@ int read_body(Reader* reader, Menu* menu) {
     if (split_fields(reader->line, &store) == 0) return kLineEmpty;
     int result = parse_item(menu, &store);
     if (result < 0) {
-      exit_with_format(kExitError, kMsgFileError, reader->path, reader->line_number,
-                       item_error_message(result), reader->line);
+      char path[kFileNameSize], line[kLineBufferSize];
+      exit_with_format(kExitError, kMsgFileError,
+                       quote_control_functions(path, sizeof path, reader->path),
+                       reader->line_number, item_error_message(result),
+                       quote_control_functions(line, sizeof line, reader->line));
     }
   }
 }

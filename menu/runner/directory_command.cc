@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "menu/runner/command_tail.h"
+#include "menu/terminal/control_text.h"
 #include "menu/runner/program_search.h"
 #include "platform/error_stream.h"
 #include "platform/posix/fd_io.h"
@@ -36,7 +37,9 @@ int run_change_directory(const CommandStage* stage, const char* table_word) {
     return 0;
   }
   if (!platform::change_directory(directory.c_str())) {
-    platform::error_printf("%s: %s: %s\n", table_word, directory.c_str(),
+    std::string quoted(directory.size() + 1, '\0');
+    quote_control_functions(quoted.data(), quoted.size(), directory.c_str());
+    platform::error_printf("%s: %s: %s\n", table_word, quoted.c_str(),
                            platform::last_error_text());
     return kCommandFailed;
   }

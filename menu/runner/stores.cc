@@ -6,6 +6,7 @@
 #include "menu/menufile/menu_model.h"
 #include "menu/runner/environment.h"
 #include "menu/runner/variables.h"
+#include "menu/terminal/control_text.h"
 #include "menu/terminal/keys.h"
 #include "platform/error_stream.h"
 #include "platform/own_environment.h"
@@ -30,7 +31,9 @@ void upper_case(char* text) {
 }
 
 void report_open_failure(const char* file_name, int error) {
-  platform::error_printf("%s: %s\n", file_name, std::strerror(error));
+  char quoted[kStoreBufferSize * 2];
+  quote_control_functions(quoted, sizeof quoted, file_name);
+  platform::error_printf("%s: %s\n", quoted, std::strerror(error));
 }
 
 // The file part of a file store, or the value of the variable it names
