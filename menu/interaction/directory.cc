@@ -1,6 +1,7 @@
 // Directory menus: the title, the directory prefix and one line per entry.
 #include "menu/interaction/directory.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -163,7 +164,9 @@ void directory_title(const char* pattern, char* title, char* prefix) {
 int list_directory(Menu* menu) {
   const char* pattern = menu->source != nullptr ? menu->source + 1 : nullptr;
   platform::DirSearch search;
-  bool done = pattern == nullptr || !platform::find_first(pattern, 0, &search);
+  // Only the entries the items can show are kept.
+  const size_t shown = static_cast<size_t>(std::max<int>(menu->last_selectable, 0));
+  bool done = pattern == nullptr || !platform::find_first(pattern, 0, &search, shown);
 
   char line[kEntryLineSize];
   char prefix[kEntryLineSize] = "";

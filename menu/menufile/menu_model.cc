@@ -23,7 +23,7 @@ namespace {
 constexpr int kFirstCapacity = 30;
 constexpr int kItemGrowth = 10;
 
-[[noreturn]] void out_of_memory() { exit_with_message(kExitNoMemory, kMsgAbnormal); }
+[[noreturn]] void out_of_memory() { exit_out_of_memory(); }
 
 // Empty slots: zero-filled, and no line of a source file behind them.
 void clear_slots(MenuItem* items, int from, int count) {

@@ -110,6 +110,7 @@ void write_usage(const char* program) {
 }
 
 int menu_main(int argc, char** argv) {
+  install_out_of_memory_exit();
   platform::console_encoding_start_messages();
   platform::default_child_signal();
   const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "";

@@ -66,10 +66,11 @@ class DirectoryTest : public ::testing::Test {
     ASSERT_EQ(utime(path.c_str(), &times), 0);
   }
 
-  std::vector<std::string> names(const std::string& pattern, int mask = 0) {
+  std::vector<std::string> names(const std::string& pattern, int mask = 0,
+                                 size_t limit = SIZE_MAX) {
     std::vector<std::string> out;
     platform::DirSearch search;
-    for (bool ok = platform::find_first(pattern.c_str(), mask, &search); ok;
+    for (bool ok = platform::find_first(pattern.c_str(), mask, &search, limit); ok;
          ok = platform::find_next(&search)) {
       out.push_back(platform::found_entry(search).name);
     }
@@ -141,6 +142,20 @@ TEST_F(DirectoryTest, SearchGivesPlainFilesInNameOrder) {
   EXPECT_FALSE(platform::find_next(&search));
   ASSERT_TRUE(platform::find_first((dir_ + "/readonly.txt").c_str(), 0, &search));
   EXPECT_EQ(platform::found_entry(search).attribute, platform::kAttrReadOnly);
+}
+
+TEST_F(DirectoryTest, SearchKeepsTheFirstMatchesInNameOrder) {
+  // Names made in an order unlike their sort order; what the mask leaves
+  // out (a directory, a FIFO) takes no place among the kept.
+  time_t when = local_time(2001, 2, 3, 4, 5, 6);
+  for (int i = 0; i < 40; ++i) make_file("f" + std::to_string((i * 17) % 40 + 10), 1, when);
+  fs::create_directory(dir_ + "/f0");
+  ASSERT_EQ(mkfifo((dir_ + "/f1").c_str(), 0600), 0);
+  EXPECT_EQ(names(dir_ + "/f*", 0, 3), (std::vector<std::string>{"f10", "f11", "f12"}));
+  EXPECT_EQ(names(dir_ + "/f*", platform::kAttrDirectory, 2),
+            (std::vector<std::string>{"f0", "f10"}));
+  EXPECT_EQ(names(dir_ + "/f*", 0, 100).size(), 40u);
+  EXPECT_TRUE(names(dir_ + "/f*", 0, 0).empty());
 }
 
 TEST_F(DirectoryTest, SearchFailsForMissingDirectoryOrNoMatch) {
