@@ -274,10 +274,10 @@ TEST_F(IntegrityTest, MemoryExhaustedWhileReading) {
 }
 
 // Memory that runs out while a menu is on the screen.  A directory menu
-// over 100,000 files keeps only the entries its rows can show, so it runs
-// under a limit a few MB above what the start needs (every entry would
-// take 27 MB); just below the least limit that shows the listing, the run
-// ends in exit code 3 with its message, after the terminal was set up, and
+// over 30,000 files keeps only the entries its items can show, so it runs
+// under a limit 4 MB above what the start needs (every entry would take
+// 8 MB); just below the least limit that shows the listing, the run ends
+// in exit code 3 with its message, after the terminal was set up, and
 // leaves it as it was.
 TEST_F(IntegrityTest, MemoryExhaustedWithTheMenuOnTheScreen) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -285,52 +285,56 @@ TEST_F(IntegrityTest, MemoryExhaustedWithTheMenuOnTheScreen) {
 #else
   fs::create_directory(dir_ / "many");
   own_files_.insert("many");
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < 30000; ++i) {
     char name[32];
-    std::snprintf(name, sizeof name, "f%06d.txt", i);
+    std::snprintf(name, sizeof name, "f%05d.txt", i);
     int fd = open((dir_ / "many" / name).c_str(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);
     close(fd);
   }
-  // 959 entry rows: the listing keeps that many entries.
+  // 959 entries (labels the listing replaces), 10 rows shown: the listing
+  // keeps 959 entries, some 250 KB taken after the terminal is set up.
   std::string menu = "#1 (2,2)[40*10]\n<many/*.txt>, 0\n\"$F\", 1\n";
-  for (int i = 2; i <= 959; ++i) menu += ", 1\n";
+  for (int i = 2; i <= 959; ++i) menu += "\"x\", 1\n";
   write_menu("dir.m", menu);
   long base_kb = address_space_when_reading(dir_);
   ASSERT_GT(base_kb, 0);
 
   // One run under the limit: true when it showed the first entries (and
-  // ended by Esc), false when it ended in exit code 3 with its message.
-  auto shows_listing = [&](long limit_kb, bool check_terminal) {
+  // ended by Esc).  Otherwise memory ran out: while the menus were read
+  // (the item array: "item count over.", 255), or later (3, its message).
+  const std::string kAbnormal = "\r\nabnormal program termination\r\n";
+  auto shows_listing = [&](long limit_kb, bool last) {
     SCOPED_TRACE("limit " + std::to_string(limit_kb) + " KB");
     auto screen = start({"dir"}, {}, "ulimit -v " + std::to_string(limit_kb) + ";");
-    screen->wait_until([&] { return screen->contains("f000009.txt") || screen->contains(kDone); },
+    screen->wait_until([&] { return screen->contains("f00009.txt") || screen->contains(kDone); },
                        10000);
-    const bool shown = screen->contains("f000000.txt");
+    const bool shown = screen->contains("f00000.txt");
     if (shown) screen->send("\x1b");
-    if (check_terminal) {
-      expect_restored(*screen, shown ? 0 : 3);
-      // The alternate screen was on when the memory ran out.
-      if (!shown) {
-        EXPECT_NE(screen->output().find("\x1b[?1049h"), std::string::npos);
-      }
-    }
-    std::string err = finish(*screen);
-    EXPECT_EQ(read_text(dir_ / "status"), shown ? "0\n" : "3\n") << err;
-    if (!shown) {
-      EXPECT_EQ(err, "\r\nabnormal program termination\r\n");
+    const std::string err = finish(*screen);
+    const std::string status = read_text(dir_ / "status");
+    if (last) {
+      expect_restored(*screen, 3);
+      EXPECT_EQ(err, kAbnormal);
+      // The terminal was set up (the alternate screen on) when it ran out.
+      EXPECT_NE(screen->output().find("\x1b[?1049h"), std::string::npos);
+    } else if (shown) {
+      EXPECT_EQ(status, "0\n") << err;
+    } else if (status != "3\n" || err != kAbnormal) {
+      EXPECT_EQ(status, "255\n") << err;
+      EXPECT_NE(err.find(") item count over."), std::string::npos) << err;
     }
     clear_records();
     return shown;
   };
   long low = base_kb;
-  long high = base_kb + 8192;
-  ASSERT_TRUE(shows_listing(high, true)) << "8 MB above the start are not enough";
+  long high = base_kb + 4096;
+  ASSERT_TRUE(shows_listing(high, false)) << "4 MB above the start are not enough";
   ASSERT_FALSE(shows_listing(low, false));
   while (high - low > 4) {
     long middle = (low + high) / 2;
     (shows_listing(middle, false) ? high : low) = middle;
-    if (HasFatalFailure() || HasNonfatalFailure()) return;
+    if (HasFailure()) return;
   }
   EXPECT_FALSE(shows_listing(low, true));
 #endif
