@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "menu/interaction/item_text.h"
@@ -34,11 +35,18 @@ int store_selection(Menu* menu, int index) {
     return -1;
   }
   char text[kStoreTextSize];
-  stored_label(text, sizeof text, menu->items[index]);
+  const MenuItem& item = menu->items[index];
+  stored_label(text, sizeof text, item);
   size_t length = std::strlen(text);
   while (length > 0 && is_white(text[length - 1])) text[--length] = '\0';
   const char* value = text;
-  if (const char* tab = std::strchr(text, '\t'); tab != nullptr) value = tab + 1;
+  if (item.data_label) {
+    // The template's tab, never one that came with the data.
+    const size_t from = static_cast<size_t>(std::max<int>(item.stored_from, 0));
+    value = text + std::min(from, length);
+  } else if (const char* tab = std::strchr(text, '\t'); tab != nullptr) {
+    value = tab + 1;
+  }
   while (is_white(*value)) ++value;
   return set_variable_from_selection(target, value);
 }

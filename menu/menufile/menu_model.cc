@@ -94,6 +94,7 @@ Menu* menu_find(const char* name) {
 
 void item_set_label(MenuItem* item, const char* text) {
   item->data_label = 0;
+  item->stored_from = 0;
   if (text == nullptr) {
     std::free(item->label);
     item->label = nullptr;

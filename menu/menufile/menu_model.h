@@ -39,6 +39,7 @@ struct MenuItem {
   char* command;           // command line for xsystem
   int32_t line_pos;        // position of the source line that filled the slot, or -1
   uint8_t data_label;      // the label is data (a file line, a directory entry): never expanded
+  int16_t stored_from;     // a data label's stored part: after the template's tab (0: all)
 };
 
 using MenuOperation = int (*)(Menu*);

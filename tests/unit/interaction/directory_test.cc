@@ -10,9 +10,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "menu/interaction/select_standard.h"
 #include "platform/dir_search.h"
 #include "tests/support/temp_dir.h"
 
@@ -307,6 +309,33 @@ TEST_F(DirectoryTest, ListingFillsTheEntriesAndEmptiesTheRest) {
   EXPECT_EQ(menu->items[2].label, nullptr);
   EXPECT_EQ(menu->items[2].kind, 0);
   EXPECT_EQ(menu->items[2].keys[3], 0);
+}
+
+TEST_F(DirectoryTest, AStoreTakesThePartAfterTheTemplatesTabOnly) {
+  // A name with a tab of its own, a variable reference and an escape
+  // sequence is stored whole: the template's tab, not the name's, marks
+  // the stored part.
+  const std::string name = "x\t$(HOME)\x1b[2J.txt";
+  make_file(name, 1, local_time(2001, 1, 1, 0, 0, 0));
+  Menu* menu = directory_menu(dir_ + "/x*.txt", 1, kStandardMenu);
+  menu->items[1].code = 1;
+  menu->items[0].output = dup_string((">" + dir_ + "/stored").c_str());
+  struct Case {
+    const char* format;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"$F\t$P$F", dir_ + "/" + name},
+      {"$F", name},  // no tab in the template: the whole line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    menu->entry_format = dup_string(c.format);
+    list_directory(menu);
+    ASSERT_EQ(store_selection(menu, 1), 0);
+    std::ifstream in(dir_ + "/stored", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.stored + "\n");
+  }
 }
 
 TEST_F(DirectoryTest, HotKeyMenuKeepsItsKeysAndPlainTitleStays) {
