@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -330,6 +331,7 @@ TEST_F(DirectoryTest, AStoreTakesThePartAfterTheTemplatesTabOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
+    std::free(menu->entry_format);
     menu->entry_format = dup_string(c.format);
     list_directory(menu);
     ASSERT_EQ(store_selection(menu, 1), 0);
