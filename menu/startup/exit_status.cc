@@ -33,9 +33,17 @@ void write_message(const char* message) {
   }
 }
 
+// The reserve goes back before the terminal is put back: a fatal exit may
+// come from a shortage that was not noticed as one (the runner's own).
+void release_reserve() {
+  std::free(reserve);
+  reserve = nullptr;
+}
+
 }  // namespace
 
 void exit_with_message(int code, const char* message) {
+  release_reserve();
   platform::run_exit_hooks();
   if (message != nullptr) write_message(message);
   finish(code);
@@ -56,8 +64,7 @@ void exit_program(int code) {
 }
 
 void exit_out_of_memory() {
-  std::free(reserve);
-  reserve = nullptr;
+  release_reserve();
   // An allocation that fails on the way out throws instead of coming back.
   std::set_new_handler(nullptr);
   try {

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "menu/interaction/main_loop.h"
 #include "menu/interaction/menu_operations.h"
 #include "menu/menufile/menu_reader.h"
 #include "menu/runner/environment.h"
 #include "menu/startup/exit_status.h"
+#include "menu/terminal/control_text.h"
 #include "menu/terminal/screen.h"
 #include "menu/terminal/termcap_setup.h"
 #include "platform/console_encoding_stage.h"
@@ -103,7 +105,8 @@ Menu* choose_start_menu(const char* start_name) {
 }
 
 void write_usage(const char* program) {
-  platform::error_puts(program);
+  std::string quoted(std::strlen(program) + 1, '\0');
+  platform::error_puts(quote_control_functions(quoted.data(), quoted.size(), program));
   char text[sizeof kUsageText];
   int length = std::snprintf(text, sizeof text, kUsageText, MenuMark, MenuMark, MenuMark, MenuMark);
   if (length > 0) platform::error_write(text, static_cast<size_t>(length));

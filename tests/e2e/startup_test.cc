@@ -151,6 +151,9 @@ TEST_F(StartupE2eTest, NoArgumentsShowTheUsageTextAsTyped) {
   EXPECT_EQ(result.code, 255);
   EXPECT_EQ(result.err, usage("./some/where/menu"));
   EXPECT_EQ(result.out, "");
+  // Control characters of the path as typed are shown as '?'.
+  result = run_menu({.argv = {"./\x1b]0;title\x07menu"}, .cwd = dir_.string()});
+  EXPECT_EQ(result.err, usage("./?]0;title?menu"));
 }
 
 TEST_F(StartupE2eTest, UnusableCommandLines) {
