@@ -1,5 +1,6 @@
-// The input loop and its line editor.  Typing overwrites; the cursor and
-// the erasing keys move over double-byte characters as one.
+// The input loop and its line editor.  Typing overwrites (Insert switches
+// to inserting and back); the cursor and the erasing keys move over
+// double-byte characters as one.
 #include "menu/interaction/input_menu.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@ struct Editor {
   Menu* menu;
   MenuItem* item;
   bool visible;
+  int index;        // the edited item
+  int offset;       // the field's first byte in the row's text
   int column, row;  // screen place of the field's first byte
   int length;       // L: the field's length in bytes
   char text[kEditBufferSize];
@@ -31,6 +34,9 @@ struct Editor {
 
 // The editor a terminal resize repaints.
 Editor* active_editor = nullptr;
+
+// Typing inserts instead of overwriting; Insert switches, for the run.
+bool insert_mode = false;
 
 bool is_trail_at(const Editor& ed, int index) {
   return sjis_byte_type(ed.text, static_cast<size_t>(index)) == SjisByte::kTrail;
@@ -104,18 +110,51 @@ void key_right(Editor* ed) {
 
 void key_type(Editor* ed, int byte) {
   if (ed->p >= ed->length) return;
+  if (insert_mode && ed->p < ed->e) {
+    if (ed->e >= ed->length) return;  // the field is full
+    std::memmove(ed->text + ed->p + 1, ed->text + ed->p, static_cast<size_t>(ed->e - ed->p));
+    ed->text[++ed->e] = '\0';
+    put_field_byte(*ed, static_cast<char>(byte));
+    ed->text[ed->p++] = static_cast<char>(byte);
+    show_rest(*ed, 0);
+    return;
+  }
   put_field_byte(*ed, static_cast<char>(byte));
   ed->text[ed->p++] = static_cast<char>(byte);
+}
+
+// Home and End: the cursor to the start or the end of the text.
+void key_home_end(Editor* ed, int key) {
+  ed->p = key == kKeyHome ? 0 : ed->e;
+  scr_move(ed->column + ed->p, ed->row);
+}
+
+// Ctrl-U: the field empties.
+void key_erase_all(Editor* ed) {
+  scr_move(ed->column, ed->row);
+  for (int i = 0; i < ed->e; ++i) scr_putc(' ');
+  scr_move(ed->column, ed->row);
+  std::memset(ed->text, 0, sizeof ed->text);
+  ed->p = ed->e = 0;
 }
 
 // A byte that is no control character (those are 01h-1Fh and 7Fh).
 bool is_typed_byte(int key) { return key >= 0x20 && key <= 0xFF && key != 0x7F; }
 
-// A resize redrew the menus: the field's text and the cursor come back.
+// The field's place on the screen, from where the menu lies now.
+void place_field(Editor* ed) {
+  ed->column = ed->menu->x + frame_piece_width(ed->menu) + ed->offset;
+  ed->row = ed->menu->y + ed->index - ed->menu->top;
+}
+
+// A resize redrew the menus, perhaps in another place: the field's text
+// and the cursor come back.
 void repaint_field(Menu*) {
   if (active_editor == nullptr) return;
-  const Editor& ed = *active_editor;
+  Editor& ed = *active_editor;
+  place_field(&ed);
   scr_move(ed.column, ed.row);
+  scr_save_cursor();
   show_field_text(ed.text, ed.visible);
   scr_move(ed.column + ed.p, ed.row);
   scr_cursor(1);
@@ -154,8 +193,9 @@ void set_up_field(Editor* ed, int index) {
     cut_at_char_boundary(ed->item->value, width);
   }
   ed->length = std::min({ed->length, width, kFieldMax});
-  ed->column = menu->x + frame_piece_width(menu) + offset;
-  ed->row = menu->y + index;
+  ed->index = index;
+  ed->offset = offset;
+  place_field(ed);
   scr_move(ed->column, ed->row);
   scr_cursor(1);
 
@@ -233,6 +273,16 @@ int edit_input_field(Menu* menu, int index) {
         break;
       case kKeyRight:
         key_right(&ed);
+        break;
+      case kKeyHome:
+      case kKeyEnd:
+        key_home_end(&ed, k);
+        break;
+      case kKeyInsert:
+        insert_mode = !insert_mode;
+        break;
+      case kCtrlU:
+        key_erase_all(&ed);
         break;
       default:
         if (is_typed_byte(k)) key_type(&ed, k);

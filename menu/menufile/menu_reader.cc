@@ -1,5 +1,6 @@
 #include "menu/menufile/menu_reader.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -63,6 +64,33 @@ int read_body(Reader* reader, Menu* menu) {
   }
 }
 
+// A KEY line for keys of many bytes can be longer than one piece: its
+// further pieces are read into `joined` (the line and its pieces, each
+// counted as a line) and the whole line is returned.  Any other line, a
+// header above all, is returned as it is.
+const char* whole_key_line(Reader* reader, char* joined, size_t size) {
+  const char* line = reader->line;
+  if (std::strlen(line) < static_cast<size_t>(kLinePieceSize) ||
+      std::strncmp(line + 1, "KEY", 3) != 0 || reads_as_header(line)) {
+    return line;
+  }
+  size_t length = std::strlen(line);
+  std::memcpy(joined, line, length + 1);
+  char piece[kLineBufferSize];
+  bool cut = true;
+  while (cut && reader->file->read_line(piece, sizeof piece) != 0) {
+    ++reader->line_number;
+    char* line_feed = std::strchr(piece, '\n');
+    if (line_feed != nullptr) *line_feed = '\0';
+    cut = line_feed == nullptr && std::strlen(piece) == static_cast<size_t>(kLinePieceSize);
+    const size_t n = std::min(std::strlen(piece), size - 1 - length);
+    std::memcpy(joined + length, piece, n);
+    length += n;
+    joined[length] = '\0';
+  }
+  return joined;
+}
+
 void end_menu(Reader* reader, Menu* menu) {
   menu_finish(menu);
   menu->file_name = reader->path;
@@ -83,6 +111,14 @@ int read_menu_line(platform::TextFile* file, char* buffer, int* line_number) {
     if (buffer[0] == MenuMark) return kLineMark;
     return kLineBody;
   }
+}
+
+bool reads_as_header(const char* line) {
+  const char* text = line[0] != '\0' ? line + 1 : line;
+  char name[kNameSize];
+  int x = 0;
+  int y = 0;
+  return scan_pattern(text, "%[^ ] (%d,%d)", {{name, sizeof name}, &x, &y}) == 3;
 }
 
 Menu* parse_mark_line(const char* line) {
@@ -122,8 +158,11 @@ int read_menu_file(const char* file_name, const char* program_path, MenuSearch s
   reader.file = open_menu_file(reader.path, program_path != nullptr ? program_path : "", search);
   if (reader.file == nullptr) return 1;
   int line_class = read_menu_line(reader.file, reader.line, &reader.line_number);
+  char key_line[kKeyLineSize];
   while (line_class != kLineEnd) {
-    Menu* menu = line_class == kLineMark ? parse_mark_line(reader.line) : nullptr;
+    Menu* menu = line_class == kLineMark
+                     ? parse_mark_line(whole_key_line(&reader, key_line, sizeof key_line))
+                     : nullptr;
     if (menu == nullptr) {
       line_class = read_menu_line(reader.file, reader.line, &reader.line_number);
       continue;

@@ -10,6 +10,9 @@
 // Each read takes at most this many bytes of a physical line.
 constexpr int kLinePieceSize = 126;
 constexpr int kLineBufferSize = kLinePieceSize + 1;
+// A KEY line is read whole, up to this size with its NUL: eighteen keys of
+// up to 16 bytes each fit.
+constexpr size_t kKeyLineSize = 1024;
 // Menu file names and the paths they are found under, NUL included.
 constexpr size_t kFileNameSize = 128;
 
@@ -61,6 +64,9 @@ int split_fields(const char* line, FieldStore* store);
 // Adds the item of one line to the menu being read: 0 added or ignored, 1
 // not an item line, or an ItemError.
 int parse_item(Menu* menu, const FieldStore* store);
+
+// True when a mark line reads as a menu header.
+bool reads_as_header(const char* line);
 
 // A mark line (the mark at position 0): the new menu for a header; any
 // other line goes to parse_directive and gives null.
