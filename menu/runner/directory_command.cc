@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "menu/runner/command_tail.h"
-#include "menu/terminal/control_text.h"
 #include "menu/runner/program_search.h"
+#include "menu/terminal/control_text.h"
 #include "platform/error_stream.h"
 #include "platform/posix/fd_io.h"
 #include "platform/process.h"
@@ -37,9 +37,7 @@ int run_change_directory(const CommandStage* stage, const char* table_word) {
     return 0;
   }
   if (!platform::change_directory(directory.c_str())) {
-    std::string quoted(directory.size() + 1, '\0');
-    quote_control_functions(quoted.data(), quoted.size(), directory.c_str());
-    platform::error_printf("%s: %s: %s\n", table_word, quoted.c_str(),
+    platform::error_printf("%s: %s: %s\n", table_word, quoted_text(directory.c_str()).c_str(),
                            platform::last_error_text());
     return kCommandFailed;
   }

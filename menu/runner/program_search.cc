@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "menu/runner/command_tail.h"
+#include "menu/terminal/control_text.h"
 #include "platform/error_stream.h"
 #include "platform/process.h"
 #include "platform/program_files.h"
@@ -109,13 +110,14 @@ int find_and_run(CommandStage* stage) {
 void report_start_failure(const CommandStage* stage) {
   const char* word = stage->program;
   if (start_failure.noted) {
-    platform::error_printf("%s: %s: %s\n", kShellName, start_failure.path.c_str(),
+    platform::error_printf("%s: %s: %s\n", kShellName,
+                           quoted_text(start_failure.path.c_str()).c_str(),
                            start_failure.reason.c_str());
   } else if (has_path_separator(word)) {
     const char* reason = platform::program_file_text(platform::check_program_file(word));
-    platform::error_printf("%s: %s: %s\n", kShellName, word, reason);
+    platform::error_printf("%s: %s: %s\n", kShellName, quoted_text(word).c_str(), reason);
   } else if (word[0] != '\0' || stage->arguments[0] != '\0') {
-    platform::error_printf("%s: %s: command not found\n", kShellName, word);
+    platform::error_printf("%s: %s: command not found\n", kShellName, quoted_text(word).c_str());
   }
 }
 

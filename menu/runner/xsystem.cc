@@ -8,6 +8,7 @@
 #include "menu/runner/command_tail.h"
 #include "menu/runner/program_search.h"
 #include "menu/runner/redirection.h"
+#include "menu/terminal/control_text.h"
 #include "platform/error_stream.h"
 #include "platform/process.h"
 
@@ -17,7 +18,7 @@ constexpr char kWriteTemplate[] = "p1XXXXXX";
 constexpr char kReadTemplate[] = "p2XXXXXX";
 
 void report_set_up_failure() {
-  platform::error_printf("%s: %s\n", kShellName, redirection_failure());
+  platform::error_printf("%s: %s\n", kShellName, quoted_text(redirection_failure()).c_str());
 }
 
 // Sets up the stage's handles; false when one of them could not be.

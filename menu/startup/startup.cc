@@ -117,8 +117,7 @@ Menu* choose_start_menu(const char* start_name) {
 }
 
 void write_usage(const char* program) {
-  std::string quoted(std::strlen(program) + 1, '\0');
-  platform::error_puts(quote_control_functions(quoted.data(), quoted.size(), program));
+  platform::error_puts(quoted_text(program).c_str());
   char text[sizeof kUsageText];
   int length = std::snprintf(text, sizeof text, kUsageText, MenuMark, MenuMark, MenuMark, MenuMark);
   if (length > 0) platform::error_write(text, static_cast<size_t>(length));

@@ -1,5 +1,7 @@
 #include "menu/terminal/control_text.h"
 
+#include <cstring>
+
 namespace {
 
 bool texts_are_utf8 = false;
@@ -44,6 +46,12 @@ char* blank_control_functions(char* text) {
     p += length;
   }
   return text;
+}
+
+std::string quoted_text(const char* text) {
+  std::string out(std::strlen(text) + 1, '\0');
+  out.resize(std::strlen(quote_control_functions(out.data(), out.size(), text)));
+  return out;
 }
 
 char* quote_control_functions(char* out, size_t size, const char* text) {

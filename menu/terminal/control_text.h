@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 // The text model: Shift-JIS unless a UTF-8 one is set.
 void set_control_text_utf8(bool utf8);
@@ -26,3 +27,5 @@ char* blank_control_functions(char* text);
 // For messages: a copy of text in out (size bytes, cut at size - 1) with
 // each control function written as one '?'.
 char* quote_control_functions(char* out, size_t size, const char* text);
+// The same, whole, for a text of any length.
+std::string quoted_text(const char* text);

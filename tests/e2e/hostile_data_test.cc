@@ -100,4 +100,26 @@ TEST_F(HostileDataTest, LinesOfATextFile) {
   }
 }
 
+TEST_F(HostileDataTest, MessagesQuoteControlCharacters) {
+  // Values that carry an escape sequence into a command's program word and
+  // into a redirection's file name: the runner's messages show '?'.
+  write_menu("cmd.m",
+             "#1 (2,2)[30]\n"
+             "'Commands', 0\n"
+             "'Program', #1, !'$(EVIL)'\n"
+             "'Redirect', 5, !'echo x >none/$(EVIL)'\n");
+  const std::string evil = "EVIL=\x1b]52;c;SGk\x07x";
+  auto screen = start({"cmd"}, {evil});
+  menu_in(*screen, "Redirect");
+  screen->send("\r");  // the program: not found, and the menu comes back
+  ASSERT_TRUE(screen->wait_for_text("Redirect")) << screen->text();
+  screen->send("R\r");
+  const std::string err = finish(*screen);
+  expect_restored(*screen, 5);
+  EXPECT_NE(err.find(": ?]52;c;SGk?x: command not found\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("none/?]52;c;SGk?x"), std::string::npos) << err;
+  EXPECT_EQ(err.find_first_of("\x1b\x07"), std::string::npos) << err;
+  expect_no_injection(*screen);
+}
+
 }  // namespace
