@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "menu/runner/command_tail.h"
+#include "menu/runner/interpreter_line.h"
 #include "platform/process.h"
 #include "platform/program_files.h"
 
@@ -39,7 +40,7 @@ bool has_path_separator(const char* word) {
 
 // Starts the program file with the stage's arguments split the C run-time way.
 int run_program_file(const char* path, const CommandStage* stage) {
-  std::vector<std::string> arguments = split_command_tail(stage->arguments);
+  std::vector<std::string> arguments = split_command_tail(stage->arguments, stage->arguments_mask);
   std::vector<const char*> argv{path};
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
   argv.push_back(nullptr);
@@ -154,9 +155,7 @@ int run_via_interpreter(CommandStage* stage) {
   const char option[] = {switch_character(), 'c', '\0'};
   // A POSIX shell takes the command as one argument: the program word and
   // the argument text joined by a blank, as a command tail would hold them.
-  std::string command = stage->program;
-  command += ' ';
-  command += stage->arguments;
+  std::string command = interpreter_command(stage);
   const char* argv[] = {interpreter, option, command.c_str(), nullptr};
   int result = platform::run_program(interpreter, argv);
   return result >= 0 ? result : kRunNoInterpreter;

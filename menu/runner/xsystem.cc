@@ -36,8 +36,10 @@ int run_with_handles(CommandStage* stage, PipeFile& write_pipe, HandleSlots& slo
 
 }  // namespace
 
-int xsystem(const char* command_line) {
-  split_pipeline(command_line);
+int xsystem(const char* command_line) { return xsystem(command_line, nullptr); }
+
+int xsystem(const char* command_line, const char* value_mask) {
+  split_pipeline(command_line, value_mask);
   PipeFile write_pipe = pipe_file_begin(kWriteTemplate);
   PipeFile read_pipe = pipe_file_begin(kReadTemplate);
   HandleSlots slots;
