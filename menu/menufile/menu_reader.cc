@@ -37,10 +37,25 @@ struct Reader {
   }
 };
 
+// After a full piece: reads the rest of the physical line up to and with
+// its line feed; true when there was nothing before the line feed (or the
+// end of the file).
+bool rest_of_line_is_empty(platform::TextFile* file) {
+  int byte = file->get_byte();
+  if (byte == '\n' || byte < 0) return true;
+  while (byte != '\n' && byte >= 0) byte = file->get_byte();
+  return false;
+}
+
 int16_t to_int16(int value) {
   if (value > INT16_MAX) return INT16_MAX;
   if (value < INT16_MIN) return INT16_MIN;
   return static_cast<int16_t>(value);
+}
+
+[[noreturn]] void refuse_long_line(const Reader* reader) {
+  exit_with_format(kExitError, kMsgFileError, reader->path, reader->line_number, kMsgLineTooLong,
+                   reader->line);
 }
 
 // Reads the item lines of a menu; returns the class of the line that ended
@@ -49,6 +64,7 @@ int read_body(Reader* reader, Menu* menu) {
   FieldStore store;
   for (;;) {
     int line_class = read_menu_line(reader->file, reader->line, &reader->line_number);
+    if (line_class == kLineTooLong) refuse_long_line(reader);
     if (line_class != kLineBody) return line_class;
     if (split_fields(reader->line, &store) == 0) return kLineEmpty;
     int result = parse_item(menu, &store);
@@ -70,11 +86,15 @@ void end_menu(Reader* reader, Menu* menu) {
 
 int read_menu_line(platform::TextFile* file, char* buffer, int* line_number) {
   for (;;) {
-    if (file->read_line(buffer, kLineBufferSize) == 0) return kLineEnd;
+    size_t length = file->read_line(buffer, kLineBufferSize);
+    if (length == 0) return kLineEnd;
     ++*line_number;
+    const bool too_long = length == kLinePieceSize && buffer[length - 1] != '\n' &&
+                          !rest_of_line_is_empty(file);
     char* line_feed = std::strchr(buffer, '\n');
     if (line_feed != nullptr) *line_feed = '\0';
     if (buffer[0] == ';') continue;
+    if (too_long) return kLineTooLong;
     if (buffer[0] == '\0') return kLineEmpty;
     if (buffer[0] == MenuMark) return kLineMark;
     return kLineBody;
@@ -119,6 +139,8 @@ int read_menu_file(const char* file_name, const char* program_path) {
   if (reader.file == nullptr) return 1;
   int line_class = read_menu_line(reader.file, reader.line, &reader.line_number);
   while (line_class != kLineEnd) {
+    // A long line outside a menu body is ignored whole, as a short one is.
+    if (line_class == kLineTooLong && reader.line[0] == MenuMark) refuse_long_line(&reader);
     Menu* menu = line_class == kLineMark ? parse_mark_line(reader.line) : nullptr;
     if (menu == nullptr) {
       line_class = read_menu_line(reader.file, reader.line, &reader.line_number);

@@ -12,8 +12,13 @@ constexpr int kLineBufferSize = kLinePieceSize + 1;
 // Menu file names and the paths they are found under, NUL included.
 constexpr size_t kFileNameSize = 128;
 
-// The classes of read_menu_line.
-enum LineClass : int { kLineEnd = -1, kLineBody = 0, kLineEmpty = 1, kLineMark = 2 };
+// The classes of read_menu_line.  kLineTooLong: a line that is not a
+// comment and longer than a piece; the buffer holds its first piece.
+enum LineClass : int { kLineEnd = -1, kLineBody = 0, kLineEmpty = 1, kLineMark = 2, kLineTooLong = 3 };
+
+// The message for a header, a directive or an item line longer than a
+// piece: such a line is never taken in part.
+inline constexpr char kMsgLineTooLong[] = "line too long.";
 
 // The fields of one line: at most 11, and 128 bytes of field text, where
 // each field takes its text and two bytes.  Fields beyond these are dropped
@@ -49,7 +54,9 @@ const char* item_error_message(int code);
 int read_menu_file(const char* file_name, const char* program_path);
 
 // Reads the next line that is not a comment into buffer (kLineBufferSize
-// bytes), its first line feed removed, and counts every piece read.
+// bytes), its first line feed removed, and counts every line read.  A line
+// is read whole: a comment of any length is skipped, and any other line
+// longer than a piece gives kLineTooLong with its first piece.
 int read_menu_line(platform::TextFile* file, char* buffer, int* line_number);
 
 // Cuts a line into fields; returns their number.
