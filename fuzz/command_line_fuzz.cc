@@ -52,7 +52,8 @@ std::string shape(const CommandStage* first) {
     out += stage->output_file ? std::to_string(length_of(stage->output_file)) : "-";
     out += stage->output_mode == platform::HandleMode::kWriteAppend ? "a" : "t";
     for (int n = 0; n < kManagedHandles; ++n) out += static_cast<char>('0' + stage->handle_map[n]);
-    for (const std::string& argument : split_command_tail(stage->arguments, stage->arguments_mask)) {
+    for (const std::string& argument :
+         split_command_tail(stage->arguments, stage->arguments_mask)) {
       out += ':' + std::to_string(argument.size());
     }
     out += '|';

@@ -89,8 +89,8 @@ int read_menu_line(platform::TextFile* file, char* buffer, int* line_number) {
     size_t length = file->read_line(buffer, kLineBufferSize);
     if (length == 0) return kLineEnd;
     ++*line_number;
-    const bool too_long = length == kLinePieceSize && buffer[length - 1] != '\n' &&
-                          !rest_of_line_is_empty(file);
+    const bool too_long =
+        length == kLinePieceSize && buffer[length - 1] != '\n' && !rest_of_line_is_empty(file);
     char* line_feed = std::strchr(buffer, '\n');
     if (line_feed != nullptr) *line_feed = '\0';
     if (buffer[0] == ';') continue;

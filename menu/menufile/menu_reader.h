@@ -14,7 +14,13 @@ constexpr size_t kFileNameSize = 128;
 
 // The classes of read_menu_line.  kLineTooLong: a line that is not a
 // comment and longer than a piece; the buffer holds its first piece.
-enum LineClass : int { kLineEnd = -1, kLineBody = 0, kLineEmpty = 1, kLineMark = 2, kLineTooLong = 3 };
+enum LineClass : int {
+  kLineEnd = -1,
+  kLineBody = 0,
+  kLineEmpty = 1,
+  kLineMark = 2,
+  kLineTooLong = 3
+};
 
 // The message for a header, a directive or an item line longer than a
 // piece: such a line is never taken in part.

@@ -57,13 +57,12 @@ char* masked_finish(MaskedStore& store, char** mask) {
 }
 
 // Copies a word from p up to its end; returns the position after it.
-const char* read_word(const Source& source, const char* p, size_t step, char** word,
-                      char** mask) {
+const char* read_word(const Source& source, const char* p, size_t step, char** word, char** mask) {
   MaskedStore store = masked_begin(step, mask != nullptr && source.mask != nullptr);
   for (; !source.ends_word(p); ++p) masked_add(store, source, p);
-  char* unused_mask = nullptr;
-  *word = masked_finish(store, mask != nullptr ? mask : &unused_mask);
-  std::free(unused_mask);
+  char* word_mask = nullptr;
+  *word = masked_finish(store, &word_mask);
+  if (mask != nullptr) *mask = word_mask;
   return p;
 }
 

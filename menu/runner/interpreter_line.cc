@@ -28,8 +28,8 @@ struct ShellState {
 // A byte of a value that the shell may see unquoted right after a
 // backslash: the backslash then only keeps it literal.
 bool plain_after_backslash(unsigned char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-         c >= 0x80 || std::strchr("_-./,:@%+=", c) != nullptr;
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80 ||
+         std::strchr("_-./,:@%+=", c) != nullptr;
 }
 
 void append_single_quoted_body(std::string& out, const char* bytes, size_t length) {

@@ -195,8 +195,8 @@ TEST_F(BadInputTest, CommandLineOf127BytesWithEveryRedirection) {
       "cat <in >o1 2>&1 9>&0 | cat >>o2 | tr a b <in >o3 | cat 2>&1 >o4 3>&2";
   const std::string pad(127 - command.size(), ' ');
   write_file("in", "banana\n");
-  write_menu("cmd.m", "#1 (5,3)[20]\n'Commands', 0\n'Run', !'" + command +
-                          "$(PAD)'\n'Long', !'$(LONG)'\n");
+  write_menu("cmd.m",
+             "#1 (5,3)[20]\n'Commands', 0\n'Run', !'" + command + "$(PAD)'\n'Long', !'$(LONG)'\n");
   auto screen = start({"cmd"}, {"PAD=" + pad});
   menu_in(*screen, "Run");
   screen->send("\r");

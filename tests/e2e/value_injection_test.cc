@@ -28,13 +28,14 @@ TEST_F(ValueInjectionTest, ChosenNamesReachTheCommandAsFileNames) {
   // The first stage runs cat directly, the second echo through /bin/sh;
   // names with blanks are double-quoted, to stay one word.
   const std::string title = "#dir (1,1)[50*3]\n<files/*>, 0, %CHOSEN\n";
-  write_menu("dir.m", title + "'$F', !'cat files/$(CHOSEN) > cat.out | echo $(CHOSEN) > echo.out'\n");
-  write_menu("quoted.m", title + "'$F', !'cat \"files/$(CHOSEN)\" > cat.out | "
-                                 "echo \"$(CHOSEN)\" > echo.out'\n");
+  write_menu("dir.m",
+             title + "'$F', !'cat files/$(CHOSEN) > cat.out | echo $(CHOSEN) > echo.out'\n");
+  write_menu("quoted.m", title +
+                             "'$F', !'cat \"files/$(CHOSEN)\" > cat.out | "
+                             "echo \"$(CHOSEN)\" > echo.out'\n");
   const char* names[] = {
-      "evil.sh|sh", "`touch X`.txt", "a > b",  "x;y",     "\"q\"", "it's",
-      "<in",        "2>&1",          "a|b>c<d", "$HOME",  "t'\"`", "*",
-      "x y",        "\"a b\" c",
+      "evil.sh|sh", "`touch X`.txt", "a > b", "x;y",   "\"q\"", "it's", "<in",
+      "2>&1",       "a|b>c<d",       "$HOME", "t'\"`", "*",     "x y",  "\"a b\" c",
   };
   fs::create_directory(dir_ / "files");
   own_files_.insert("files");
@@ -58,7 +59,8 @@ TEST_F(ValueInjectionTest, ChosenNamesReachTheCommandAsFileNames) {
 }
 
 TEST_F(ValueInjectionTest, AValueSplitsAtBlanksUnlessDoubleQuoted) {
-  write_menu("ed.m", "#1 (1,1)[30]\n'Values', 0\n'Edit', !'$(EDITOR) file \"$(V)\" $(V) > ed.out'\n");
+  write_menu("ed.m",
+             "#1 (1,1)[30]\n'Values', 0\n'Edit', !'$(EDITOR) file \"$(V)\" $(V) > ed.out'\n");
   auto screen = start({"ed"}, {path_with_probe(), "EDITOR=argv_probe -R", "V=a b"});
   menu_in(*screen, "Edit");
   screen->send("E\r");
@@ -77,8 +79,7 @@ TEST_F(ValueInjectionTest, ACommandThatDoesNotFitIsNotRun) {
   const std::string dir(122, 'd');
   fs::create_directories(dir_ / dir / "cache");
   write_file(dir + "/keep", "");
-  write_menu("clean.m",
-             "#m (1,1)[30]\n'Clean', 0\n'Clean cache', #m, !'rm -rf $(D)/cache'\n");
+  write_menu("clean.m", "#m (1,1)[30]\n'Clean', 0\n'Clean cache', #m, !'rm -rf $(D)/cache'\n");
   auto screen = start({"clean"}, {"D=" + dir});
   menu_in(*screen, "Clean cache");
   screen->send("C\r");
@@ -107,8 +108,8 @@ TEST_F(ValueInjectionTest, MenuFileLinesAreNeverRunInPieces) {
   const std::string tail(130, 'x');
   const std::string full = "'Touch', !'touch made' " + std::string(126 - 23, ' ');
   ASSERT_EQ(full.size(), 126u);
-  write_menu("ok.m", "#1 (1,1)[30]\n; " + tail + "#2 (1,1)\n'Long lines', 0\n" + full +
-                         "\n'Quit', 7\n");
+  write_menu("ok.m",
+             "#1 (1,1)[30]\n; " + tail + "#2 (1,1)\n'Long lines', 0\n" + full + "\n'Quit', 7\n");
   auto ok = start({"ok"});
   menu_in(*ok, "Quit");
   ok->send("Q\r");

@@ -118,8 +118,9 @@ TEST_F(MenuReaderTest, LongLinesAreReadWholeOrRefused) {
   menu_model_reset();
   const std::string full = "'" + std::string(124, 'c') + "'";
   ASSERT_EQ(full.size(), 126u);
-  ASSERT_EQ(read_text(dos({"text " + tail + "#evil (1,1)", "#m (1,1)", "'T', 0", full, "'after', 1"})),
-            -1);
+  ASSERT_EQ(
+      read_text(dos({"text " + tail + "#evil (1,1)", "#m (1,1)", "'T', 0", full, "'after', 1"})),
+      -1);
   EXPECT_EQ(menu_table.menu_count, 1);
   Menu* menu = menu_find("m");
   ASSERT_EQ(menu->last_item, 2);

@@ -105,10 +105,10 @@ TEST_F(VariablesTest, CommandExpansionMarksValuesAndRefusesWhatDoesNotFit) {
       {"cd $(home)\t", 128, true, "cd C:\\USR ", "000 111111 0"},
       {"[$(TABBED)]", 128, true, "[a\tb]", "01110"},
       {"$(NOSUCH)$(EMPTY)x", 128, true, "x", "0"},
-      {"$(HOME)", 7, true, "C:\\USR", "111111"},         // exact fit
-      {"ab$(NOSUCH)", 3, true, "ab", "00"},                // nothing to add
-      {"$(HOME)x", 7, false, "C:\\USR", "111111"},       // a byte too many
-      {"ab$(HOME)cd", 6, false, "abC:\\", "00111"},      // a value cut
+      {"$(HOME)", 7, true, "C:\\USR", "111111"},     // exact fit
+      {"ab$(NOSUCH)", 3, true, "ab", "00"},          // nothing to add
+      {"$(HOME)x", 7, false, "C:\\USR", "111111"},   // a byte too many
+      {"ab$(HOME)cd", 6, false, "abC:\\", "00111"},  // a value cut
       {"abcdefgh", 6, false, "abcde", "00000"},
   };
   for (const Case& c : cases) {
