@@ -21,6 +21,7 @@ struct ShellState {
   std::vector<Frame> frames{Frame{Quote::kNone, 0, 0}};
   bool escaped = false;
   bool after_dollar = false;  // the last byte was a '$' that takes what follows
+  bool in_comment = false;
 
   Frame& top() { return frames.back(); }
 };
@@ -47,10 +48,29 @@ bool written(const std::string& text, const std::string& mask, size_t i, char c)
   return i < text.size() && text[i] == c && mask[i] == 0;
 }
 
+// A '#' at the start of a word, outside quotes, begins a comment: up to a
+// line feed, or to the backquote that ends the substitution it stands in.
+// True when the byte c, to follow `out`, is part of a comment.
+bool take_comment(ShellState& state, char c, const std::string& out) {
+  if (state.in_comment) {
+    if (c == '\n' || (c == '`' && state.top().closer == '`')) state.in_comment = false;
+    return state.in_comment || c == '\n';
+  }
+  if (c != '#' || state.escaped || state.top().quote != Quote::kNone) return false;
+  state.in_comment = out.empty() || std::strchr(" \t\n;&|(`", out.back()) != nullptr;
+  return state.in_comment;
+}
+
 // The byte at i, as written: it moves the shell's state.
 void take_syntax(ShellState& state, const std::string& text, const std::string& mask, size_t& i,
                  std::string& out) {
   const char c = text[i];
+  if (take_comment(state, c, out)) {
+    out += c;
+    state.escaped = false;
+    state.after_dollar = false;
+    return;
+  }
   out += c;
   const bool was_escaped = state.escaped;
   state.escaped = false;
@@ -101,6 +121,9 @@ void take_syntax(ShellState& state, const std::string& text, const std::string& 
 
 // A run of value bytes, written so that the shell reads it literally.
 void take_value(ShellState& state, const char* bytes, size_t length, std::string& out) {
+  // Within a comment a value does nothing: it is left out (a line feed in
+  // it would end the comment).
+  if (state.in_comment) return;
   const Quote quote = state.top().quote;
   if (state.escaped && quote == Quote::kAnsi) {
     // Completes an escaped backslash, so that the quote below closes.

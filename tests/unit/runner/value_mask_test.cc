@@ -146,6 +146,9 @@ TEST_F(ValueMaskShell, TheShellReadsValuesLiterally) {
       {"`echo {a'b;touch X}`", {"a'b;touch", "X"}},
       {"\"`echo \"{x\"; touch X; \"}\"`\"", {"x\"; touch X; \""}},
       {"\"$(echo \"{)\"; touch X; (\"}\")\"", {")\"; touch X; (\""}},
+      {"a #{\ntouch X}", {"a"}},  // a value in a comment is left out
+      {"a{ }#{\ntouch X}", {"a"}},
+      {"a{b}#{c}", {"ab#c"}},
   };
   for (const auto& c : cases) {
     Masked line = masked(std::string("./x.bat ") + c.line);
