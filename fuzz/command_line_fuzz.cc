@@ -1,7 +1,8 @@
 // The command runner's parsing of arbitrary command lines, nothing run: the
 // pipeline split, each stage's program word, arguments, redirections and
 // handle duplications, the internal-command and extension tests, and the
-// split of the argument text into a child's arguments.
+// split of the argument text into a child's arguments (with the quoted
+// flags of their bytes).
 //
 // The input is the command line (cut at its first NUL, as the caller's
 // buffer would be).  Checked: the stage list is never empty; every stage
@@ -14,7 +15,7 @@
 // No byte from a value is ever parsed as an operator: the line parses,
 // stage for stage and argument for argument, exactly as it does with every
 // value byte that could be syntax ('|' '<' '>' '&' the quotes, digits, the
-// backslash, the line feed) turned into a letter.  With an empty mask the
+// backslash, the line feed, the wildcards) turned into a letter.  With an empty mask the
 // line parses as it does without one.
 #include <cstdlib>
 #include <cstring>
@@ -52,9 +53,9 @@ std::string shape(const CommandStage* first) {
     out += stage->output_file ? std::to_string(length_of(stage->output_file)) : "-";
     out += stage->output_mode == platform::HandleMode::kWriteAppend ? "a" : "t";
     for (int n = 0; n < kManagedHandles; ++n) out += static_cast<char>('0' + stage->handle_map[n]);
-    for (const std::string& argument :
-         split_command_tail(stage->arguments, stage->arguments_mask)) {
-      out += ':' + std::to_string(argument.size());
+    for (const ArgumentWord& word : split_argument_words(stage->arguments, stage->arguments_mask)) {
+      if (word.quoted.size() != word.text.size()) std::abort();
+      out += ':' + std::to_string(word.text.size()) + (has_wildcard(word) ? "*" : "");
     }
     out += '|';
   }
@@ -72,7 +73,7 @@ std::string texts(const CommandStage* first) {
   return out + shape(first);
 }
 
-bool could_be_syntax(char c) { return std::strchr("|<>&\"'\\\n0123456789", c) != nullptr; }
+bool could_be_syntax(char c) { return std::strchr("|<>&\"'\\\n0123456789*?[", c) != nullptr; }
 
 void check_values(const std::string& line, const std::string& mask) {
   std::string neutral = line;
@@ -108,7 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check_stage(stage, &total);
     is_internal_command(stage->program);
     program_extension(stage->program);
-    split_command_tail(stage->arguments);
+    // One quoted flag for each byte of each argument.
+    for (const ArgumentWord& word : split_argument_words(stage->arguments)) {
+      if (word.quoted.size() != word.text.size()) std::abort();
+    }
     // The line doubles as a PATH value: every candidate fits the buffer.
     PathSearch search = path_search_begin(stage->program, line.c_str());
     char candidate[128];

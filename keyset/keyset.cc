@@ -6,6 +6,8 @@
 #include "platform/console.h"
 #include "platform/console_encoding_stage.h"
 #include "platform/error_stream.h"
+#include "platform/exit_hooks.h"
+#include "platform/file_replacement.h"
 
 // Texts in Shift-JIS.
 const char* const kKeysetNames[kKeysetKeyCount] = {
@@ -86,17 +88,42 @@ int keyset_record(std::FILE* file) {
   return 0;
 }
 
+namespace {
+
+// The new key file while keys are being recorded.
+platform::FileReplacement* unfinished_key_file = nullptr;
+
+void remove_unfinished_key_file() {
+  if (unfinished_key_file != nullptr) unfinished_key_file->remove_new_file();
+}
+
+}  // namespace
+
 int keyset_main() {
   platform::console_encoding_start_messages();
-  std::FILE* file = std::fopen(kKeyFileName, "wb");
-  if (file == nullptr) {
+  // The line goes to a new file that replaces menu!.key only once it is
+  // complete: a run cut short (end of input, a signal) or a failed write
+  // leaves the old file as it was.
+  platform::FileReplacement file;
+  if (!file.open(kKeyFileName, platform::NewFileAccess::kOrdinary)) {
     platform::error_printf(kCannotCreate, std::strerror(errno));
     return 1;
   }
-  platform::ConsoleSession session;
-  platform::console_encoding_start(nullptr);
-  int code = keyset_record(file);
-  std::fclose(file);
-  platform::console_encoding_stop();
+  unfinished_key_file = &file;
+  platform::push_exit_hook(remove_unfinished_key_file, true);
+  int code = 0;
+  {
+    platform::ConsoleSession session;
+    platform::console_encoding_start(nullptr);
+    code = keyset_record(file.stream());
+    platform::console_encoding_stop();
+  }
+  bool written = file.commit();
+  int error = errno;
+  unfinished_key_file = nullptr;
+  if (!written) {
+    platform::error_printf(kCannotCreate, std::strerror(error));
+    code = 1;
+  }
   return code;
 }

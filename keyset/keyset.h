@@ -20,6 +20,8 @@ uint16_t keyset_read_key(bool* cut);
 // its CR LF) written to `file`.  Returns the exit code, 0.
 int keyset_record(std::FILE* file);
 
-// The program: creates "menu!.key" in the current directory (exit code 1
-// with a message when it cannot), then keyset_record.
+// The program: keyset_record into a new file that replaces "menu!.key" in
+// the current directory once the line is complete (exit code 1 with a
+// message when the file cannot be made, before asking, or written).  A
+// run that ends early leaves the old file as it was.
 int keyset_main();

@@ -1,61 +1,127 @@
 #include "menu/runner/command_tail.h"
 
 #include "menu/runner/command_stage.h"
+#include "platform/file_name_patterns.h"
 
 namespace {
 
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-}  // namespace
+constexpr bool is_wildcard(char c) { return c == '*' || c == '?' || c == '['; }
 
-std::vector<std::string> split_command_tail(const char* tail) {
-  return split_command_tail(tail, nullptr);
+void add(ArgumentWord& word, char c, bool quoted) {
+  word.text += c;
+  word.quoted.push_back(quoted);
 }
 
-std::vector<std::string> split_command_tail(const char* tail, const char* value_mask) {
-  auto from_value = [tail, value_mask](const char* q) {
-    return value_mask != nullptr && value_mask[q - tail] != 0;
-  };
-  // A backslash or a double quote as written; a value's are plain bytes.
-  auto is_syntax = [&from_value](const char* q, char c) { return *q == c && !from_value(q); };
-  std::vector<std::string> arguments;
-  const char* p = tail;
+// The tail being split and, when it has one, its value mask.
+struct Tail {
+  const char* text;
+  const char* mask;  // null: every byte as written
+
+  bool from_value(const char* p) const { return mask != nullptr && mask[p - text] != 0; }
+  // A byte as written that equals c; a value's bytes are plain.
+  bool is_syntax(const char* p, char c) const { return *p == c && !from_value(p); }
+};
+
+// Backslashes at p: before a double quote, half of them stay and an odd
+// one makes the quote literal; elsewhere all of them stay.  Returns the
+// position after what was taken; sets quote when a grouping quote follows.
+const char* take_backslashes(const Tail& tail, const char* p, ArgumentWord& word, bool in_quotes,
+                             bool& quote) {
+  size_t count = 0;
+  while (tail.is_syntax(p + count, '\\')) ++count;
+  p += count;
+  quote = false;
+  if (!tail.is_syntax(p, '"')) {
+    for (size_t i = 0; i < count; ++i) add(word, '\\', in_quotes);
+    return p;
+  }
+  for (size_t i = 0; i < count / 2; ++i) add(word, '\\', in_quotes);
+  if (count % 2 == 1) {
+    add(word, '"', true);
+    return p + 1;
+  }
+  quote = true;
+  return p;
+}
+
+// A pattern for the file-name matcher: every byte that stands for itself
+// (quoted ones, and backslashes, which are ordinary bytes here) escaped.
+std::string pattern_of(const ArgumentWord& word) {
+  std::string pattern;
+  for (size_t i = 0; i < word.text.size(); ++i) {
+    char c = word.text[i];
+    if (word.quoted[i] || c == '\\') pattern += '\\';
+    pattern += c;
+  }
+  return pattern;
+}
+
+}  // namespace
+
+std::vector<ArgumentWord> split_argument_words(const char* text, const char* value_mask) {
+  const Tail tail{text, value_mask};
+  std::vector<ArgumentWord> words;
+  const char* p = text;
   for (;;) {
     while (is_blank(*p)) ++p;
     if (*p == '\0') break;
-    std::string argument;
+    ArgumentWord word;
     bool in_quotes = false;
     while (*p != '\0' && (in_quotes || !is_blank(*p))) {
       // A double-byte character stays whole: its second byte may be 0x5C.
+      // A value's byte and a byte as written never make one together.
       if (is_sjis_lead_byte(static_cast<unsigned char>(*p)) && p[1] != '\0' &&
-          from_value(p) == from_value(p + 1)) {
-        argument.append(p, 2);
+          tail.from_value(p) == tail.from_value(p + 1)) {
+        add(word, p[0], true);
+        add(word, p[1], true);
         p += 2;
         continue;
       }
-      if (is_syntax(p, '\\')) {
-        size_t count = 0;
-        while (is_syntax(p + count, '\\')) ++count;
-        p += count;
-        if (!is_syntax(p, '"')) {
-          argument.append(count, '\\');
-          continue;
-        }
-        argument.append(count / 2, '\\');
-        if (count % 2 == 1) {
-          argument += '"';
-          ++p;
-          continue;
-        }
+      if (tail.is_syntax(p, '\\')) {
+        bool quote = false;
+        p = take_backslashes(tail, p, word, in_quotes, quote);
+        if (!quote) continue;
       }
-      if (is_syntax(p, '"')) {
+      if (tail.is_syntax(p, '"')) {
         in_quotes = !in_quotes;
       } else {
-        argument += *p;
+        add(word, *p, in_quotes || tail.from_value(p));
       }
       ++p;
     }
-    arguments.push_back(std::move(argument));
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
+std::vector<std::string> split_command_tail(const char* tail, const char* value_mask) {
+  std::vector<std::string> texts;
+  for (ArgumentWord& word : split_argument_words(tail, value_mask)) {
+    texts.push_back(std::move(word.text));
+  }
+  return texts;
+}
+
+bool has_wildcard(const ArgumentWord& word) {
+  for (size_t i = 0; i < word.text.size(); ++i) {
+    if (!word.quoted[i] && is_wildcard(word.text[i])) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> program_arguments(const char* tail, const char* value_mask) {
+  std::vector<std::string> arguments;
+  for (ArgumentWord& word : split_argument_words(tail, value_mask)) {
+    if (has_wildcard(word)) {
+      std::vector<std::string> names = platform::matching_file_names(pattern_of(word).c_str());
+      if (!names.empty()) {
+        for (std::string& name : names) arguments.push_back(std::move(name));
+        continue;
+      }
+    }
+    arguments.push_back(std::move(word.text));
   }
   return arguments;
 }

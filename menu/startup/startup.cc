@@ -19,6 +19,7 @@
 
 bool show_return_code = false;
 bool clear_at_start = true;
+bool option_missing = false;
 
 namespace {
 
@@ -85,7 +86,12 @@ int16_t read_options(int argc, char** argv) {
         break;
       case 'M':
       case 'm':
-        MenuMark = arg[2];
+        // -M without its character is no mark: the usage text.
+        if (arg[2] == '\0') {
+          option_missing = true;
+        } else {
+          MenuMark = arg[2];
+        }
         break;
       default:
         default_item = leading_number(arg + 1);
@@ -114,6 +120,7 @@ int menu_main(int argc, char** argv) {
   platform::default_child_signal();
   const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "";
   int16_t default_item = read_options(argc, argv);
+  if (option_missing) usage_exit(program);
   char program_path[kProgramPathSize];
   platform::program_path(program_path, sizeof program_path, program);
   install_menu_operations();

@@ -1,10 +1,12 @@
 // keyset on a pseudo-terminal, and the round trip of its file through menu.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,17 @@ class KeysetRunTest : public ::testing::Test {
   const std::string dir_ = temp_.path();
 };
 
+// The names in the test's directory.
+std::set<std::string> names_in(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+const char kOldKeyLine[] = "#KEY 4800 5000 4D00 4B00 5100 4900 007F 0008\r\n";
+
 TEST_F(KeysetRunTest, WritesTheKeyLine) {
   std::vector<std::string> presses;
   std::string line = "#KEY";
@@ -136,10 +149,44 @@ TEST_F(KeysetRunTest, EndOfPipedKeysEndsTheRun) {
   EXPECT_TRUE(screen.contains("status=255"));
   EXPECT_TRUE(screen.contains("000B"));
   EXPECT_TRUE(screen.contains("end of key input")) << screen.text();
-  EXPECT_EQ(read("menu!.key"), "") << "no half line";
+  EXPECT_TRUE(names_in(dir_).empty()) << "no half line, no empty file";
+}
+
+// A run that ends before the last key leaves the file of an earlier run
+// byte for byte, and no part of a new one.
+TEST_F(KeysetRunTest, RunCutShortLeavesTheOldFile) {
+  const std::string keyset = KEYSET_BIN;
+  for (const std::string& line : {"echo | " + keyset, keyset + " </dev/null"}) {
+    SCOPED_TRACE(line);
+    temp_.write_file("menu!.key", kOldKeyLine);
+    PtyScreen screen(options({"/bin/sh", "-c", line + "; echo status=$?"}));
+    ASSERT_TRUE(screen.wait_for_text("status=")) << screen.text();
+    EXPECT_TRUE(screen.contains("status=255")) << screen.text();
+    EXPECT_EQ(read("menu!.key"), kOldKeyLine);
+    EXPECT_EQ(names_in(dir_), std::set<std::string>{"menu!.key"});
+  }
+}
+
+// The new file replaces a link at the name rather than writing through it,
+// with the permissions of any file the user creates.
+TEST_F(KeysetRunTest, NewFileReplacesALinkWithOrdinaryPermissions) {
+  temp_.write_file("elsewhere", kOldKeyLine);
+  std::filesystem::create_symlink(dir_ + "/elsewhere", dir_ + "/menu!.key");
+  std::vector<std::string> presses;
+  for (const Key& k : kKeys) presses.push_back(k.bytes);
+  mode_t old_mask = ::umask(027);
+  record(presses);
+  ::umask(old_mask);
+  struct stat info;
+  ASSERT_EQ(::lstat((dir_ + "/menu!.key").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode, S_IFREG | 0640);
+  EXPECT_EQ(read("menu!.key").substr(0, 10), "#KEY 4800 ");
+  EXPECT_EQ(read("elsewhere"), kOldKeyLine);
+  EXPECT_EQ(names_in(dir_), (std::set<std::string>{"elsewhere", "menu!.key"}));
 }
 
 TEST_F(KeysetRunTest, TerminationRestoresTheTerminal) {
+  temp_.write_file("menu!.key", kOldKeyLine);
   PtyScreen screen(options({"/bin/sh", "-c",
                             std::string(KEYSET_BIN) +
                                 " </dev/tty & echo pid=$!; wait $!; echo status=$?; "
@@ -155,6 +202,8 @@ TEST_F(KeysetRunTest, TerminationRestoresTheTerminal) {
   std::string text = screen.text();
   EXPECT_NE(text.find("\nicanon"), std::string::npos) << text;
   EXPECT_NE(text.find("\necho"), std::string::npos) << text;
+  EXPECT_EQ(read("menu!.key"), kOldKeyLine);
+  EXPECT_EQ(names_in(dir_), std::set<std::string>{"menu!.key"});
 }
 
 // The file keyset wrote teaches menu the same keys: each key, pressed in a

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/pty_screen.h"
@@ -91,11 +93,16 @@ class MenuTerminalTest : public ::testing::Test {
                          "| tr '\\n' ' '; echo; sleep 5";
     return {.argv = {"/bin/sh", "-c", script}, .env = env, .cwd = dir_};
   }
-  // The pid of menu, once the shell has written it.
+  // The pid of menu, once the shell has written it (menu may draw first).
   pid_t menu_pid() {
-    std::ifstream in(dir_ + "/pid");
     pid_t pid = -1;
-    in >> pid;
+    for (int waited = 0; pid <= 0 && waited < 5000; waited += 10) {
+      std::ifstream in(dir_ + "/pid");
+      if (!(in >> pid)) {
+        pid = -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
     return pid;
   }
   // CPU time the process used so far, in clock ticks.

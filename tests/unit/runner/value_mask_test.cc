@@ -166,6 +166,16 @@ TEST_F(ValueMaskShell, TheShellReadsValuesLiterally) {
   EXPECT_EQ(runner_test::read_file(path("args")), "a|b\n");
 }
 
+class ValueMaskRun : public runner_test::RunnerTest {};
+
+TEST_F(ValueMaskRun, AValuesWildcardsStandForThemselves) {
+  runner_test::write_file(path("a.txt"), "");
+  runner_test::write_file(path("b.txt"), "");
+  Masked line = masked("argv_probe {*.txt [ab].txt} *.txt > out");
+  EXPECT_EQ(xsystem(line.text.c_str(), line.mask.c_str()), 0);
+  EXPECT_EQ(report_in("out").argv, Strings({"argv_probe", "*.txt", "[ab].txt", "a.txt", "b.txt"}));
+}
+
 TEST(ValueMask, WithoutValuesTheInterpreterGetsTheLineAsWritten) {
   EXPECT_EQ(quote_values_for_shell("echo 'a' \"$b\" `c`", std::string(18, '\0')),
             "echo 'a' \"$b\" `c`");

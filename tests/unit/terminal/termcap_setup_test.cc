@@ -18,6 +18,7 @@
 #include "menu/terminal/screen.h"
 #include "platform/error_stream.h"
 #include "tests/support/fake_console.h"
+#include "tests/support/temp_dir.h"
 
 // The library keeps every entry that tgetent loaded and drops the older
 // ones without freeing them; a program loads one, these tests load dozens.
@@ -216,12 +217,7 @@ class CompiledEntryTest : public TermSetupTest {
  protected:
   void SetUp() override {
     TermSetupTest::SetUp();
-    dir_ = std::filesystem::temp_directory_path() / ("terminfo-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    TermSetupTest::TearDown();
-    std::filesystem::remove_all(dir_);
+    ASSERT_TRUE(temp_.made());
   }
   // Compiles a terminfo source with tic into the test's own database.
   void compile(const std::string& source) {
@@ -231,7 +227,8 @@ class CompiledEntryTest : public TermSetupTest {
     ASSERT_EQ(std::system(command.c_str()), 0);
     setenv("TERMINFO", dir_.c_str(), 1);
   }
-  std::filesystem::path dir_;
+  TempDir temp_{"terminfo"};
+  const std::filesystem::path dir_ = temp_.path();
 };
 
 TEST_F(CompiledEntryTest, EdgeEntries) {
