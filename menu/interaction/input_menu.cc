@@ -21,6 +21,8 @@ struct Editor {
   Menu* menu;
   MenuItem* item;
   bool visible;
+  int index;        // the edited item
+  int offset;       // the field's first byte in the row's text
   int column, row;  // screen place of the field's first byte
   int length;       // L: the field's length in bytes
   char text[kEditBufferSize];
@@ -110,11 +112,20 @@ void key_type(Editor* ed, int byte) {
 // A byte that is no control character (those are 01h-1Fh and 7Fh).
 bool is_typed_byte(int key) { return key >= 0x20 && key <= 0xFF && key != 0x7F; }
 
-// A resize redrew the menus: the field's text and the cursor come back.
+// The field's place on the screen, from where the menu lies now.
+void place_field(Editor* ed) {
+  ed->column = ed->menu->x + frame_piece_width(ed->menu) + ed->offset;
+  ed->row = ed->menu->y + ed->index - ed->menu->top;
+}
+
+// A resize redrew the menus, perhaps in another place: the field's text
+// and the cursor come back.
 void repaint_field(Menu*) {
   if (active_editor == nullptr) return;
-  const Editor& ed = *active_editor;
+  Editor& ed = *active_editor;
+  place_field(&ed);
   scr_move(ed.column, ed.row);
+  scr_save_cursor();
   show_field_text(ed.text, ed.visible);
   scr_move(ed.column + ed.p, ed.row);
   scr_cursor(1);
@@ -153,8 +164,9 @@ void set_up_field(Editor* ed, int index) {
     cut_at_char_boundary(ed->item->value, width);
   }
   ed->length = std::min({ed->length, width, kFieldMax});
-  ed->column = menu->x + frame_piece_width(menu) + offset;
-  ed->row = menu->y + index;
+  ed->index = index;
+  ed->offset = offset;
+  place_field(ed);
   scr_move(ed->column, ed->row);
   scr_cursor(1);
 

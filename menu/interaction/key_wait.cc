@@ -3,7 +3,9 @@
 #include <chrono>
 
 #include "menu/interaction/draw_menu.h"
+#include "menu/interaction/screen_fit.h"
 #include "menu/terminal/keys.h"
+#include "menu/terminal/screen.h"
 #include "platform/console.h"
 
 namespace {
@@ -26,9 +28,14 @@ void set_resize_repaint(ResizeRepaint hook) { resize_hook = hook; }
 void set_wait_clock(WaitClock clock) { wait_clock = clock != nullptr ? clock : steady_ms; }
 
 void repaint_after_resize(Menu* menu) {
+  // What the terminal kept of the old picture has moved or wrapped: the
+  // screen starts blank, and every open menu is fitted to the new size.
+  scr_clear();
   for (int n = 1; n <= menu_table.menu_count; ++n) {
     Menu* open = menu_table.entries[n];
-    if (open != nullptr && open->is_open == 1) draw_menu(open);
+    if (open == nullptr || open->is_open != 1) continue;
+    refit_menu(open, highlighted_item(open));
+    draw_menu(open);
   }
   if (menu == nullptr) return;
   if (resize_hook != nullptr) {

@@ -11,7 +11,8 @@
 // seen meanwhile repaints the open menus (repaint_after_resize).
 int wait_for_key(Menu* menu);
 
-// Draws every open menu again in table order, then lets the waiting loop
+// Clears the screen and draws every open menu again in table order, each
+// fitted to the screen's new size, then lets the waiting loop
 // paint its own state again: the resize hook when one is set, else the
 // highlight of the menu's last highlighted item.
 void repaint_after_resize(Menu* menu);

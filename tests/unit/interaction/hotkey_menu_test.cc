@@ -130,7 +130,7 @@ TEST_F(HotkeyMenuTest, FileFedMenuPagesAndRedrawsOnlyOnChange) {
       {kUp, "line 4 ", true},
       {kNext, "line 7 ", true},  // the last page: lines 7, 8 and an
                                  // empty slot
-      {kNext, "line 7 ", true},  // next on the last page reads it again
+      {kNext, "line 7 ", false},  // next on the last page leaves it
       {kPrev, "line 4 ", true},
   };
   std::string out = dir_ + "/chosen";
