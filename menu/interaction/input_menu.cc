@@ -1,5 +1,6 @@
-// The input loop and its line editor.  Typing overwrites; the cursor and
-// the erasing keys move over double-byte characters as one.
+// The input loop and its line editor.  Typing overwrites (Insert switches
+// to inserting and back); the cursor and the erasing keys move over
+// double-byte characters as one.
 #include "menu/interaction/input_menu.h"
 
 #include <algorithm>
@@ -32,6 +33,9 @@ struct Editor {
 
 // The editor a terminal resize repaints.
 Editor* active_editor = nullptr;
+
+// Typing inserts instead of overwriting; Insert switches, for the run.
+bool insert_mode = false;
 
 bool is_trail_at(const Editor& ed, int index) {
   return sjis_byte_type(ed.text, static_cast<size_t>(index)) == SjisByte::kTrail;
@@ -105,8 +109,32 @@ void key_right(Editor* ed) {
 
 void key_type(Editor* ed, int byte) {
   if (ed->p >= ed->length) return;
+  if (insert_mode && ed->p < ed->e) {
+    if (ed->e >= ed->length) return;  // the field is full
+    std::memmove(ed->text + ed->p + 1, ed->text + ed->p, static_cast<size_t>(ed->e - ed->p));
+    ed->text[++ed->e] = '\0';
+    put_field_byte(*ed, static_cast<char>(byte));
+    ed->text[ed->p++] = static_cast<char>(byte);
+    show_rest(*ed, 0);
+    return;
+  }
   put_field_byte(*ed, static_cast<char>(byte));
   ed->text[ed->p++] = static_cast<char>(byte);
+}
+
+// Home and End: the cursor to the start or the end of the text.
+void key_home_end(Editor* ed, int key) {
+  ed->p = key == kKeyHome ? 0 : ed->e;
+  scr_move(ed->column + ed->p, ed->row);
+}
+
+// Ctrl-U: the field empties.
+void key_erase_all(Editor* ed) {
+  scr_move(ed->column, ed->row);
+  for (int i = 0; i < ed->e; ++i) scr_putc(' ');
+  scr_move(ed->column, ed->row);
+  std::memset(ed->text, 0, sizeof ed->text);
+  ed->p = ed->e = 0;
 }
 
 // A byte that is no control character (those are 01h-1Fh and 7Fh).
@@ -244,6 +272,16 @@ int edit_input_field(Menu* menu, int index) {
         break;
       case kKeyRight:
         key_right(&ed);
+        break;
+      case kKeyHome:
+      case kKeyEnd:
+        key_home_end(&ed, k);
+        break;
+      case kKeyInsert:
+        insert_mode = !insert_mode;
+        break;
+      case kCtrlU:
+        key_erase_all(&ed);
         break;
       default:
         if (is_typed_byte(k)) key_type(&ed, k);

@@ -26,6 +26,7 @@ struct Reader {
   char* path = nullptr;
   int line_number = 0;
   char line[kLineBufferSize];
+  std::string rest;  // of a line longer than a piece
   bool path_used = false;
 
   Reader() = default;
@@ -38,12 +39,15 @@ struct Reader {
 };
 
 // After a full piece: reads the rest of the physical line up to and with
-// its line feed; true when there was nothing before the line feed (or the
-// end of the file).
-bool rest_of_line_is_empty(platform::TextFile* file) {
+// its line feed, keeping its first kKeyLineSize bytes in *rest when given;
+// true when there was nothing before the line feed (or the end of the file).
+bool rest_of_line_is_empty(platform::TextFile* file, std::string* rest) {
+  if (rest != nullptr) rest->clear();
   int byte = file->get_byte();
   if (byte == '\n' || byte < 0) return true;
-  while (byte != '\n' && byte >= 0) byte = file->get_byte();
+  for (; byte != '\n' && byte >= 0; byte = file->get_byte()) {
+    if (rest != nullptr && rest->size() < kKeyLineSize) rest->push_back(static_cast<char>(byte));
+  }
   return false;
 }
 
@@ -63,8 +67,10 @@ int16_t to_int16(int value) {
 int read_body(Reader* reader, Menu* menu) {
   FieldStore store;
   for (;;) {
-    int line_class = read_menu_line(reader->file, reader->line, &reader->line_number);
-    if (line_class == kLineTooLong) refuse_long_line(reader);
+    int line_class =
+        read_menu_line(reader->file, reader->line, &reader->line_number, &reader->rest);
+    // A long mark line ends the body as a short one does.
+    if (line_class == kLineTooLong && reader->line[0] != MenuMark) refuse_long_line(reader);
     if (line_class != kLineBody) return line_class;
     if (split_fields(reader->line, &store) == 0) return kLineEmpty;
     int result = parse_item(menu, &store);
@@ -73,6 +79,23 @@ int read_body(Reader* reader, Menu* menu) {
                        item_error_message(result), reader->line);
     }
   }
+}
+
+// A KEY line for keys of many bytes can be longer than one piece: it is
+// read whole, its first piece and the rest joined in `joined`, up to
+// kKeyLineSize bytes with the NUL.  Any other long mark line, a header
+// above all, and a longer KEY line are refused.
+const char* whole_key_line(Reader* reader, char* joined, size_t size) {
+  const char* line = reader->line;
+  const size_t length = std::strlen(line);
+  if (std::strncmp(line + 1, "KEY", 3) != 0 || reads_as_header(line) ||
+      length + reader->rest.size() >= size || std::memchr(line, '\0', kLinePieceSize) != nullptr) {
+    refuse_long_line(reader);
+  }
+  std::memcpy(joined, line, length);
+  reader->rest.copy(joined + length, reader->rest.size());
+  joined[length + reader->rest.size()] = '\0';
+  return joined;
 }
 
 void end_menu(Reader* reader, Menu* menu) {
@@ -84,13 +107,13 @@ void end_menu(Reader* reader, Menu* menu) {
 
 }  // namespace
 
-int read_menu_line(platform::TextFile* file, char* buffer, int* line_number) {
+int read_menu_line(platform::TextFile* file, char* buffer, int* line_number, std::string* rest) {
   for (;;) {
     size_t length = file->read_line(buffer, kLineBufferSize);
     if (length == 0) return kLineEnd;
     ++*line_number;
-    const bool too_long =
-        length == kLinePieceSize && buffer[length - 1] != '\n' && !rest_of_line_is_empty(file);
+    const bool too_long = length == kLinePieceSize && buffer[length - 1] != '\n' &&
+                          !rest_of_line_is_empty(file, rest);
     char* line_feed = std::strchr(buffer, '\n');
     if (line_feed != nullptr) *line_feed = '\0';
     if (buffer[0] == ';') continue;
@@ -99,6 +122,14 @@ int read_menu_line(platform::TextFile* file, char* buffer, int* line_number) {
     if (buffer[0] == MenuMark) return kLineMark;
     return kLineBody;
   }
+}
+
+bool reads_as_header(const char* line) {
+  const char* text = line[0] != '\0' ? line + 1 : line;
+  char name[kNameSize];
+  int x = 0;
+  int y = 0;
+  return scan_pattern(text, "%[^ ] (%d,%d)", {{name, sizeof name}, &x, &y}) == 3;
 }
 
 Menu* parse_mark_line(const char* line) {
@@ -137,20 +168,26 @@ int read_menu_file(const char* file_name, const char* program_path) {
   std::strcpy(reader.path, file_name);
   reader.file = open_menu_file(reader.path, program_path != nullptr ? program_path : "");
   if (reader.file == nullptr) return 1;
-  int line_class = read_menu_line(reader.file, reader.line, &reader.line_number);
+  int line_class = read_menu_line(reader.file, reader.line, &reader.line_number, &reader.rest);
+  char key_line[kKeyLineSize];
   while (line_class != kLineEnd) {
-    // A long line outside a menu body is ignored whole, as a short one is.
-    if (line_class == kLineTooLong && reader.line[0] == MenuMark) refuse_long_line(&reader);
-    Menu* menu = line_class == kLineMark ? parse_mark_line(reader.line) : nullptr;
+    // A long line outside a menu body is ignored whole, as a short one is;
+    // a long mark line is a KEY line read whole, or refused.
+    const char* mark_line = reader.line;
+    if (line_class == kLineTooLong && reader.line[0] == MenuMark) {
+      mark_line = whole_key_line(&reader, key_line, sizeof key_line);
+      line_class = kLineMark;
+    }
+    Menu* menu = line_class == kLineMark ? parse_mark_line(mark_line) : nullptr;
     if (menu == nullptr) {
-      line_class = read_menu_line(reader.file, reader.line, &reader.line_number);
+      line_class = read_menu_line(reader.file, reader.line, &reader.line_number, &reader.rest);
       continue;
     }
     line_class = read_body(&reader, menu);
     end_menu(&reader, menu);
     // A mark line that ended the body is handled on the next turn.
     if (line_class == kLineEmpty) {
-      line_class = read_menu_line(reader.file, reader.line, &reader.line_number);
+      line_class = read_menu_line(reader.file, reader.line, &reader.line_number, &reader.rest);
     }
   }
   return 0;

@@ -3,12 +3,16 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "menu/menufile/menu_model.h"
 
 // Each read takes at most this many bytes of a physical line.
 constexpr int kLinePieceSize = 126;
 constexpr int kLineBufferSize = kLinePieceSize + 1;
+// A KEY line is read whole, up to this size with its NUL: eighteen keys of
+// up to 16 bytes each fit.
+constexpr size_t kKeyLineSize = 1024;
 // Menu file names and the paths they are found under, NUL included.
 constexpr size_t kFileNameSize = 128;
 
@@ -23,7 +27,8 @@ enum LineClass : int {
 };
 
 // The message for a header, a directive or an item line longer than a
-// piece: such a line is never taken in part.
+// piece (a KEY line longer than kKeyLineSize): such a line is never taken
+// in part.
 inline constexpr char kMsgLineTooLong[] = "line too long.";
 
 // The fields of one line: at most 11, and 128 bytes of field text, where
@@ -63,7 +68,10 @@ int read_menu_file(const char* file_name, const char* program_path);
 // bytes), its first line feed removed, and counts every line read.  A line
 // is read whole: a comment of any length is skipped, and any other line
 // longer than a piece gives kLineTooLong with its first piece.
-int read_menu_line(platform::TextFile* file, char* buffer, int* line_number);
+// For such a line `rest`, when given, gets what follows the first piece (at
+// most kKeyLineSize bytes of it).
+int read_menu_line(platform::TextFile* file, char* buffer, int* line_number,
+                   std::string* rest = nullptr);
 
 // Cuts a line into fields; returns their number.
 int split_fields(const char* line, FieldStore* store);
@@ -71,6 +79,9 @@ int split_fields(const char* line, FieldStore* store);
 // Adds the item of one line to the menu being read: 0 added or ignored, 1
 // not an item line, or an ItemError.
 int parse_item(Menu* menu, const FieldStore* store);
+
+// True when a mark line reads as a menu header.
+bool reads_as_header(const char* line);
 
 // A mark line (the mark at position 0): the new menu for a header; any
 // other line goes to parse_directive and gives null.

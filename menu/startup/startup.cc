@@ -8,6 +8,7 @@
 #include "menu/menufile/menu_reader.h"
 #include "menu/runner/environment.h"
 #include "menu/startup/exit_status.h"
+#include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 #include "menu/terminal/termcap_setup.h"
 #include "platform/console_encoding_stage.h"
@@ -55,16 +56,20 @@ int16_t leading_number(const char* text) {
 }
 
 // TERM, lower-cased, goes to the termcap set-up and is read as a menu file
-// (which need not exist).
+// (which need not exist).  Without a usable entry the keys of today's
+// terminals are known beside the built-in ones.
 void read_terminal_file(const char* program_path) {
   const char* value = platform::env_get("TERM");
-  if (value == nullptr) return;
+  if (value == nullptr) {
+    key_define_terminal_defaults();
+    return;
+  }
   char term[kTermSize];
   copy_cut(term, sizeof term, value);
   for (char* p = term; *p != '\0'; ++p) {
     if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
   }
-  term_setup(term);
+  if (term_setup(term) != 0) key_define_terminal_defaults();
   read_menu_file(term, program_path);
 }
 

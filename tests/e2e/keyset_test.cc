@@ -121,16 +121,89 @@ TEST_F(KeysetRunTest, ShowsEachCodeAfterItsPrompt) {
   EXPECT_TRUE(screen.cursor_visible()) << "keyset leaves the cursor alone";
 }
 
-TEST_F(KeysetRunTest, KeyOfThreeBytesIsCutAndWarned) {
+// What today's terminals send for the eighteen keys (cursor keys in their
+// normal mode, as keyset leaves the terminal), and the KEY line that keeps
+// each key whole.
+struct TerminalKeys {
+  const char* term;
+  std::vector<std::string> presses;
+  const char* line;
+  // Down, F1 and F5 as the terminal sends them while menu runs (in keypad
+  // mode when its entry has one).
+  const char* down;
+  const char* f1;
+  const char* f5;
+};
+
+const std::vector<TerminalKeys>& terminal_keys() {
+  static const std::vector<std::string> xterm = {
+      "\x1b[A",   "\x1b[B",   "\x1b[C",   "\x1b[D",   "\x1b[6~",  "\x1b[5~",
+      "\x1b[3~",  "\x7f",     "\x1bOP",   "\x1bOQ",   "\x1bOR",   "\x1bOS",
+      "\x1b[15~", "\x1b[17~", "\x1b[18~", "\x1b[19~", "\x1b[20~", "\x1b[21~"};
+  static const char* const xterm_line =
+      "#KEY 415B1B 425B1B 435B1B 445B1B 7E365B1B 7E355B1B 7E335B1B 007F 504F1B 514F1B 524F1B "
+      "534F1B 7E35315B1B 7E37315B1B 7E38315B1B 7E39315B1B 7E30325B1B 7E31325B1B";
+  static const std::vector<TerminalKeys> all = {
+      {"xterm-256color", xterm, xterm_line, "\x1bOB", "\x1bOP", "\x1b[15~"},
+      {"screen", xterm, xterm_line, "\x1bOB", "\x1bOP", "\x1b[15~"},
+      {"linux",
+       {"\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1b[6~", "\x1b[5~", "\x1b[3~", "\x7f", "\x1b[[A",
+        "\x1b[[B", "\x1b[[C", "\x1b[[D", "\x1b[[E", "\x1b[17~", "\x1b[18~", "\x1b[19~", "\x1b[20~",
+        "\x1b[21~"},
+       "#KEY 415B1B 425B1B 435B1B 445B1B 7E365B1B 7E355B1B 7E335B1B 007F 415B5B1B 425B5B1B "
+       "435B5B1B 445B5B1B 455B5B1B 7E37315B1B 7E38315B1B 7E39315B1B 7E30325B1B 7E31325B1B",
+       "\x1b[B",
+       "\x1b[[A",
+       "\x1b[[E"},
+  };
+  return all;
+}
+
+// keyset records each key whole under the terminal, and menu, reading the
+// file under the same terminal, moves down with Down (which opened the F1
+// item when two-byte codes made all these keys alike) and chooses items 5
+// and 1 with F5 and F1.
+TEST_F(KeysetRunTest, RoundTripUnderTodaysTerminals) {
+  std::ofstream(dir_ + "/main.m", std::ios::binary)
+      << "#1 (1,1)\r\n'Main', 0\r\n'One', 1\r\n'Two', 2\r\n'Three', 3\r\n'Four', 4\r\n"
+         "'Five', 5\r\n";
+  for (const TerminalKeys& t : terminal_keys()) {
+    SCOPED_TRACE(t.term);
+    record(t.presses);
+    EXPECT_EQ(read("menu!.key"), std::string(t.line) + "\r\n");
+    PtyOptions o = options({MENU_BIN, "menu!.key", "main.m"});
+    o.env.push_back(std::string("TERM=") + t.term);
+    PtyScreen screen(o);
+    ASSERT_TRUE(screen.wait_for_text("Five")) << screen.text();
+    screen.send(t.down);
+    // The highlight moves to Two, on row 3.
+    ASSERT_TRUE(screen.wait_until([&] { return screen.reverse(3, 3); })) << screen.text();
+    EXPECT_FALSE(screen.reverse(3, 2));
+    EXPECT_FALSE(screen.exited());
+    screen.send(t.f5);
+    ASSERT_TRUE(screen.wait_exit()) << screen.text();
+    EXPECT_EQ(screen.exit_code(), 5);
+    PtyScreen again(o);
+    ASSERT_TRUE(again.wait_for_text("Five")) << again.text();
+    again.send(t.f1);
+    ASSERT_TRUE(again.wait_exit()) << again.text();
+    EXPECT_EQ(again.exit_code(), 1);
+  }
+}
+
+TEST_F(KeysetRunTest, KeyOfMoreThanSixteenBytesIsCutAndWarned) {
   PtyScreen screen(options({KEYSET_BIN}));
   ASSERT_TRUE(screen.wait_for_text(kPromptEnd));
-  screen.send("\x1b[A");  // an xterm Up key
+  screen.send(std::string(20, 'z'));
   ASSERT_TRUE(screen.wait_until([&] { return prompts(screen) >= 2; }));
   screen.settle(200);
-  EXPECT_TRUE(screen.contains("5B1B")) << screen.text();
-  EXPECT_FALSE(screen.contains("0041")) << "the third byte answered the next prompt";
-  // The warning line names the two bytes ("2 バイト").
-  EXPECT_TRUE(screen.contains("2 \xe3\x83\x90\xe3\x82\xa4\xe3\x83\x88")) << screen.text();
+  std::string sixteen_z;
+  for (int i = 0; i < 16; ++i) sixteen_z += "7A";
+  EXPECT_TRUE(screen.contains(">" + sixteen_z)) << screen.text();
+  EXPECT_FALSE(screen.contains(sixteen_z + "7A"));
+  EXPECT_EQ(prompts(screen), 2) << "the rest answered no prompt";
+  // The warning line names the sixteen bytes ("16 バイト").
+  EXPECT_TRUE(screen.contains("16 \xe3\x83\x90\xe3\x82\xa4\xe3\x83\x88")) << screen.text();
 }
 
 TEST_F(KeysetRunTest, CannotCreateTheFile) {

@@ -138,6 +138,33 @@ TEST_F(TermSetupTest, KeysOfRealTerminals) {
   EXPECT_EQ(captured_errors, "");
 }
 
+// Home, End, Insert, F11 and F12 from kh, @7, kI, F1 and F2 of the entry.
+TEST_F(TermSetupTest, KeysWithoutASlotComeFromTheEntry) {
+  struct Case {
+    const char* term;
+    std::vector<std::pair<std::string, int>> keys;  // bytes, code
+  };
+  const Case cases[] = {
+      {"xterm-256color",
+       {{"\x1bOH", kKeyHome},
+        {"\x1bOF", kKeyEnd},
+        {"\x1b[2~", kKeyInsert},
+        {"\x1b[23~", kKeyF11},
+        {"\x1b[24~", kKeyF12},
+        {"\x1b[4~", kKeyUnknown}}},  // the Linux console's End: not xterm's
+      {"screen", {{"\x1b[1~", kKeyHome}, {"\x1b[4~", kKeyEnd}, {"\x1b[2~", kKeyInsert}}},
+      {"linux", {{"\x1b[1~", kKeyHome}, {"\x1b[4~", kKeyEnd}, {"\x1bOP", kKeyUnknown}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    key_table_reset();
+    ASSERT_EQ(term_setup(c.term), 0);
+    for (const auto& [bytes, code] : c.keys) {
+      EXPECT_EQ(decode(bytes), std::vector<int>{code}) << bytes.substr(1);
+    }
+  }
+}
+
 TEST_F(TermSetupTest, XtermDisplayStrings) {
   ASSERT_EQ(term_setup("xterm-256color"), 0);
   scr_move(5, 10);
