@@ -25,11 +25,10 @@ MenuItem& chosen_item(Menu* menu, int index) {
   return menu->items[index];
 }
 
-// Runs a command item's command and gives its exit code.
+// Runs a command item's command and gives its exit code (255 when its
+// expansion does not fit the command line).
 int run_command_item(const MenuItem& item) {
-  char command_line[kCommandLineSize];
-  expand_variables(command_line, sizeof command_line, item.command, 1);
-  return status_exit_code(run_command_on_screen(command_line));
+  return status_exit_code(run_expanded_command(item, kCommandLineSize, 1));
 }
 
 // Opens the jump's next menu over or instead of the current one.  Null

@@ -37,6 +37,16 @@ int run_item_command(Menu* menu, int index);
 // corner and shown while it runs.  Gives the status word of xsystem.
 int run_command_on_screen(const char* command_line);
 
+// Expands the item's command into a buffer of `size` bytes (blank_controls
+// as expand_variables takes it) and runs it over the menus, the values it
+// took in as data.  A command whose expansion does not fit is not run:
+// kMsgCommandTooLong names the item, and the status word is that of a
+// command that cannot run (exit code 255).
+int run_expanded_command(const MenuItem& item, size_t size, int blank_controls);
+
+// The item is named by its label, else by its command as written.
+inline constexpr char kMsgCommandTooLong[] = "\ncommand too long. (%s)\a\n";
+
 // True when item `index` exists and has an action (a code other than 0).
 bool item_has_action(const Menu* menu, int index);
 

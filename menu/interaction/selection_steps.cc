@@ -1,13 +1,27 @@
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "menu/interaction/item_text.h"
 #include "menu/interaction/select_standard.h"
 #include "menu/runner/environment.h"
+#include "menu/runner/program_search.h"
 #include "menu/runner/xsystem.h"
 #include "menu/terminal/screen.h"
+#include "platform/error_stream.h"
 
 namespace {
+
+// The command over the menus: the cursor at the top-left corner and shown
+// while it runs.
+int run_on_screen(const char* command_line, const char* value_mask) {
+  scr_move(1, 1);
+  scr_cursor(1);
+  scr_flush();
+  const int status = xsystem(command_line, value_mask);
+  scr_cursor(0);
+  return status;
+}
 
 bool is_white(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -57,16 +71,22 @@ int run_item_command(Menu* menu, int index) {
   if (item.code == 0 || item.code >= 33 || item.command == nullptr || item.command[0] == '\0') {
     return -1;
   }
-  char command[kItemCommandSize];
-  expand_variables(command, sizeof command, item.command, 0);
-  return run_command_on_screen(command);
+  return run_expanded_command(item, kItemCommandSize, 0);
 }
 
-int run_command_on_screen(const char* command_line) {
+int run_command_on_screen(const char* command_line) { return run_on_screen(command_line, nullptr); }
+
+int run_expanded_command(const MenuItem& item, size_t size, int blank_controls) {
+  std::vector<char> command(size);
+  std::vector<char> value_mask(size);
+  if (expand_command(command.data(), value_mask.data(), size, item.command, blank_controls)) {
+    return run_on_screen(command.data(), value_mask.data());
+  }
+  const char* name = item.label != nullptr && item.label[0] != '\0' ? item.label : item.command;
   scr_move(1, 1);
   scr_cursor(1);
   scr_flush();
-  const int status = xsystem(command_line);
+  platform::error_printf(kMsgCommandTooLong, name);
   scr_cursor(0);
-  return status;
+  return status_word(kRunNotFound);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "menu/menufile/menu_model.h"
 #include "menu/menufile/menu_search.h"
@@ -16,8 +17,20 @@ constexpr size_t kKeyLineSize = 1024;
 // Menu file names and the paths they are found under, NUL included.
 constexpr size_t kFileNameSize = 128;
 
-// The classes of read_menu_line.
-enum LineClass : int { kLineEnd = -1, kLineBody = 0, kLineEmpty = 1, kLineMark = 2 };
+// The classes of read_menu_line.  kLineTooLong: a line that is not a
+// comment and longer than a piece; the buffer holds its first piece.
+enum LineClass : int {
+  kLineEnd = -1,
+  kLineBody = 0,
+  kLineEmpty = 1,
+  kLineMark = 2,
+  kLineTooLong = 3
+};
+
+// The message for a header, a directive or an item line longer than a
+// piece (a KEY line longer than kKeyLineSize): such a line is never taken
+// in part.
+inline constexpr char kMsgLineTooLong[] = "line too long.";
 
 // The fields of one line: at most 11, and 128 bytes of field text, where
 // each field takes its text and two bytes.  Fields beyond these are dropped
@@ -55,8 +68,13 @@ int read_menu_file(const char* file_name, const char* program_path,
                    MenuSearch search = MenuSearch::kNamed);
 
 // Reads the next line that is not a comment into buffer (kLineBufferSize
-// bytes), its first line feed removed, and counts every piece read.
-int read_menu_line(platform::TextFile* file, char* buffer, int* line_number);
+// bytes), its first line feed removed, and counts every line read.  A line
+// is read whole: a comment of any length is skipped, and any other line
+// longer than a piece gives kLineTooLong with its first piece.
+// For such a line `rest`, when given, gets what follows the first piece (at
+// most kKeyLineSize bytes of it).
+int read_menu_line(platform::TextFile* file, char* buffer, int* line_number,
+                   std::string* rest = nullptr);
 
 // Cuts a line into fields; returns their number.
 int split_fields(const char* line, FieldStore* store);

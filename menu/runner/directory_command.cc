@@ -23,7 +23,8 @@ int run_change_directory(const CommandStage* stage, const char* table_word) {
   // the first argument.
   std::string directory = stage->program + std::strlen(table_word);
   if (directory.empty()) {
-    std::vector<std::string> arguments = split_command_tail(stage->arguments);
+    std::vector<std::string> arguments =
+        split_command_tail(stage->arguments, stage->arguments_mask);
     if (!arguments.empty()) directory = arguments.front();
   }
   if (directory.empty()) {

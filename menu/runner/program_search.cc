@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "menu/runner/command_tail.h"
+#include "menu/runner/interpreter_line.h"
 #include "menu/terminal/control_text.h"
 #include "platform/error_stream.h"
 #include "platform/process.h"
@@ -177,7 +178,9 @@ int run_stage(CommandStage* stage, const std::vector<std::string>& arguments) {
   return result;
 }
 
-int run_stage(CommandStage* stage) { return run_stage(stage, program_arguments(stage->arguments)); }
+int run_stage(CommandStage* stage) {
+  return run_stage(stage, program_arguments(stage->arguments, stage->arguments_mask));
+}
 
 int run_with_extensions(const char* base_name, CommandStage* stage) {
   platform::ProgramFile bare = platform::check_program_file(base_name);
@@ -206,9 +209,7 @@ int run_via_interpreter(CommandStage* stage) {
   const char option[] = {switch_character(), 'c', '\0'};
   // A POSIX shell takes the command as one argument: the program word and
   // the argument text joined by a blank, as a command tail would hold them.
-  std::string command = stage->program;
-  command += ' ';
-  command += stage->arguments;
+  std::string command = interpreter_command(stage);
   const char* argv[] = {interpreter, option, command.c_str(), nullptr};
   int result = platform::run_program(interpreter, argv);
   if (result >= 0) return result;

@@ -54,7 +54,7 @@ int run_stages(PipeFile& write_pipe, PipeFile& read_pipe) {
   HandleSlots slots;
   int result = kRunNotFound;
   for (CommandStage* stage = command_stages; stage != nullptr; stage = stage->next) {
-    std::vector<std::string> arguments = program_arguments(stage->arguments);
+    std::vector<std::string> arguments = program_arguments(stage->arguments, stage->arguments_mask);
     if (!set_up_handles(stage, write_pipe, slots)) {
       put_back_handles(stage, slots);
       report_set_up_failure();
@@ -77,8 +77,10 @@ int run_stages(PipeFile& write_pipe, PipeFile& read_pipe) {
 
 }  // namespace
 
-int xsystem(const char* command_line) {
-  split_pipeline(command_line);
+int xsystem(const char* command_line) { return xsystem(command_line, nullptr); }
+
+int xsystem(const char* command_line, const char* value_mask) {
+  split_pipeline(command_line, value_mask);
   PipeFile write_pipe = pipe_file_begin(kWriteTemplate);
   PipeFile read_pipe = pipe_file_begin(kReadTemplate);
 
