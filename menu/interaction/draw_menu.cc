@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "menu/interaction/item_text.h"
 #include "menu/interaction/shift_jis.h"
 #include "menu/menufile/frame_styles.h"
-#include "menu/runner/environment.h"
 #include "menu/terminal/screen.h"
 
 namespace {
@@ -82,7 +82,7 @@ void draw_title(Menu* menu, int sw) {
   const char* label = menu->items[0].label;
   if (label == nullptr || label[0] == '\0') return;
   char title[kRowTextSize];
-  expand_variables(title, sizeof title, label, 1);
+  shown_label(title, sizeof title, menu->items[0]);
   // A title wider than the frame is cut to it.
   cut_at_char_boundary(title, menu->width + 2 * sw);
   const int length = static_cast<int>(std::strlen(title));
@@ -117,7 +117,7 @@ void draw_row(Menu* menu, int r, const FramePieces& f, const char* rule, const c
   scr_set_attr(menu, kAttrNormal);
   char text[kRowTextSize] = "";
   if (r <= menu->last_selectable && shows_label(item)) {
-    expand_variables(text, sizeof text, item->label, 1);
+    shown_label(text, sizeof text, *item);
     cut_at_char_boundary(text, menu->width);
   }
   put_padded(text, menu->width);
@@ -234,7 +234,7 @@ void highlight_item(Menu* menu, int index) {
   char text[kHighlightLabelSize] = "";
   if (index >= 0 && index <= menu->last_selectable && index <= menu->last_item &&
       menu->items[index].label != nullptr) {
-    expand_variables(text, sizeof text, menu->items[index].label, 1);
+    shown_label(text, sizeof text, menu->items[index]);
     cut_at_char_boundary(text, width);
   }
   // The cut keeps the text within the width, so padding only adds.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "menu/interaction/draw_menu.h"
+#include "menu/interaction/item_text.h"
 #include "menu/interaction/key_wait.h"
 #include "menu/interaction/select_standard.h"
 #include "menu/interaction/shift_jis.h"
@@ -178,7 +179,7 @@ void set_up_field(Editor* ed, int index) {
   Menu* menu = ed->menu;
   const int width = std::max<int>(menu->width, 0);
   char label[kEditBufferSize];
-  expand_variables(label, sizeof label, ed->item->label != nullptr ? ed->item->label : "", 1);
+  shown_label(label, sizeof label, *ed->item);
   int offset = 0;
   if (const char* mark = std::strchr(label, '_'); mark != nullptr) {
     offset = static_cast<int>(mark - label);

@@ -9,6 +9,7 @@
 #include "menu/runner/xsystem.h"
 #include "menu/startup/exit_status.h"
 #include "menu/startup/startup.h"
+#include "menu/terminal/control_text.h"
 #include "menu/terminal/screen.h"
 #include "platform/console.h"
 #include "platform/error_stream.h"
@@ -17,11 +18,12 @@ namespace {
 
 constexpr int kCommandLineSize = 256;
 constexpr int kRunAndEnd = 33;
+// A menu name or file path quoted in a message.
+constexpr size_t kQuotedNameSize = 256;
 
 // The message that ends the run, written once the terminal is the user's
 // again, so that it stays on the screen the user goes back to.
-// Room for a file's full path and two names.
-char end_message[4096 + 256] = "";
+char end_message[4 * kQuotedNameSize] = "";
 
 // The chosen item; an index that names no item (an input menu whose store
 // failed gives -1) counts as the title.
@@ -30,11 +32,10 @@ MenuItem& chosen_item(Menu* menu, int index) {
   return menu->items[index];
 }
 
-// Runs a command item's command and gives its exit code.
+// Runs a command item's command and gives its exit code (255 when its
+// expansion does not fit the command line).
 int run_command_item(const MenuItem& item) {
-  char command_line[kCommandLineSize];
-  expand_variables(command_line, sizeof command_line, item.command, 1);
-  return status_exit_code(run_command_and_end(command_line));
+  return status_exit_code(run_expanded_command(item, kCommandLineSize, 1, AfterCommand::kRunEnds));
 }
 
 // Opens the jump's next menu over or instead of the current one.  Null
@@ -42,9 +43,13 @@ int run_command_item(const MenuItem& item) {
 Menu* jump(Menu* current, const MenuItem& item) {
   Menu* next = menu_find(item.target);
   if (next == nullptr) {
-    std::snprintf(end_message, sizeof end_message, kMsgInvalidJump,
-                  current->file_name != nullptr ? current->file_name : "", MenuMark, current->name,
-                  MenuMark, item.target);
+    char file[kQuotedNameSize], name[kQuotedNameSize], target[kQuotedNameSize];
+    quote_control_functions(file, sizeof file,
+                            current->file_name != nullptr ? current->file_name : "");
+    quote_control_functions(name, sizeof name, current->name);
+    quote_control_functions(target, sizeof target, item.target);
+    std::snprintf(end_message, sizeof end_message, kMsgInvalidJump, file, MenuMark, name, MenuMark,
+                  target);
     return nullptr;
   }
   const bool closes = item.stay ? next->number >= current->number : next->number < current->number;
@@ -87,7 +92,9 @@ int run_menus(Menu* start) {
   int result = kExitError;
   for (;;) {
     if (mopen(current) != 0) {
-      std::snprintf(end_message, sizeof end_message, kMsgOpenError, current->name);
+      char name[kQuotedNameSize];
+      std::snprintf(end_message, sizeof end_message, kMsgOpenError,
+                    quote_control_functions(name, sizeof name, current->name));
       result = kExitError;
       break;
     }

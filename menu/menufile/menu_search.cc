@@ -50,14 +50,14 @@ platform::TextFile* try_open(char* name, const char* path) {
 
 }  // namespace
 
-platform::TextFile* open_menu_file(char* name, const char* program_path) {
+platform::TextFile* open_menu_file(char* name, const char* program_path, MenuSearch search) {
   char work[kFileNameSize];
   copy_cut(work, sizeof work, name);
   if (!complete_extension(work)) return nullptr;
   const char* base = base_name(work);
 
-  platform::TextFile* file = try_open(name, work);
-  if (file != nullptr) return file;
+  platform::TextFile* file = nullptr;
+  if (search == MenuSearch::kNamed && (file = try_open(name, work)) != nullptr) return file;
 
   char path[kFileNameSize];
   if (program_path != nullptr && program_path[0] != '\0') {

@@ -6,6 +6,7 @@
 #include "menu/menufile/menu_model.h"
 #include "menu/runner/environment.h"
 #include "menu/runner/variables.h"
+#include "menu/terminal/control_text.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 #include "platform/error_stream.h"
@@ -38,8 +39,10 @@ void upper_case(char* text) {
 }
 
 void report_open_failure(const char* file_name, int error) {
-  char message[4096 + 256];  // a path and the system's text
-  std::snprintf(message, sizeof message, "%s: %s\n", file_name, std::strerror(error));
+  char quoted[kStoreBufferSize * 2];
+  quote_control_functions(quoted, sizeof quoted, file_name);
+  char message[sizeof quoted + 256];  // the name and the system's text
+  std::snprintf(message, sizeof message, "%s: %s\n", quoted, std::strerror(error));
   report(message);
 }
 
