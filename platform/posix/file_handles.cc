@@ -88,7 +88,9 @@ int handle_save(int handle) {
   int copy = flags < 0 ? -1 : ::fcntl(handle, F_DUPFD_CLOEXEC, kFirstPrivateHandle);
   if (copy < 0) {
     if (errno == EBADF) return kHandleClosed;
-    last_handle_errno = errno;
+    // The handle is open, so EINVAL says that the limit is at or under the
+    // first number of a saved copy: the descriptor limit, as EMFILE.
+    last_handle_errno = errno == EINVAL ? EMFILE : errno;
     return -1;
   }
   auto index = static_cast<size_t>(copy);

@@ -14,6 +14,7 @@
 
 #include "menu/runner/xsystem.h"
 #include "platform/error_stream.h"
+#include "platform/file_handles.h"
 #include "platform/process.h"
 #include "tests/unit/runner/runner_fixture.h"
 
@@ -259,6 +260,26 @@ TEST_F(RunFailure, TheDescriptorLimitStopsTheLineWithAMessage) {
     EXPECT_EQ(status, 0xFF00) << c.free << ": " << c.line;
     EXPECT_EQ(messages, c.message) << c.free << ": " << c.line;
     fs::remove(path("out"));
+  }
+  EXPECT_EQ(listing(), std::vector<std::string>({"in"}));
+}
+
+TEST_F(RunFailure, ALimitBelowTheSavedCopiesIsTheDescriptorLimit) {
+  // With the limit at or under the first number of a saved copy, the
+  // system refuses the copy as an invalid argument; to the user it is the
+  // descriptor limit like any other.
+  write_file(path("in"), "input\n");
+  rlimit saved;
+  getrlimit(RLIMIT_NOFILE, &saved);
+  for (const char* line : {"argv_probe < in", "argv_probe < in | argv_probe"}) {
+    messages.clear();
+    rlimit low = saved;
+    low.rlim_cur = platform::kFirstPrivateHandle;
+    setrlimit(RLIMIT_NOFILE, &low);
+    const int status = xsystem(line);
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(status, 0xFF00) << line;
+    EXPECT_TRUE(messages.ends_with(": Too many open files\n")) << line << ": " << messages;
   }
   EXPECT_EQ(listing(), std::vector<std::string>({"in"}));
 }
