@@ -119,6 +119,24 @@ void take_syntax(ShellState& state, const std::string& text, const std::string& 
   }
 }
 
+// Within `...` the shell first takes \\, \` and \$ as escapes and only then
+// reads the text: each of these bytes of a quoted value gets a backslash,
+// so that it reads the quoting as written here (a value's backquote then
+// ends no substitution).
+void escape_for_backquotes(const ShellState& state, std::string& out, size_t from) {
+  bool within = false;
+  for (const Frame& frame : state.frames) within = within || frame.closer == '`';
+  if (!within) return;
+  std::string escaped;
+  for (size_t i = from; i < out.size(); ++i) {
+    if (out[i] == '\\' || out[i] == '`' || out[i] == '$') escaped += '\\';
+    escaped += out[i];
+  }
+  out.replace(from, std::string::npos, escaped);
+}
+
+void append_quoted_value(Quote quote, const char* bytes, size_t length, std::string& out);
+
 // A run of value bytes, written so that the shell reads it literally.
 void take_value(ShellState& state, const char* bytes, size_t length, std::string& out) {
   // Within a comment a value does nothing: it is left out (a line feed in
@@ -148,6 +166,12 @@ void take_value(ShellState& state, const char* bytes, size_t length, std::string
   // in some shells: an empty "" stands between.
   if (state.after_dollar) out += "\"\"";
   state.after_dollar = false;
+  const size_t from = out.size();
+  append_quoted_value(quote, bytes, length, out);
+  escape_for_backquotes(state, out, from);
+}
+
+void append_quoted_value(Quote quote, const char* bytes, size_t length, std::string& out) {
   switch (quote) {
     case Quote::kSingle:
       append_single_quoted_body(out, bytes, length);

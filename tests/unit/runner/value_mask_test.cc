@@ -144,6 +144,8 @@ TEST_F(ValueMaskShell, TheShellReadsValuesLiterally) {
       {"$'{a\\'; touch X; '}'", {"$a\\'; touch X; '$"}},  // dash: no $'...'
       {"$\"{`touch X`}\"", {"$`touch X`"}},
       {"`echo {a'b;touch X}`", {"a'b;touch", "X"}},
+      {"`echo {x`;touch X;`}`", {"x`;touch", "X;`"}},  // a value's backquote ends nothing
+      {"\"`printf %s {a\\$HOME\\\\\"`}`\"", {"a\\$HOME\\\\\"`"}},
       {"\"`echo \"{x\"; touch X; \"}\"`\"", {"x\"; touch X; \""}},
       {"\"$(echo \"{)\"; touch X; (\"}\")\"", {")\"; touch X; (\""}},
       {"a #{\ntouch X}", {"a"}},  // a value in a comment is left out
