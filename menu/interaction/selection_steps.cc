@@ -101,10 +101,15 @@ int run_expanded_command(const MenuItem& item, size_t size, int blank_controls,
   const char* name = item.label != nullptr && item.label[0] != '\0' ? item.label : item.command;
   scr_move(1, 1);
   scr_cursor(1);
-  // The message that ends the run goes to the user's screen, to stay.
-  if (after == AfterCommand::kRunEnds) scr_give_back();
-  scr_flush();
+  // The message goes to the user's screen, where the command's output
+  // would, to stay there; then the menus come back as after a command.
+  scr_give_back();
   platform::error_printf(kMsgCommandTooLong, name);
-  if (after == AfterCommand::kMenusAgain) scr_cursor(0);
+  if (after == AfterCommand::kMenusAgain) {
+    scr_take_back();
+    scr_cursor(0);
+    repaint_open_menus(term_strings.ti != nullptr ? RepaintFrom::kBlankScreen
+                                                  : RepaintFrom::kScreenAsItIs);
+  }
   return status_word(kRunNotFound);
 }

@@ -71,4 +71,22 @@ TEST_F(CommandStart, ACommandThatCannotStartIsToldOnTheTerminal) {
   }
 }
 
+TEST_F(CommandStart, ACommandTooLongIsToldOnTheUsersScreen) {
+  // As the message of a command that cannot start, it goes where the
+  // command's output would, on the screen the user keeps after the run,
+  // not on the menu screen that the repaint clears.
+  write_dos("long.m", "#main (2,2)[30]\n'Commands', 0\n'Long', #main, !'rm -rf $(D)/cache'\n");
+  PtyScreen s(menu_options({"long"},
+                           {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "D=" + std::string(125, 'd')}));
+  ASSERT_TRUE(s.wait_for_text("Long"));
+  s.settle();
+  s.send(xterm_key::kEnter);
+  s.settle();
+  EXPECT_TRUE(s.contains("|Long  ")) << s.text();  // the menu is back
+  s.send(xterm_key::kEsc);
+  ASSERT_TRUE(s.wait_exit());
+  EXPECT_EQ(s.exit_code(), 0);
+  EXPECT_TRUE(s.contains("command too long. (Long)")) << s.text();
+}
+
 }  // namespace
