@@ -1,0 +1,72 @@
+// The text model: every operation on the bytes of a text that depends on
+// its encoding.  The program's texts are in the run's text encoding, chosen
+// once at start from the locale: UTF-8 when the locale's codeset is UTF-8,
+// code page 932 (Shift-JIS) otherwise.
+//
+// Code page 932: a character is one byte, or a lead byte and the byte after
+// it; a column is a byte.
+// UTF-8: a character is one UTF-8 sequence and takes the columns the
+// locale's wcwidth gives it.  A mark of no width stays with the character
+// before it (cuts and steps never separate them); a character wcwidth calls
+// unprintable takes one column, and so does a byte that starts no valid
+// sequence (both are drawn as U+FFFD).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace text {
+
+enum class Encoding : uint8_t { kCp932, kUtf8 };
+
+// The run's text encoding: decided by the first call (from the locale), or
+// by set_encoding before it.
+Encoding encoding();
+void set_encoding(Encoding encoding);
+inline bool utf8() { return encoding() == Encoding::kUtf8; }
+
+// What byte `index` of a text is, scanning from the text's start.  A lead
+// is the first byte of a character of several bytes, a trail one of the
+// bytes after it; kInvalid is a byte that should be a trail but cannot be
+// (code page 932: the byte after a lead that is no trail byte).  In UTF-8
+// a byte that starts no valid sequence is kSingle.
+enum class ByteClass : uint8_t { kSingle, kLead, kTrail, kInvalid };
+ByteClass byte_class(const char* text, size_t index);
+
+// The character at byte `at` of a NUL-terminated text (at a character
+// boundary): its length in bytes (1 at the terminator) and its columns.
+struct Char {
+  int length;
+  int columns;
+  bool valid;  // false for a byte that starts no character
+};
+Char char_at(const char* text, size_t at);
+
+// The length in bytes of the UTF-8 sequence at p (at most `left` bytes
+// there), 0 when no valid sequence starts there; the code point in *cp.
+int utf8_sequence(const char* p, size_t left, uint32_t* cp);
+// Whether the bytes are valid UTF-8 throughout.
+bool valid_utf8(const char* bytes, size_t length);
+// The columns of a code point on the terminal (0, 1 or 2).
+int code_point_columns(uint32_t cp);
+
+// The columns of a text (of its first `length` bytes).
+int columns(const char* text);
+int columns(const char* text, size_t length);
+
+// The length in bytes of the longest head of the text that takes at most
+// n columns and ends at a character boundary (marks of no width that follow
+// it included); *used, when given, receives its columns.
+size_t fit(const char* text, int n, int* used = nullptr);
+
+// Cuts the text in place to at most n columns at a character boundary.
+// Code page 932 keeps its classic rule: a lead byte at the cut goes, and
+// so does a lead byte with an invalid byte after it.
+void cut(char* text, int n);
+
+// The line editor's steps: the byte position of the next character after
+// `at` (at + 1 at the terminator), and of the character before `at`.
+size_t next(const char* text, size_t at);
+size_t previous(const char* text, size_t at);
+
+}  // namespace text
