@@ -4,6 +4,7 @@
 
 #include "platform/console_encoding.h"
 #include "platform/console_encoding_scanner.h"
+#include "platform/dir_search.h"
 
 namespace text {
 namespace {
@@ -117,9 +118,7 @@ bool is_mark(const char* text, size_t at) {
 
 Encoding encoding() {
   if (!encoding_chosen) {
-    set_encoding(platform::console_encoding() == platform::ConsoleEncoding::kUtf8
-                     ? Encoding::kUtf8
-                     : Encoding::kCp932);
+    set_encoding(Encoding::kCp932);
   }
   return chosen;
 }
@@ -127,6 +126,8 @@ Encoding encoding() {
 void set_encoding(Encoding encoding) {
   chosen = encoding;
   encoding_chosen = true;
+  // The directory search keeps characters whole by the same rule.
+  platform::set_char_length_rule(char_length);
 }
 
 int utf8_sequence(const char* p, size_t left, uint32_t* cp) {
@@ -175,6 +176,14 @@ ByteClass byte_class(const char* text, size_t index) {
 
 Char char_at(const char* text, size_t at) {
   return utf8() ? utf8_char_at(text, at) : cp932_char_at(text, at);
+}
+
+size_t char_length(const char* p, size_t left) {
+  if (left < 2) return 1;
+  if (!utf8()) return platform::is_cp932_lead(static_cast<uint8_t>(p[0])) ? 2 : 1;
+  uint32_t cp;
+  const int n = utf8_sequence(p, left, &cp);
+  return n > 0 ? static_cast<size_t>(n) : 1;
 }
 
 int columns(const char* text) { return columns(text, std::strlen(text)); }

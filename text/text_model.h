@@ -41,6 +41,10 @@ struct Char {
   bool valid;  // false for a byte that starts no character
 };
 Char char_at(const char* text, size_t at);
+// The length in bytes of the character at p, of which at most `left` bytes
+// are there (at least 1): what the splitters and searches keep whole.
+// Code page 932: a lead byte and the byte after it.
+size_t char_length(const char* p, size_t left);
 
 // The length in bytes of the UTF-8 sequence at p (at most `left` bytes
 // there), 0 when no valid sequence starts there; the code point in *cp.

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "menu/interaction/shift_jis.h"
 #include "menu/runner/environment.h"
+#include "text/text_model.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ class LineBuilder {
   void append(const char* text, size_t length) {
     size_t i = 0;
     while (i < length && !full_) {
-      size_t n = sjis_is_lead(static_cast<unsigned char>(text[i])) && i + 1 < length ? 2 : 1;
+      size_t n = text::char_length(text + i, length - i);
       if (length_ + n > kEntryLineSize - 1) {
         full_ = true;
         break;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "menu/interaction/shift_jis.h"
 #include "menu/menufile/frame_styles.h"
 #include "menu/runner/environment.h"
 #include "menu/terminal/screen.h"
+#include "text/text_model.h"
 
 namespace {
 
@@ -168,25 +168,7 @@ char* append_string(char* dest, const char* source, const char* end) {
   return dest;
 }
 
-void cut_at_char_boundary(char* text, int n) {
-  const int length = static_cast<int>(std::strlen(text));
-  const int m = std::min(n, length);
-  if (m < 1) {
-    text[0] = '\0';
-    return;
-  }
-  switch (sjis_byte_type(text, m - 1)) {
-    case SjisByte::kLead:
-      text[m - 1] = '\0';
-      break;
-    case SjisByte::kInvalid:
-      text[m - 2] = '\0';
-      break;
-    default:
-      text[m] = '\0';
-      break;
-  }
-}
+void cut_at_char_boundary(char* text, int n) { text::cut(text, n); }
 
 int frame_piece_width(const Menu* menu) {
   const FrameStyle* style = resolved_frame(menu);

@@ -9,10 +9,10 @@
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/key_wait.h"
 #include "menu/interaction/select_standard.h"
-#include "menu/interaction/shift_jis.h"
 #include "menu/runner/environment.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
+#include "text/text_model.h"
 
 namespace {
 
@@ -32,10 +32,10 @@ struct Editor {
 Editor* active_editor = nullptr;
 
 bool is_trail_at(const Editor& ed, int index) {
-  return sjis_byte_type(ed.text, static_cast<size_t>(index)) == SjisByte::kTrail;
+  return text::byte_class(ed.text, static_cast<size_t>(index)) == text::ByteClass::kTrail;
 }
 bool is_lead_at(const Editor& ed, int index) {
-  return sjis_byte_type(ed.text, static_cast<size_t>(index)) == SjisByte::kLead;
+  return text::byte_class(ed.text, static_cast<size_t>(index)) == text::ByteClass::kLead;
 }
 
 void put_field_byte(const Editor& ed, char byte) { scr_putc(ed.visible ? byte : '*'); }

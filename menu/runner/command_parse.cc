@@ -1,7 +1,9 @@
 #include <cstdlib>
+#include <cstring>
 
 #include "menu/runner/command_stage.h"
 #include "menu/runner/runner_memory.h"
+#include "text/text_model.h"
 
 CommandStage* command_stages = nullptr;
 
@@ -110,9 +112,9 @@ CommandStage* split_pipeline(const char* command_line) {
   bool in_quotes = false;
   for (const char* p = command_line;; ++p) {
     auto c = static_cast<unsigned char>(*p);
-    if (is_sjis_lead_byte(c) && p[1] != '\0') {
+    if (const size_t n = text::char_length(p, strnlen(p, 4)); n > 1) {
+      for (size_t i = 1; i < n; ++i) store_add(buffer, *p++);
       store_add(buffer, *p);
-      store_add(buffer, *++p);
       continue;
     }
     bool last = c == '\0' || (c == '\n' && p[1] == '\0');

@@ -1,6 +1,8 @@
 #include "menu/runner/command_tail.h"
 
-#include "menu/runner/command_stage.h"
+#include <cstring>
+
+#include "text/text_model.h"
 
 namespace {
 
@@ -17,10 +19,11 @@ std::vector<std::string> split_command_tail(const char* tail) {
     std::string argument;
     bool in_quotes = false;
     while (*p != '\0' && (in_quotes || !is_blank(*p))) {
-      // A double-byte character stays whole: its second byte may be 0x5C.
-      if (is_sjis_lead_byte(static_cast<unsigned char>(*p)) && p[1] != '\0') {
-        argument.append(p, 2);
-        p += 2;
+      // A character of several bytes stays whole: the second byte of a
+      // double-byte character may be 0x5C.
+      if (const size_t n = text::char_length(p, strnlen(p, 4)); n > 1) {
+        argument.append(p, n);
+        p += n;
         continue;
       }
       if (*p == '\\') {

@@ -16,6 +16,7 @@
 #include "platform/own_environment.h"
 #include "platform/program_path.h"
 #include "platform/signals.h"
+#include "text/text_model.h"
 
 bool show_return_code = false;
 bool clear_at_start = true;
@@ -111,6 +112,7 @@ void write_usage(const char* program) {
 
 int menu_main(int argc, char** argv) {
   platform::console_encoding_start_messages();
+  text::encoding();  // the run's text encoding, chosen once from the locale
   platform::default_child_signal();
   const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "";
   int16_t default_item = read_options(argc, argv);
