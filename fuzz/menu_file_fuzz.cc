@@ -51,7 +51,7 @@ void draw_every_menu() {
     sources[n] = menu->source;
     menu->source = nullptr;
   }
-  char highlight[kHighlightSize];
+  char highlight[kHighlightBufferSize];
   try {
     for (int n = 1; n <= menu_table.menu_count; ++n) {
       Menu* menu = menu_table.entries[n];

@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/console_encoding_stage.h"
 #include "platform/error_stream.h"
+#include "text/text_model.h"
 
 // Texts in Shift-JIS.
 const char* const kKeysetNames[kKeysetKeyCount] = {
@@ -94,7 +95,9 @@ int keyset_main() {
     return 1;
   }
   platform::ConsoleSession session;
-  platform::console_encoding_start(nullptr);
+  // Keys are recorded as the menu will read them: unconverted on a UTF-8
+  // terminal.  The messages are the program's own (Shift-JIS), converted.
+  platform::console_encoding_start(nullptr, text::utf8());
   int code = keyset_record(file);
   std::fclose(file);
   platform::console_encoding_stop();

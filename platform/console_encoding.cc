@@ -66,7 +66,7 @@ void append_utf8(uint32_t cp, std::string& out) {
 
 // ---- screen output ----
 
-Cp932ToUtf8::Cp932ToUtf8() : iconv_(open_iconv("UTF-8", "CP932")) {}
+Cp932ToUtf8::Cp932ToUtf8() = default;
 
 Cp932ToUtf8::~Cp932ToUtf8() { close_iconv(iconv_); }
 
@@ -92,14 +92,19 @@ void Cp932ToUtf8::convert(const Token& token, std::string& out) {
       out.append(reinterpret_cast<const char*>(token.bytes), token.length);
       return;
     case TokenKind::kKana:
+      if (!opened_) iconv_ = open_iconv("UTF-8", "CP932"), opened_ = true;
       if (!convert_char(iconv_, token.bytes, 1, out)) out += kUtf8Substitute1;
       return;
     case TokenKind::kDouble:
+      if (!opened_) iconv_ = open_iconv("UTF-8", "CP932"), opened_ = true;
       if (!convert_char(iconv_, token.bytes, 2, out)) {
         out += kUtf8Substitute2;
       } else if (cp932_is_narrow(token.code())) {
         out += ' ';
       }
+      return;
+    case TokenKind::kUtf8:
+      out.append(reinterpret_cast<const char*>(token.bytes), token.length);
       return;
     case TokenKind::kInvalid:
     case TokenKind::kGraphic:
@@ -109,30 +114,33 @@ void Cp932ToUtf8::convert(const Token& token, std::string& out) {
   }
 }
 
+void cp932_text_to_utf8(const char* bytes, size_t length, std::string& out) {
+  static void* cd = nullptr;
+  static bool opened = false;
+  const auto* b = reinterpret_cast<const uint8_t*>(bytes);
+  for (size_t i = 0; i < length; ++i) {
+    if (b[i] < 0x80) {
+      out += static_cast<char>(b[i]);
+      continue;
+    }
+    if (!opened) cd = open_iconv("UTF-8", "CP932"), opened = true;
+    const size_t n = is_cp932_lead(b[i]) && i + 1 < length && is_cp932_trail(b[i + 1]) ? 2 : 1;
+    // An undecodable pair keeps its two columns: a substitute per byte.
+    if (!convert_char(cd, b + i, n, out)) {
+      for (size_t k = 0; k < n; ++k) out += kUtf8Substitute1;
+    }
+    i += n - 1;
+  }
+}
+
 // ---- key input ----
 
 namespace {
 
-// The number of bytes of a UTF-8 sequence that starts with this byte; 0 for
-// a byte that starts none.
-int sequence_length(uint8_t byte) {
-  if (byte >= 0xC2 && byte <= 0xDF) return 2;
-  if (byte >= 0xE0 && byte <= 0xEF) return 3;
-  if (byte >= 0xF0 && byte <= 0xF4) return 4;
-  return 0;
-}
+int sequence_length(uint8_t byte) { return byte < 0x80 ? 0 : utf8_sequence_length(byte); }
 
-// Whether byte may stand at position `index` after the lead byte (rules out
-// overlong forms, surrogates and code points past 10FFFFh).
 bool valid_continuation(uint8_t lead, int index, uint8_t byte) {
-  uint8_t lo = 0x80, hi = 0xBF;
-  if (index == 1) {
-    if (lead == 0xE0) lo = 0xA0;
-    if (lead == 0xED) hi = 0x9F;
-    if (lead == 0xF0) lo = 0x90;
-    if (lead == 0xF4) hi = 0x8F;
-  }
-  return byte >= lo && byte <= hi;
+  return utf8_continues(lead, index, byte);
 }
 
 uint32_t decode(const uint8_t* bytes, int length) {
@@ -143,7 +151,7 @@ uint32_t decode(const uint8_t* bytes, int length) {
 
 }  // namespace
 
-Utf8ToCp932::Utf8ToCp932() : iconv_(open_iconv("CP932", "UTF-8")) {}
+Utf8ToCp932::Utf8ToCp932() = default;
 
 Utf8ToCp932::~Utf8ToCp932() { close_iconv(iconv_); }
 
@@ -181,6 +189,7 @@ void Utf8ToCp932::complete(std::string& out) {
     out += static_cast<char>(bytes_[1]);
     return;
   }
+  if (!opened_) iconv_ = open_iconv("CP932", "UTF-8"), opened_ = true;
   if (convert_char(iconv_, bytes_, need_, out)) return;
   int width = unicode_width(decode(bytes_, need_));
   if (width == 2) {

@@ -14,26 +14,6 @@ Encoding chosen = Encoding::kCp932;
 
 uint8_t byte_at(const char* text, size_t index) { return static_cast<uint8_t>(text[index]); }
 
-// Whether byte may stand at position `index` of a sequence after its first
-// byte (rules out overlong forms, surrogates and code points past 10FFFFh).
-bool continues(uint8_t first, int index, uint8_t byte) {
-  uint8_t lo = 0x80, hi = 0xBF;
-  if (index == 1) {
-    if (first == 0xE0) lo = 0xA0;
-    if (first == 0xED) hi = 0x9F;
-    if (first == 0xF0) lo = 0x90;
-    if (first == 0xF4) hi = 0x8F;
-  }
-  return byte >= lo && byte <= hi;
-}
-
-int sequence_length(uint8_t first) {
-  if (first < 0x80) return 1;
-  if (first >= 0xC2 && first <= 0xDF) return 2;
-  if (first >= 0xE0 && first <= 0xEF) return 3;
-  if (first >= 0xF0 && first <= 0xF4) return 4;
-  return 0;
-}
 
 // ---- code page 932 ----
 
@@ -118,7 +98,9 @@ bool is_mark(const char* text, size_t at) {
 
 Encoding encoding() {
   if (!encoding_chosen) {
-    set_encoding(Encoding::kCp932);
+    set_encoding(platform::console_encoding() == platform::ConsoleEncoding::kUtf8
+                     ? Encoding::kUtf8
+                     : Encoding::kCp932);
   }
   return chosen;
 }
@@ -132,7 +114,7 @@ void set_encoding(Encoding encoding) {
 
 int utf8_sequence(const char* p, size_t left, uint32_t* cp) {
   const uint8_t first = static_cast<uint8_t>(p[0]);
-  const int n = sequence_length(first);
+  const int n = platform::utf8_sequence_length(first);
   if (n == 0 || static_cast<size_t>(n) > left) return 0;
   if (n == 1) {
     *cp = first;
@@ -141,11 +123,29 @@ int utf8_sequence(const char* p, size_t left, uint32_t* cp) {
   uint32_t value = first & (0x7F >> n);
   for (int i = 1; i < n; ++i) {
     const uint8_t b = static_cast<uint8_t>(p[i]);
-    if (!continues(first, i, b)) return 0;
+    if (!platform::utf8_continues(first, i, b)) return 0;
     value = value << 6 | (b & 0x3F);
   }
   *cp = value;
   return n;
+}
+
+void Utf8Check::put(const char* bytes, size_t length) {
+  for (size_t i = 0; i < length && ok_; ++i) {
+    const uint8_t b = static_cast<uint8_t>(bytes[i]);
+    if (have_ < need_) {
+      ok_ = platform::utf8_continues(first_, have_, b);
+      if (++have_ == need_) need_ = have_ = 0;
+      continue;
+    }
+    const int n = platform::utf8_sequence_length(b);
+    ok_ = n > 0;
+    if (n > 1) {
+      first_ = b;
+      need_ = n;
+      have_ = 1;
+    }
+  }
 }
 
 bool valid_utf8(const char* bytes, size_t length) {
@@ -186,6 +186,17 @@ size_t char_length(const char* p, size_t left) {
   return n > 0 ? static_cast<size_t>(n) : 1;
 }
 
+size_t whole_chars(const char* bytes, size_t length, size_t max_bytes) {
+  if (length <= max_bytes) return length;
+  size_t at = 0;
+  while (at < length) {
+    const size_t n = char_length(bytes + at, length - at);
+    if (at + n > max_bytes) break;
+    at += n;
+  }
+  return at;
+}
+
 int columns(const char* text) { return columns(text, std::strlen(text)); }
 
 int columns(const char* text, size_t length) {
@@ -204,7 +215,7 @@ size_t fit(const char* text, int n, int* used) {
   int total = 0;
   size_t at = 0;
   const bool u = utf8();
-  while (text[at] != '\0') {
+  while (n > 0 && text[at] != '\0') {
     const Char c = u ? utf8_char_at(text, at) : cp932_char_at(text, at);
     if (total + c.columns > n) break;
     total += c.columns;

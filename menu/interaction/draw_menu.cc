@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "menu/menufile/frame_styles.h"
 #include "menu/runner/environment.h"
@@ -31,15 +32,22 @@ struct FramePieces {
   const char* rb;
   const char* so;
   const char* si;
+  bool text;  // the elements are text, not frame codes
 };
 
 const char* piece(const char* text) { return text != nullptr ? text : ""; }
 
 FramePieces pieces_of(const FrameStyle* style) {
-  if (style == nullptr) return {0, "", "", "", "", "", "", "", "", "", ""};
-  return {style->line_width, piece(style->ul), piece(style->ur), piece(style->ll),
-          piece(style->lr),  piece(style->v),  piece(style->r),  piece(style->lb),
-          piece(style->rb),  piece(style->so), piece(style->si)};
+  if (style == nullptr) return {0, "", "", "", "", "", "", "", "", "", "", true};
+  return {style->line_width, piece(style->ul), piece(style->ur),  piece(style->ll),
+          piece(style->lr),  piece(style->v),  piece(style->r),   piece(style->lb),
+          piece(style->rb),  piece(style->so), piece(style->si),  style->text_elements};
+}
+
+// Frame bytes as the screen takes them (converted in a UTF-8 run unless
+// the elements are text already).
+std::string frame_text(const FramePieces& f, const char* bytes) {
+  return f.text ? std::string(bytes) : scr_frame_text(bytes);
 }
 
 const FrameStyle* resolved_frame(const Menu* menu) {
@@ -52,9 +60,10 @@ void build_rule(char* rule, const FramePieces& f, int width) {
   char* end = rule;
   *end = '\0';
   const size_t piece_length = std::strlen(f.r);
+  const size_t size = text::room(kRuleSize);
   for (int left = width; left - f.width >= 0; left -= f.width) {
-    if (static_cast<size_t>(end - rule) + piece_length >= kRuleSize) break;
-    end = append_string(end, f.r, rule + kRuleSize);
+    if (static_cast<size_t>(end - rule) + piece_length >= size) break;
+    end = append_string(end, f.r, rule + size);
   }
 }
 
@@ -63,27 +72,43 @@ void put_frame_line(const FramePieces& f, const char* left, const char* rule, co
   char* p = line_buffer;
   *p = '\0';
   for (const char* part : {f.so, left, rule, right, f.si}) p = append_string(p, part, kLineEnd);
-  scr_puts(line_buffer);
+  scr_puts(frame_text(f, line_buffer).c_str());
 }
 
-// `text` padded with blanks to exactly `width` bytes in the line buffer
-// (at most the buffer's length).
-void put_padded(const char* text, int width) {
-  const size_t room = kDrawLineSize - 1;
+// Of `text` what `width` columns hold, padded with blanks to exactly that
+// width (a wide character that would pass the last column makes way for a
+// blank), within `size` - 1 bytes; the bytes into out.
+size_t pad_to_columns(char* out, size_t size, const char* text, int width) {
+  const size_t room = size - 1;
   const size_t n = std::min(static_cast<size_t>(std::max(width, 0)), room);
-  size_t length = std::min(std::strlen(text), n);
-  std::memcpy(line_buffer, text, length);
-  std::memset(line_buffer + length, ' ', n - length);
-  line_buffer[n] = '\0';
+  int used = 0;
+  size_t length;
+  if (text::utf8()) {
+    length = text::fit(text, static_cast<int>(n), &used);
+    length = text::whole_chars(text, length, room - (n - static_cast<size_t>(used)));
+    used = text::columns(text, length);
+  } else {
+    length = std::min(std::strlen(text), n);
+    used = static_cast<int>(length);
+  }
+  std::memmove(out, text, length);
+  const size_t blanks = n - static_cast<size_t>(used);
+  std::memset(out + length, ' ', blanks);
+  out[length + blanks] = '\0';
+  return length + blanks;
+}
+
+void put_padded(const char* text, int width) {
+  pad_to_columns(line_buffer, kDrawLineSize, text, width);
   scr_puts(line_buffer);
 }
 
 void draw_title(Menu* menu, int sw) {
   const char* label = menu->items[0].label;
   if (label == nullptr || label[0] == '\0') return;
-  char title[kRowTextSize];
-  expand_variables(title, sizeof title, label, 1);
-  const int length = static_cast<int>(std::strlen(title));
+  char title[text::utf8_room(kRowTextSize)];
+  expand_variables(title, text::room(kRowTextSize), label, 1);
+  const int length = text::columns(title);
   int column = sw + (menu->width - length) / 2 + menu->x;
   if (column < 1) column = 1;
   scr_move(column, menu->y);
@@ -113,9 +138,9 @@ void draw_row(Menu* menu, int r, const FramePieces& f, const char* rule, const c
   }
   scr_emit(side);
   scr_set_attr(menu, kAttrNormal);
-  char text[kRowTextSize] = "";
+  char text[text::utf8_room(kRowTextSize)] = "";
   if (r <= menu->last_selectable && shows_label(item)) {
-    expand_variables(text, sizeof text, item->label, 1);
+    expand_variables(text, text::room(kRowTextSize), item->label, 1);
     cut_at_char_boundary(text, menu->width);
   }
   put_padded(text, menu->width);
@@ -182,7 +207,7 @@ int draw_menu(Menu* menu) {
   const FramePieces f = pieces_of(menu->frame);
   const int sw = f.width;
   scr_cursor(0);
-  char rule[kRuleSize] = "";
+  char rule[text::utf8_room(kRuleSize)] = "";
   if (sw > 0) {
     build_rule(rule, f, menu->width);
     scr_move(menu->x, menu->y);
@@ -198,7 +223,8 @@ int draw_menu(Menu* menu) {
       p = append_string(p, part, side + kSideSize);
     }
   }
-  for (int r = 1; r <= menu->rows_shown; ++r) draw_row(menu, r, f, rule, side);
+  const std::string side_shown = frame_text(f, side);
+  for (int r = 1; r <= menu->rows_shown; ++r) draw_row(menu, r, f, rule, side_shown.c_str());
   if (sw > 0) {
     scr_move(menu->x, menu->y + menu->rows_shown + 1);
     scr_set_attr(menu, kAttrBorder);
@@ -211,18 +237,14 @@ int draw_menu(Menu* menu) {
 void highlight_item(Menu* menu, int index) {
   if (menu == nullptr || menu->highlight_text == nullptr) return;
   const int width = std::min<int>(menu->width, kHighlightSize - 1);
-  char text[kHighlightLabelSize] = "";
+  char text[text::utf8_room(kHighlightLabelSize)] = "";
   if (index >= 0 && index <= menu->last_selectable && index <= menu->last_item &&
       menu->items[index].label != nullptr) {
-    expand_variables(text, sizeof text, menu->items[index].label, 1);
+    expand_variables(text, text::room(kHighlightLabelSize), menu->items[index].label, 1);
     cut_at_char_boundary(text, width);
   }
   // The cut keeps the text within the width, so padding only adds.
-  const size_t length = std::strlen(text);
-  const size_t n = std::max(width, 0);
-  std::memcpy(menu->highlight_text, text, length);
-  std::memset(menu->highlight_text + length, ' ', n - length);
-  menu->highlight_text[n] = '\0';
+  pad_to_columns(menu->highlight_text, text::room(kHighlightSize), text, width);
   highlighted_menu = menu;
   highlighted_index = index;
   paint_highlight(menu, index, kAttrReverse, false);

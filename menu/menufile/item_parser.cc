@@ -168,7 +168,7 @@ void add_label_entry(Menu* menu, MenuItem* slot, char ch, const Field& field,
   int top = menu->top;
   if (top > 0 && slot->keys[0] != 0) menu->kind = kHotKeyMenu;
   if (menu->kind == kStandardMenu && slot->keys[3] == 0) item_hot_key(slot);
-  int length = static_cast<int>(std::strlen(slot->label));
+  int length = text::columns(slot->label);
   if (menu->width <= 0 && length > -menu->width) menu->width = static_cast<int16_t>(-length);
   if (menu->label_rows < top) menu->label_rows = static_cast<int16_t>(top);
   ++menu->top;

@@ -25,6 +25,7 @@ struct Reader {
   platform::TextFile* file = nullptr;
   char* path = nullptr;
   int line_number = 0;
+  text::LineCode code = text::LineCode::kAsIs;
   char line[kLineBufferSize];
   bool path_used = false;
 
@@ -48,7 +49,7 @@ int16_t to_int16(int value) {
 int read_body(Reader* reader, Menu* menu) {
   FieldStore store;
   for (;;) {
-    int line_class = read_menu_line(reader->file, reader->line, &reader->line_number);
+    int line_class = read_menu_line(reader->file, reader->line, &reader->line_number, reader->code);
     if (line_class != kLineBody) return line_class;
     if (split_fields(reader->line, &store) == 0) return kLineEmpty;
     int result = parse_item(menu, &store);
@@ -68,9 +69,52 @@ void end_menu(Reader* reader, Menu* menu) {
 
 }  // namespace
 
-int read_menu_line(platform::TextFile* file, char* buffer, int* line_number) {
+namespace {
+
+// One piece of a line into buffer, in the run's encoding; 0 at the end.
+size_t read_piece(platform::TextFile* file, char* buffer, text::LineCode code) {
+  if (!text::utf8()) return file->read_line(buffer, kLinePieceSize + 1);
+  if (code == text::LineCode::kAsIs) return file->read_line(buffer, kUtf8LinePieceSize + 1);
+  char raw[kLinePieceSize + 1];
+  const size_t n = file->read_line(raw, sizeof raw);
+  if (n == 0) return 0;
+  text::decode_line(raw, n, code, buffer, kLineBufferSize);
+  return n;
+}
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+}  // namespace
+
+text::LineCode menu_file_code(platform::TextFile* file) {
+  if (!text::utf8()) return text::LineCode::kAsIs;
+  char block[8192];
+  text::Utf8Check check;
+  bool mark = false;
+  for (int64_t at = 0;;) {
+    const int64_t got = file->read_raw(at, block, sizeof block);
+    if (got < 0) return text::LineCode::kDecide;
+    if (got == 0) break;
+    size_t length = static_cast<size_t>(got);
+    size_t skip = 0;
+    if (at == 0 && length >= 3 && std::memcmp(block, kByteOrderMark, 3) == 0) skip = 3;
+    mark = mark || skip > 0;
+    // The text ends at a Ctrl-Z.
+    const void* end = std::memchr(block, 0x1A, length);
+    if (end != nullptr) length = static_cast<size_t>(static_cast<const char*>(end) - block);
+    check.put(block + skip, length - skip);
+    if (check.failed()) return text::LineCode::kCp932;
+    if (end != nullptr) break;
+    at += got;
+  }
+  if (!check.valid()) return text::LineCode::kCp932;
+  if (mark) file->seek(3);
+  return text::LineCode::kAsIs;
+}
+
+int read_menu_line(platform::TextFile* file, char* buffer, int* line_number, text::LineCode code) {
   for (;;) {
-    if (file->read_line(buffer, kLineBufferSize) == 0) return kLineEnd;
+    if (read_piece(file, buffer, code) == 0) return kLineEnd;
     ++*line_number;
     char* line_feed = std::strchr(buffer, '\n');
     if (line_feed != nullptr) *line_feed = '\0';
@@ -117,18 +161,19 @@ int read_menu_file(const char* file_name, const char* program_path) {
   std::strcpy(reader.path, file_name);
   reader.file = open_menu_file(reader.path, program_path != nullptr ? program_path : "");
   if (reader.file == nullptr) return 1;
-  int line_class = read_menu_line(reader.file, reader.line, &reader.line_number);
+  reader.code = menu_file_code(reader.file);
+  int line_class = read_menu_line(reader.file, reader.line, &reader.line_number, reader.code);
   while (line_class != kLineEnd) {
     Menu* menu = line_class == kLineMark ? parse_mark_line(reader.line) : nullptr;
     if (menu == nullptr) {
-      line_class = read_menu_line(reader.file, reader.line, &reader.line_number);
+      line_class = read_menu_line(reader.file, reader.line, &reader.line_number, reader.code);
       continue;
     }
     line_class = read_body(&reader, menu);
     end_menu(&reader, menu);
     // A mark line that ended the body is handled on the next turn.
     if (line_class == kLineEmpty) {
-      line_class = read_menu_line(reader.file, reader.line, &reader.line_number);
+      line_class = read_menu_line(reader.file, reader.line, &reader.line_number, reader.code);
     }
   }
   return 0;

@@ -5,10 +5,13 @@
 #include <cstddef>
 
 #include "menu/menufile/menu_model.h"
+#include "text/text_model.h"
 
-// Each read takes at most this many bytes of a physical line.
+// Each read takes at most this many bytes of a physical line (in a UTF-8
+// run, of a UTF-8 file: what that many bytes of code page 932 become).
 constexpr int kLinePieceSize = 126;
-constexpr int kLineBufferSize = kLinePieceSize + 1;
+constexpr int kUtf8LinePieceSize = static_cast<int>(text::utf8_room(kLinePieceSize + 1)) - 1;
+constexpr int kLineBufferSize = kUtf8LinePieceSize + 1;
 // Menu file names and the paths they are found under, NUL included.
 constexpr size_t kFileNameSize = 128;
 
@@ -49,8 +52,16 @@ const char* item_error_message(int code);
 int read_menu_file(const char* file_name, const char* program_path);
 
 // Reads the next line that is not a comment into buffer (kLineBufferSize
-// bytes), its first line feed removed, and counts every piece read.
-int read_menu_line(platform::TextFile* file, char* buffer, int* line_number);
+// bytes), its first line feed removed, and counts every piece read.  In a
+// UTF-8 run the line is taken as `code` says.
+int read_menu_line(platform::TextFile* file, char* buffer, int* line_number,
+                   text::LineCode code = text::LineCode::kAsIs);
+
+// How a menu file's lines are to be taken in this run: as they are in a
+// code page 932 run or when the whole file is valid UTF-8 (a byte-order
+// mark at its start is then skipped), otherwise as code page 932; a file
+// that cannot be read ahead is decided line by line.
+text::LineCode menu_file_code(platform::TextFile* file);
 
 // Cuts a line into fields; returns their number.
 int split_fields(const char* line, FieldStore* store);

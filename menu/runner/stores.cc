@@ -9,6 +9,7 @@
 #include "menu/terminal/keys.h"
 #include "platform/error_stream.h"
 #include "platform/own_environment.h"
+#include "text/text_model.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ int store_into_file(const char* target, const char* value) {
 }
 
 int report_own_environment_full() {
-  platform::error_puts(kMsgOwnEnvironmentFull);
+  platform::error_puts(text::own_message(kMsgOwnEnvironmentFull));
   key_wait();
   return -2;
 }
@@ -116,7 +117,7 @@ int store_into_variable(const char* target, const char* value) {
 
   int result = parent_setenv(text, shell_parent_process());
   if (result != 0) {
-    platform::error_printf(kMsgParentEnvironmentFailed, -result);
+    platform::error_printf(text::own_message(kMsgParentEnvironmentFailed), -result);
     key_wait();
     return -3;
   }

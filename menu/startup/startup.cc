@@ -111,8 +111,10 @@ void write_usage(const char* program) {
 }
 
 int menu_main(int argc, char** argv) {
-  platform::console_encoding_start_messages();
-  text::encoding();  // the run's text encoding, chosen once from the locale
+  // The run's text encoding, chosen once from the locale.  Messages need no
+  // converting stage: they hold the run's texts, and the program's own
+  // Shift-JIS messages are converted where they are written.
+  text::encoding();
   platform::default_child_signal();
   const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "";
   int16_t default_item = read_options(argc, argv);
@@ -142,6 +144,6 @@ int menu_main(int argc, char** argv) {
   }
   platform::ignore_interrupt_signal();
   if (default_item != 0) start->current = default_item;
-  platform::console_encoding_start([] { return static_cast<int>(terminal_type); });
+  platform::console_encoding_start([] { return static_cast<int>(terminal_type); }, text::utf8());
   exit_program(run_menus(start));
 }
