@@ -1,5 +1,7 @@
 // The input loop and its line editor.  Typing overwrites; the cursor and
-// the erasing keys move over double-byte characters as one.
+// the erasing keys move over double-byte characters as one.  In a UTF-8
+// run the field is counted in columns and the editor works on whole
+// characters (utf8_editor.cc).
 #include "menu/interaction/input_menu.h"
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/key_wait.h"
+#include "menu/interaction/line_editor.h"
 #include "menu/interaction/select_standard.h"
 #include "menu/runner/environment.h"
 #include "menu/terminal/keys.h"
@@ -16,17 +19,16 @@
 
 namespace {
 
-// One run of the editor: the field, the buffer and the cursor.
-struct Editor {
-  Menu* menu;
-  MenuItem* item;
-  bool visible;
-  int column, row;  // screen place of the field's first byte
-  int length;       // L: the field's length in bytes
-  char text[kEditBufferSize];
-  int p;  // cursor
-  int e;  // end of the text
-};
+}  // namespace
+
+void show_rest(const Editor& ed, int blanks) {
+  scr_save_cursor();
+  show_field_text(ed.text + ed.p, ed.visible);
+  for (int i = 0; i < blanks; ++i) scr_putc(' ');
+  scr_restore_cursor();
+}
+
+namespace {
 
 // The editor a terminal resize repaints.
 Editor* active_editor = nullptr;
@@ -46,14 +48,6 @@ void remove_byte(Editor* ed, int index) {
   --ed->e;
 }
 
-// After bs or delete: the rest of the text from the cursor and `blanks`
-// blanks over the columns it no longer covers; the cursor stays.
-void show_rest(const Editor& ed, int blanks) {
-  scr_save_cursor();
-  show_field_text(ed.text + ed.p, ed.visible);
-  for (int i = 0; i < blanks; ++i) scr_putc(' ');
-  scr_restore_cursor();
-}
 
 void key_backspace(Editor* ed) {
   if (ed->p <= 0) return;
@@ -116,14 +110,15 @@ void repaint_field(Menu*) {
   const Editor& ed = *active_editor;
   scr_move(ed.column, ed.row);
   show_field_text(ed.text, ed.visible);
-  scr_move(ed.column + ed.p, ed.row);
+  scr_move(ed.column + text::columns(ed.text, static_cast<size_t>(ed.p)), ed.row);
   scr_cursor(1);
 }
 
-// Gives the item's value its room of width + 2 bytes, keeping what fits of
-// its text; false when the memory is not there.
+// Gives the item's value its room of width + 2 bytes (what they take in
+// the run's encoding), keeping what fits of its text; false when the
+// memory is not there.
 bool size_value(MenuItem* item, int width) {
-  const size_t size = static_cast<size_t>(width) + 2;
+  const size_t size = text::room(static_cast<size_t>(width) + 2);
   char* value = static_cast<char*>(std::realloc(item->value, size));
   if (value == nullptr) return false;
   if (item->value == nullptr) value[0] = '\0';
@@ -138,16 +133,17 @@ bool size_value(MenuItem* item, int width) {
 void set_up_field(Editor* ed, int index) {
   Menu* menu = ed->menu;
   const int width = std::max<int>(menu->width, 0);
-  char label[kEditBufferSize];
-  expand_variables(label, sizeof label, ed->item->label != nullptr ? ed->item->label : "", 1);
+  char label[text::utf8_room(kEditBufferSize)];
+  expand_variables(label, text::room(kEditBufferSize),
+                   ed->item->label != nullptr ? ed->item->label : "", 1);
   int offset = 0;
   if (const char* mark = std::strchr(label, '_'); mark != nullptr) {
-    offset = static_cast<int>(mark - label);
+    offset = text::columns(label, static_cast<size_t>(mark - label));
     ed->length = static_cast<int>(std::strspn(mark, "_"));
   } else {
     // No underscores: the whole row is the field, offered with the label.
     ed->length = width;
-    const size_t n = std::min<size_t>(std::strlen(label), static_cast<size_t>(width) + 1);
+    const size_t n = std::min<size_t>(std::strlen(label), text::room(width + 2) - 1);
     std::memcpy(ed->item->value, label, n);
     ed->item->value[n] = '\0';
     cut_at_char_boundary(ed->item->value, width);
@@ -159,12 +155,19 @@ void set_up_field(Editor* ed, int index) {
   scr_cursor(1);
 
   std::memset(ed->text, 0, sizeof ed->text);
-  const size_t room = static_cast<size_t>(std::min(ed->length + 3, width + 1));
-  std::strncpy(ed->text, ed->item->value, std::min(room, kEditBufferSize - 1));
-  cut_at_char_boundary(ed->text, static_cast<int>(room));
+  if (text::utf8()) {
+    // The text starts with what of the value the field's columns hold.
+    std::strncpy(ed->text, ed->item->value, sizeof ed->text - 1);
+    text::cut(ed->text, ed->length);
+  } else {
+    const size_t room = static_cast<size_t>(std::min(ed->length + 3, width + 1));
+    std::strncpy(ed->text, ed->item->value, std::min(room, kEditBufferSize - 1));
+    cut_at_char_boundary(ed->text, static_cast<int>(room));
+  }
   scr_save_cursor();
   show_field_text(ed->text, ed->visible);
   ed->p = ed->e = static_cast<int>(std::strlen(ed->text));
+  ed->capacity = static_cast<int>(std::min(sizeof ed->text, text::room(width + 2))) - 1;
 }
 
 int leave(int result) {
@@ -189,7 +192,7 @@ void show_field_text(const char* text, bool visible) {
     scr_puts(text);
     return;
   }
-  for (const char* c = text; *c != '\0'; ++c) scr_putc('*');
+  for (int n = text::columns(text); n > 0; --n) scr_putc('*');
 }
 
 int edit_input_field(Menu* menu, int index) {
@@ -218,9 +221,12 @@ int edit_input_field(Menu* menu, int index) {
       scr_cursor(0);
       return leave(-1 - m);
     }
+    if (k == kKeyCr) return accept(&ed);
+    if (text::utf8()) {
+      utf8_edit_key(&ed, k);
+      continue;
+    }
     switch (k) {
-      case kKeyCr:
-        return accept(&ed);
       case kKeyBs:
         key_backspace(&ed);
         break;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/pty_screen.h"
@@ -92,10 +94,15 @@ class MenuTerminalTest : public ::testing::Test {
     return {.argv = {"/bin/sh", "-c", script}, .env = env, .cwd = dir_};
   }
   // The pid of menu, once the shell has written it.
+  // menu may draw before the shell has got to writing it: wait for it.
   pid_t menu_pid() {
-    std::ifstream in(dir_ + "/pid");
     pid_t pid = -1;
-    in >> pid;
+    for (int waited = 0; waited < 5000 && pid <= 1; waited += 10) {
+      std::ifstream in(dir_ + "/pid");
+      if (in >> pid && pid > 1) break;
+      pid = -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     return pid;
   }
   // CPU time the process used so far, in clock ticks.
