@@ -24,8 +24,8 @@ MenuItem& chosen_item(Menu* menu, int index) {
 
 // Runs a command item's command and gives its exit code.
 int run_command_item(const MenuItem& item) {
-  char command_line[kCommandLineSize];
-  expand_variables(command_line, sizeof command_line, item.command, 1);
+  char command_line[text::utf8_room(kCommandLineSize)];
+  expand_variables(command_line, text::room(kCommandLineSize), item.command, 1);
   return status_exit_code(run_command_on_screen(command_line));
 }
 

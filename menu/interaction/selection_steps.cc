@@ -33,8 +33,8 @@ int store_selection(Menu* menu, int index) {
     return -1;
   }
   const char* label = menu->items[index].label;
-  char text[kStoreTextSize];
-  expand_variables(text, sizeof text, label != nullptr ? label : "", 0);
+  char text[text::utf8_room(kStoreTextSize)];
+  expand_variables(text, text::room(kStoreTextSize), label != nullptr ? label : "", 0);
   size_t length = std::strlen(text);
   while (length > 0 && is_white(text[length - 1])) text[--length] = '\0';
   const char* value = text;
@@ -49,8 +49,8 @@ int run_item_command(Menu* menu, int index) {
   if (item.code == 0 || item.code >= 33 || item.command == nullptr || item.command[0] == '\0') {
     return -1;
   }
-  char command[kItemCommandSize];
-  expand_variables(command, sizeof command, item.command, 0);
+  char command[text::utf8_room(kItemCommandSize)];
+  expand_variables(command, text::room(kItemCommandSize), item.command, 0);
   return run_command_on_screen(command);
 }
 

@@ -127,10 +127,10 @@ int read_menu_line(platform::TextFile* file, char* buffer, int* line_number, tex
 
 Menu* parse_mark_line(const char* line) {
   const char* text = line[0] != '\0' ? line + 1 : line;
-  char name[kNameSize];
+  char name[kNameRoom];
   int x = 0;
   int y = 0;
-  if (scan_pattern(text, "%[^ ] (%d,%d)", {{name, sizeof name}, &x, &y}) < 3) {
+  if (scan_pattern(text, "%[^ ] (%d,%d)", {{name, text::room(kNameSize)}, &x, &y}) < 3) {
     parse_directive(line);
     return nullptr;
   }
@@ -155,9 +155,9 @@ Menu* parse_mark_line(const char* line) {
 }
 
 int read_menu_file(const char* file_name, const char* program_path) {
-  if (std::strlen(file_name) >= kFileNameSize) return 1;
+  if (std::strlen(file_name) >= text::room(kFileNameSize)) return 1;
   Reader reader;
-  reader.path = static_cast<char*>(menu_alloc(kFileNameSize));
+  reader.path = static_cast<char*>(menu_alloc(kFileNameRoom));
   std::strcpy(reader.path, file_name);
   reader.file = open_menu_file(reader.path, program_path != nullptr ? program_path : "");
   if (reader.file == nullptr) return 1;

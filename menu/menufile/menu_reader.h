@@ -14,6 +14,7 @@ constexpr int kUtf8LinePieceSize = static_cast<int>(text::utf8_room(kLinePieceSi
 constexpr int kLineBufferSize = kUtf8LinePieceSize + 1;
 // Menu file names and the paths they are found under, NUL included.
 constexpr size_t kFileNameSize = 128;
+constexpr size_t kFileNameRoom = text::utf8_room(kFileNameSize);  // its buffers
 
 // The classes of read_menu_line.
 enum LineClass : int { kLineEnd = -1, kLineBody = 0, kLineEmpty = 1, kLineMark = 2 };
@@ -23,6 +24,9 @@ enum LineClass : int { kLineEnd = -1, kLineBody = 0, kLineEmpty = 1, kLineMark =
 // and a text that does not fit is cut.
 constexpr int kMaxFields = 11;
 constexpr size_t kFieldTextSize = 128;
+// The store's room: that text in UTF-8 (a UTF-8 run's limit is
+// text::room(kFieldTextSize)).
+constexpr size_t kFieldTextRoom = text::utf8_room(kFieldTextSize);
 
 struct Field {
   char kind;         // ' ' '"' '?' '<' '!' or 0 (an empty field)
@@ -32,7 +36,7 @@ struct Field {
 struct FieldStore {
   int count;
   Field fields[kMaxFields];
-  char text[kFieldTextSize];
+  char text[kFieldTextRoom];
 };
 
 // Error codes of parse_item.

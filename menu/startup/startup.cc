@@ -124,13 +124,13 @@ int menu_main(int argc, char** argv) {
   environment_init();
   read_terminal_file(program_path);
 
-  char start_name[kStartNameMax + 1] = "";
+  char start_name[text::utf8_room(kStartNameMax + 1)] = "";
   bool file_given = false;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (arg[0] == '-') continue;
     if (arg[0] == MenuMark) {
-      copy_cut(start_name, sizeof start_name, arg + 1);
+      copy_cut(start_name, text::room(kStartNameMax + 1), arg + 1);
       continue;
     }
     if (arg[0] == '\0') continue;
