@@ -85,8 +85,12 @@ size_t pad_to_columns(char* out, size_t size, const char* text, int width) {
   size_t length;
   if (text::utf8()) {
     length = text::fit(text, static_cast<int>(n), &used);
-    length = text::whole_chars(text, length, room - (n - static_cast<size_t>(used)));
-    used = text::columns(text, length);
+    // Marks of no width can make the bytes outgrow the room: characters
+    // make way for blanks until text and blanks fit.
+    while (length > 0 && length + (n - static_cast<size_t>(used)) > room) {
+      length = text::whole_chars(text, length, length - 1);
+      used = text::columns(text, length);
+    }
   } else {
     length = std::min(std::strlen(text), n);
     used = static_cast<int>(length);
