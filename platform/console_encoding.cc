@@ -2,6 +2,8 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -114,23 +116,55 @@ void Cp932ToUtf8::convert(const Token& token, std::string& out) {
   }
 }
 
-void cp932_text_to_utf8(const char* bytes, size_t length, std::string& out) {
+namespace {
+
+// What the converter made of each code (lead << 8 | trail, or a single
+// byte), kept once asked for: the UTF-8 bytes packed with their count in
+// the top byte; 0 not yet asked, kUndecodable for none.
+constexpr uint32_t kUndecodable = 0xFFFFFFFF;
+uint32_t converted_codes[0x10000];
+
+uint32_t convert_code(const uint8_t* bytes, size_t n) {
   static void* cd = nullptr;
   static bool opened = false;
+  const uint16_t code = static_cast<uint16_t>(n == 2 ? bytes[0] << 8 | bytes[1] : bytes[0]);
+  uint32_t& packed = converted_codes[code];
+  if (packed != 0) return packed;
+  if (!opened) cd = open_iconv("UTF-8", "CP932"), opened = true;
+  std::string out;
+  if (!convert_char(cd, bytes, n, out) || out.empty() || out.size() > 3) {
+    packed = kUndecodable;
+  } else {
+    packed = static_cast<uint32_t>(out.size()) << 24;
+    for (size_t i = 0; i < out.size(); ++i) packed |= static_cast<uint8_t>(out[i]) << (8 * i);
+  }
+  return packed;
+}
+
+}  // namespace
+
+void cp932_text_to_utf8(const char* bytes, size_t length, std::string& out) {
   const auto* b = reinterpret_cast<const uint8_t*>(bytes);
+  // At most three bytes for each byte (a half-width katakana, a substitute).
+  const size_t start = out.size();
+  out.resize(start + 3 * length);
+  char* to = out.data() + start;
   for (size_t i = 0; i < length; ++i) {
     if (b[i] < 0x80) {
-      out += static_cast<char>(b[i]);
+      *to++ = static_cast<char>(b[i]);
       continue;
     }
-    if (!opened) cd = open_iconv("UTF-8", "CP932"), opened = true;
     const size_t n = is_cp932_lead(b[i]) && i + 1 < length && is_cp932_trail(b[i + 1]) ? 2 : 1;
-    // An undecodable pair keeps its two columns: a substitute per byte.
-    if (!convert_char(cd, b + i, n, out)) {
-      for (size_t k = 0; k < n; ++k) out += kUtf8Substitute1;
+    const uint32_t packed = convert_code(b + i, n);
+    if (packed == kUndecodable) {
+      // An undecodable pair keeps its two columns: a substitute per byte.
+      for (size_t k = 0; k < n; ++k) to = std::copy_n(kUtf8Substitute1, 3, to);
+    } else {
+      for (uint32_t k = 0; k < packed >> 24; ++k) *to++ = static_cast<char>(packed >> (8 * k) & 0xFF);
     }
     i += n - 1;
   }
+  out.resize(static_cast<size_t>(to - out.data()));
 }
 
 // ---- key input ----

@@ -13,7 +13,8 @@ size_t decode_line(const char* bytes, size_t length, LineCode code, char* out, s
                                   (code == LineCode::kDecide && !valid_utf8(bytes, length)));
   size_t n;
   if (convert) {
-    std::string converted;
+    static std::string converted;  // kept: a file's lines come one by one
+    converted.clear();
     platform::cp932_text_to_utf8(bytes, length, converted);
     n = whole_chars(converted.data(), converted.size(), size - 1);
     std::memcpy(out, converted.data(), n);

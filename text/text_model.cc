@@ -204,6 +204,11 @@ int columns(const char* text, size_t length) {
   int total = 0;
   size_t at = 0;
   while (at < length && text[at] != '\0') {
+    if (static_cast<uint8_t>(text[at]) < 0x80) {
+      ++total;
+      ++at;
+      continue;
+    }
     const Char c = utf8_char_at(text, at);
     total += c.columns;
     at += static_cast<size_t>(c.length);
