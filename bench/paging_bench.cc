@@ -2,6 +2,7 @@
 // over a 1 KB and a 500 MB generated file.  A page move reads about a page
 // of the file: the times of the two sizes should be alike.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "menu/interaction/open_close.h"
 #include "menu/menufile/menu_model.h"
 #include "menu/menufile/menu_reader.h"
+#include "platform/file_replacement.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -23,7 +25,8 @@ constexpr int kRows = 8;         // two pages in the 1 KB file
 constexpr int kLineLength = 64;  // CR LF included
 
 // A DOS text file of numbered lines of kLineLength bytes, made once and kept
-// in the temporary directory between runs.
+// in the temporary directory between runs.  It is written whole or not at
+// all, so a run beside another never reads a file still being made.
 std::string text_file(int64_t bytes) {
   const fs::path path =
       fs::temp_directory_path() / ("paging_bench_" + std::to_string(bytes) + ".txt");
@@ -31,7 +34,8 @@ std::string text_file(int64_t bytes) {
   if (fs::exists(path, error) && static_cast<int64_t>(fs::file_size(path, error)) == bytes) {
     return path.string();
   }
-  std::ofstream out(path, std::ios::binary);
+  platform::FileReplacement out;
+  if (!out.open(path.c_str(), platform::NewFileAccess::kOrdinary)) return path.string();
   std::string block;
   const int64_t lines = bytes / kLineLength;
   std::string line(kLineLength, '.');
@@ -42,24 +46,28 @@ std::string text_file(int64_t bytes) {
     line.replace(0, number.size(), number);
     block += line;
     if (block.size() >= (1 << 20)) {
-      out.write(block.data(), static_cast<std::streamsize>(block.size()));
+      std::fwrite(block.data(), 1, block.size(), out.stream());
       block.clear();
     }
   }
   block.append(static_cast<size_t>(bytes - lines * kLineLength), '.');
-  out.write(block.data(), static_cast<std::streamsize>(block.size()));
+  std::fwrite(block.data(), 1, block.size(), out.stream());
+  out.commit();
   return path.string();
 }
 
 // A standard menu of kRows rows fed from the file.
 Menu* file_menu(const std::string& file) {
   menu_model_reset();
-  const fs::path menu_path = fs::temp_directory_path() / "paging_bench.m";
+  const fs::path menu_path =
+      fs::temp_directory_path() / ("paging_bench_" + std::to_string(getpid()) + ".m");
   std::string text =
       "#pages (1,1)[60*" + std::to_string(kRows) + "]\r\n'Pages', 0, <" + file + "\r\n";
   for (int i = 0; i < kRows; ++i) text += ", 1\r\n";
   std::ofstream(menu_path, std::ios::binary) << text;
-  if (read_menu_file(menu_path.string().c_str(), "") != 0) return nullptr;
+  bool read = read_menu_file(menu_path.string().c_str(), "") == 0;
+  fs::remove(menu_path);
+  if (!read) return nullptr;
   Menu* menu = menu_table.entries[1];
   load_items(menu);
   menu->rows_shown = kRows;

@@ -1,7 +1,8 @@
 // The command runner's parsing of arbitrary command lines, nothing run: the
 // pipeline split, each stage's program word, arguments, redirections and
 // handle duplications, the internal-command and extension tests, and the
-// split of the argument text into a child's arguments.
+// split of the argument text into a child's arguments (with the quoted
+// flags of their bytes).
 //
 // The input is the command line (cut at its first NUL, as the caller's
 // buffer would be).  Checked: the stage list is never empty; every stage
@@ -45,7 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check_stage(stage, &total);
     is_internal_command(stage->program);
     program_extension(stage->program);
-    split_command_tail(stage->arguments);
+    // One quoted flag for each byte of each argument.
+    for (const ArgumentWord& word : split_argument_words(stage->arguments)) {
+      if (word.quoted.size() != word.text.size()) std::abort();
+    }
     // The line doubles as a PATH value: every candidate fits the buffer.
     PathSearch search = path_search_begin(stage->program, line.c_str());
     char candidate[128];

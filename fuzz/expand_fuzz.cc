@@ -102,14 +102,15 @@ int entries_with(platform::MemoryArena& arena, EnvironmentBlock block, const std
   return count;
 }
 
-// A store that succeeded is read back, when nothing in it spoils the block
-// and no second entry of the same name stands in the way.
+// A store that succeeded is read back (a value may hold '='), when the
+// block stays the one found and no second entry of the same name stands in
+// the way.
 void check_store(platform::MemoryArena& arena, const std::string& text, ProcessId parent) {
   size_t equals = text.find('=');
   if (equals == std::string::npos || equals == 0) return;
   std::string name = text.substr(0, equals);
   std::string value = text.substr(equals + 1);
-  if (value.empty() || value.find('=') != std::string::npos) return;
+  if (value.empty()) return;
   EnvironmentBlock before = find_parent_environment(parent);
   if (before == 0 || entries_with(arena, before, text.substr(0, equals + 1)) > 1) return;
   if (parent_setenv(text.c_str(), parent) != 0) return;

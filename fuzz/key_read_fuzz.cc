@@ -3,14 +3,18 @@
 // bursts, the way a terminal sends a key's bytes together.
 //
 // Input layout:
-//   byte 0          number of definitions (mod 32)
-//   per definition  slot byte (mod 24: 20..23 are out of range on purpose),
+//   byte 0          number of definitions (mod 32); bit 7 adds the
+//                   terminal defaults first
+//   per definition  slot byte (mod 28: 20..23 are out of range on purpose,
+//                   24..27 define extra keys home, end, insert, f11),
 //                   length byte, that many sequence bytes
 //   then bursts     length byte, that many key bytes
 //
-// Checked on every result: it is a logical key (-1 .. -20) or a plain byte,
-// and every byte delivered is consumed exactly once (no byte lost, none
-// made up), whatever the table holds.
+// Checked on every result: it is a logical key (-1 .. -25), the unknown
+// key of an escape burst (two bytes or more, from an ESC) or a plain byte;
+// a logical key takes the length of one of its sequences; and every byte
+// delivered is consumed exactly once (no byte lost, none made up),
+// whatever the table holds.
 #include <cstdlib>
 
 #include "fuzz/fuzz_support.h"
@@ -68,6 +72,15 @@ size_t key_bytes_in(const uint8_t* data, size_t size) {
 
 [[noreturn]] void end_of_input() { throw FuzzExit{255}; }
 
+// Whether some sequence of the logical key is `used` bytes long.
+bool has_length(int key, int used) {
+  if (key >= -kKeySlots && key_table.slots[-1 - key].length == used) return true;
+  for (int i = 0; i < extra_keys.count; ++i) {
+    if (extra_keys.keys[i].key == key && extra_keys.keys[i].length == used) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -77,12 +90,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   size_t pos = 1;
   int definitions = data[0] % 32;
+  if ((data[0] & 0x80) != 0) key_define_terminal_defaults();
   for (int i = 0; i < definitions && pos + 2 <= size; ++i) {
-    int slot = data[pos] % 24;
+    int slot = data[pos] % 28;
     int length = data[pos + 1];
     pos += 2;
     if (static_cast<size_t>(length) > size - pos) length = static_cast<int>(size - pos);
-    key_define(slot, data + pos, length);
+    if (slot >= 24) {
+      key_define_extra(kKeyHome - (slot - 24), data + pos, length);
+    } else {
+      key_define(slot, data + pos, length);
+    }
     pos += static_cast<size_t>(length);
   }
 
@@ -100,10 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       int16_t key = key_read();
       size_t read_now = console.delivered() - delivered_before;
       int used = before + static_cast<int>(read_now) - key_pending_count();
-      if (key < -kKeySlots || key > 255) std::abort();
-      if (key < 0) {
-        // A logical key consumes exactly the sequence of its slot.
-        if (used != key_table.slots[-1 - key].length) std::abort();
+      if (key < kKeyUnknown || key > 255) std::abort();
+      if (key == kKeyUnknown) {
+        if (used < 2) std::abort();
+      } else if (key < 0) {
+        // A logical key consumes exactly one of its sequences.
+        if (!has_length(key, used)) std::abort();
       } else if (used != 1) {
         std::abort();
       }

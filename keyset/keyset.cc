@@ -6,6 +6,8 @@
 #include "platform/console.h"
 #include "platform/console_encoding_stage.h"
 #include "platform/error_stream.h"
+#include "platform/exit_hooks.h"
+#include "platform/file_replacement.h"
 #include "text/text_model.h"
 
 // Texts in Shift-JIS.
@@ -42,9 +44,9 @@ constexpr char kIntro[] =
 constexpr char kPrompt[] =
     "%s\x83L\x81[\x82\xF0\x89\x9F\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81"
     "B>";
-// このキーは最初の 2 バイトしか記録できません。残りは捨てました。
+// このキーは最初の 16 バイトしか記録できません。残りは捨てました。
 constexpr char kCutWarning[] =
-    "\x82\xB1\x82\xCC\x83L\x81[\x82\xCD\x8D\xC5\x8F\x89\x82\xCC 2 \x83o\x83"
+    "\x82\xB1\x82\xCC\x83L\x81[\x82\xCD\x8D\xC5\x8F\x89\x82\xCC 16 \x83o\x83"
     "C\x83g\x82\xB5\x82\xA9\x8BL\x98^\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x81"
     "B\x8E"
     "c\x82\xE8\x82\xCD\x8E\xCC\x82\xC4\x82\xDC\x82\xB5\x82\xBD\x81"
@@ -56,50 +58,89 @@ constexpr char kCannotCreate[] =
 
 }  // namespace
 
-uint16_t keyset_read_key(bool* cut) {
-  *cut = false;
-  uint16_t code = platform::console_read_byte();
-  if (!platform::console_byte_available()) return code;
-  code = static_cast<uint16_t>(code | platform::console_read_byte() << 8);
+KeysetKey keyset_read_key() {
+  KeysetKey key{};
+  key.bytes[key.length++] = platform::console_read_byte();
   while (platform::console_byte_available()) {
-    platform::console_read_byte();
-    *cut = true;
+    const uint8_t byte = platform::console_read_byte();
+    if (key.length < kKeysetKeyBytes) {
+      key.bytes[key.length++] = byte;
+    } else {
+      key.cut = true;
+    }
   }
-  return code;
+  return key;
+}
+
+void keyset_format_key(const KeysetKey& key, char (&code)[kKeysetCodeSize]) {
+  if (key.length <= 2) {
+    const unsigned second = key.length == 2 ? key.bytes[1] : 0;
+    std::snprintf(code, sizeof code, "%04X", second << 8 | key.bytes[0]);
+    return;
+  }
+  for (int i = 0; i < key.length; ++i) {
+    std::snprintf(code + 2 * i, sizeof code - 2 * i, "%02X", key.bytes[key.length - 1 - i]);
+  }
 }
 
 int keyset_record(std::FILE* file) {
   platform::error_puts(kIntro);
   // The line is written whole at the end, so that a run cut short (end of
   // input, a signal) leaves no half line behind.
-  char line[8 + 5 * kKeysetKeyCount] = "#KEY";
+  char line[8 + (kKeysetCodeSize + 1) * kKeysetKeyCount] = "#KEY";
   for (const char* name : kKeysetNames) {
     platform::error_printf(kPrompt, name);
-    bool cut = false;
-    uint16_t code = keyset_read_key(&cut);
-    platform::error_printf("%04X\n", code);
-    if (cut) platform::error_puts(kCutWarning);
+    const KeysetKey key = keyset_read_key();
+    char code[kKeysetCodeSize];
+    keyset_format_key(key, code);
+    platform::error_printf("%s\n", code);
+    if (key.cut) platform::error_puts(kCutWarning);
     size_t n = std::strlen(line);
-    std::snprintf(line + n, sizeof line - n, " %04X", code);
+    std::snprintf(line + n, sizeof line - n, " %s", code);
   }
   std::fputs(line, file);
   std::fputs("\r\n", file);
   return 0;
 }
 
+namespace {
+
+// The new key file while keys are being recorded.
+platform::FileReplacement* unfinished_key_file = nullptr;
+
+void remove_unfinished_key_file() {
+  if (unfinished_key_file != nullptr) unfinished_key_file->remove_new_file();
+}
+
+}  // namespace
+
 int keyset_main() {
   platform::console_encoding_start_messages();
-  std::FILE* file = std::fopen(kKeyFileName, "wb");
-  if (file == nullptr) {
+  // The line goes to a new file that replaces menu!.key only once it is
+  // complete: a run cut short (end of input, a signal) or a failed write
+  // leaves the old file as it was.
+  platform::FileReplacement file;
+  if (!file.open(kKeyFileName, platform::NewFileAccess::kOrdinary)) {
     platform::error_printf(kCannotCreate, std::strerror(errno));
     return 1;
   }
-  platform::ConsoleSession session;
-  // Keys are recorded as the menu will read them: unconverted on a UTF-8
-  // terminal.  The messages are the program's own (Shift-JIS), converted.
-  platform::console_encoding_start(nullptr, text::utf8());
-  int code = keyset_record(file);
-  std::fclose(file);
-  platform::console_encoding_stop();
+  unfinished_key_file = &file;
+  platform::push_exit_hook(remove_unfinished_key_file, true);
+  int code = 0;
+  {
+    platform::ConsoleSession session;
+    // Keys are recorded as the menu will read them: unconverted on a UTF-8
+    // terminal.  The messages are the program's own (Shift-JIS), converted.
+    platform::console_encoding_start(nullptr, text::utf8());
+    code = keyset_record(file.stream());
+    platform::console_encoding_stop();
+  }
+  bool written = file.commit();
+  int error = errno;
+  unfinished_key_file = nullptr;
+  if (!written) {
+    platform::error_printf(kCannotCreate, std::strerror(error));
+    code = 1;
+  }
   return code;
 }

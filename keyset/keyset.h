@@ -11,15 +11,32 @@ inline constexpr char kKeyFileName[] = "menu!.key";
 // The names shown in the prompts (Shift-JIS), in the order of the KEY line.
 extern const char* const kKeysetNames[kKeysetKeyCount];
 
-// Reads one key press from the console: the first byte is the low byte of
-// the code, a second byte already there the high byte.  When still more
-// bytes came with the press, they are read and dropped, and *cut is set.
-uint16_t keyset_read_key(bool* cut);
+// The bytes one key press sent, in the order they came: at most
+// kKeysetKeyBytes of them.
+constexpr int kKeysetKeyBytes = 16;
+struct KeysetKey {
+  int length;
+  uint8_t bytes[kKeysetKeyBytes];
+  bool cut;  // the press sent more bytes than these; they were dropped
+};
+
+// Reads one key press from the console: the first byte, waiting for it,
+// and every byte already there with it (the burst the key sent).
+KeysetKey keyset_read_key();
+
+// The code of a key as the KEY line holds it, NUL-terminated: a key of one
+// or two bytes as four hex digits SSFF (FF the first byte, SS the second
+// or 00); a longer key as two hex digits per byte, the last byte first,
+// so that the first byte sent stays at the right as in SSFF.
+constexpr size_t kKeysetCodeSize = 2 * kKeysetKeyBytes + 1;
+void keyset_format_key(const KeysetKey& key, char (&code)[kKeysetCodeSize]);
 
 // The dialogue on standard error and the console, then the KEY line (with
 // its CR LF) written to `file`.  Returns the exit code, 0.
 int keyset_record(std::FILE* file);
 
-// The program: creates "menu!.key" in the current directory (exit code 1
-// with a message when it cannot), then keyset_record.
+// The program: keyset_record into a new file that replaces "menu!.key" in
+// the current directory once the line is complete (exit code 1 with a
+// message when the file cannot be made, before asking, or written).  A
+// run that ends early leaves the old file as it was.
 int keyset_main();

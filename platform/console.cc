@@ -58,6 +58,10 @@ ConsoleWait console_wait_byte(int timeout_ms) { return console_backend()->wait_b
 
 bool console_take_resize() { return console_backend()->take_resize(); }
 
+bool console_screen_size(int* cols, int* rows) {
+  return console_backend()->screen_size(cols, rows);
+}
+
 void set_end_of_input_handler(EndOfInputHandler handler) { end_handler = handler; }
 
 void console_write(ConsoleChannel channel, const char* bytes, size_t length) {

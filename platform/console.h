@@ -55,6 +55,13 @@ class ConsoleBackend {
   virtual ConsoleWait wait_byte(int timeout_ms) = 0;
   // True once per resize: whether one was recorded since the last call.
   virtual bool take_resize() = 0;
+  // The terminal's size in columns and rows; false when it cannot be told
+  // (no terminal, or one that does not say).
+  virtual bool screen_size(int* cols, int* rows) {
+    (void)cols;
+    (void)rows;
+    return false;
+  }
 
   // --- output: the one byte sink per channel ---
   virtual void write(ConsoleChannel channel, const char* bytes, size_t length) = 0;
@@ -81,6 +88,8 @@ bool console_byte_available();
 uint8_t console_read_byte();
 ConsoleWait console_wait_byte(int timeout_ms);
 bool console_take_resize();
+// The size of the terminal the screen goes to: false when unknown.
+bool console_screen_size(int* cols, int* rows);
 
 // What happens at the end of key input.  The default handler runs the exit
 // hooks (terminal restored), writes kEndOfInputMessage to standard error and

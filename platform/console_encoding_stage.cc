@@ -169,6 +169,8 @@ ConsoleWait EncodingConsole::wait_byte(int timeout_ms) {
 
 bool EncodingConsole::take_resize() { return inner_->take_resize(); }
 
+bool EncodingConsole::screen_size(int* cols, int* rows) { return inner_->screen_size(cols, rows); }
+
 // ---- the run ----
 
 void console_encoding_start_messages() {

@@ -35,6 +35,7 @@ class EncodingConsole : public ConsoleBackend {
   int read_byte() override;
   ConsoleWait wait_byte(int timeout_ms) override;
   bool take_resize() override;
+  bool screen_size(int* cols, int* rows) override;
   void write(ConsoleChannel channel, const char* bytes, size_t length) override;
   void flush() override;
   void suspend() override;

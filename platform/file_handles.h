@@ -53,14 +53,18 @@ bool path_exists(const char* path);
 // Deletes a file; false when it could not be deleted.
 bool file_delete(const char* path);
 
-// Replaces the last six bytes of name (six X) by a number that this run
-// chose once, written with six digits, the first of them 0.  While a file
-// of that name exists, the first digit is replaced by a letter from a to z.
-// False when the name with z exists as well.
+// Replaces the last six bytes of name (six X, or a name made before) by six
+// letters and digits drawn at random, until the name names no file; false
+// when a hundred draws all named a file.  Nothing is created.
 bool make_unique_name(char* name);
 
-// Moves a name made by make_unique_name on to its next letter that names
-// no file (after a creation found the name taken).  False when none is left.
+// Draws a new name as make_unique_name does, after a creation found the
+// name taken.
 bool next_unique_name(char* name);
+
+// The system's text for the last failure of handle_open, pipe_file_create,
+// pipe_file_reopen, handle_save or handle_force ("No such file or
+// directory", "Too many open files").
+const char* handle_error_text();
 
 }  // namespace platform

@@ -139,12 +139,12 @@ void set_memory_arena(MemoryArena* arena) { installed_arena = arena; }
 namespace {
 
 // The strings a DOS environment could hold, as one list: NAME=value NUL
-// ... NUL.  Values holding '=' stay out (they would spoil the whole block).
+// ... NUL.  A name ends at the first '='; strings without a name stay out.
 std::string dos_environment_list(const char* const* environment) {
   std::string list;
   for (const char* const* entry = environment; entry && *entry; ++entry) {
     const char* equals = std::strchr(*entry, '=');
-    if (equals == nullptr || equals == *entry || std::strchr(equals + 1, '=') != nullptr) continue;
+    if (equals == nullptr || equals == *entry) continue;
     list.append(*entry);
     list.push_back('\0');
   }

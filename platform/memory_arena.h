@@ -101,7 +101,7 @@ constexpr size_t kParentEnvironmentSpare = 256;
 
 // Builds an arena from a process environment (NAME=value strings, null
 // ended): a parent command interpreter whose environment block holds every
-// variable whose value has no '=' in the order given, with room for
+// variable with a name in the order given, with room for
 // kParentEnvironmentSpare more bytes (no block when that reaches 64 KB),
 // and the shell as its child with its start-up block; version 5.0.
 MemoryArena build_startup_arena(const char* const* environment);

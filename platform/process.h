@@ -14,7 +14,8 @@ namespace platform {
 // be executed for want of an interpreter line is run by the default
 // interpreter, as a shell would.
 // Returns the exit code (0-255, or 128 + the signal number for a child that
-// a signal ended), or -1 when the program could not be started.
+// a signal ended), or -1 (with last_error_text() set) when the program could
+// not be started.
 int run_program(const char* path, const char* const argv[]);
 
 // The exit code that a child's wait status stands for: its exit status, or

@@ -14,6 +14,23 @@ constexpr bool is_path_separator(char c) { return c == '/'; }
 // True for a path that does not depend on the current directory.
 constexpr bool is_absolute_path(const char* path) { return path[0] == '/'; }
 
+// The search path to use when PATH is not set: the system's standard one.
+const char* default_program_path();
+
+// What is found under a program's path.
+enum class ProgramFile {
+  kMissing,        // nothing of that name (or a directory on the way is missing)
+  kDirectory,      // a directory
+  kNotExecutable,  // a file this process may not execute
+  kExecutable,     // a regular file this process may execute
+};
+ProgramFile check_program_file(const char* path);
+
+// The system's text for why a path of that kind does not run as a program
+// ("No such file or directory", "Is a directory", else "Permission denied",
+// also for an executable file that the search could not read).
+const char* program_file_text(ProgramFile kind);
+
 // True when the path names a regular file that this process may execute
 // (a program without an extension, as programs here have none).
 bool is_executable_file(const char* path);

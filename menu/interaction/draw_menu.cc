@@ -112,6 +112,8 @@ void draw_title(Menu* menu, int sw) {
   if (label == nullptr || label[0] == '\0') return;
   char title[text::utf8_room(kRowTextSize)];
   expand_variables(title, text::room(kRowTextSize), label, 1);
+  // A title wider than the frame is cut to it.
+  cut_at_char_boundary(title, menu->width + 2 * sw);
   const int length = text::columns(title);
   int column = sw + (menu->width - length) / 2 + menu->x;
   if (column < 1) column = 1;
@@ -252,6 +254,11 @@ void highlight_item(Menu* menu, int index) {
   highlighted_menu = menu;
   highlighted_index = index;
   paint_highlight(menu, index, kAttrReverse, false);
+}
+
+int highlighted_item(const Menu* menu) {
+  if (menu == nullptr || menu->highlight_text == nullptr || highlighted_menu != menu) return 0;
+  return highlighted_index;
 }
 
 void repaint_highlight(Menu* menu) {

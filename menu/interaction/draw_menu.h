@@ -44,6 +44,10 @@ void settle_cursor();
 // highlight buffer.
 void repaint_highlight(Menu* menu);
 
+// The item highlight_item painted last in this menu while its loop runs
+// (its highlight buffer is set); 0 when there is none.
+int highlighted_item(const Menu* menu);
+
 // Blanks the rectangle the menu covers.  0, or 1 when nothing was erased.
 int erase_menu_area(Menu* menu);
 

@@ -5,6 +5,7 @@
 
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/open_close.h"
+#include "menu/interaction/screen_fit.h"
 #include "platform/text_file.h"
 #include "text/text_model.h"
 
@@ -55,7 +56,9 @@ bool fill_item(Menu* menu, MenuItem& item, platform::TextFile* file) {
   for (size_t i = 0; i < length; ++i) {
     if (is_white(line[i])) line[i] = ' ';
   }
-  cut_at_char_boundary(line, menu->width);
+  // Cut to the menu's own width: the window may be narrower now and wider
+  // after a resize; drawing cuts to what it shows.
+  cut_at_char_boundary(line, header_width(menu));
   item.line_pos = static_cast<int32_t>(position);
   item_set_label(&item, line);
   item.kind = '"';
@@ -84,24 +87,68 @@ int64_t find_page_start(platform::TextFile* file, int64_t last_feed, int lines) 
   }
 }
 
-int read_page(Menu* menu, int delta) {
-  if (menu == nullptr || menu->source_file == nullptr) return 0;
+namespace {
+
+// Whether a line starts at the position (the text position is kept).  A
+// file that cannot seek (a pipe) cannot tell: it is read on.
+bool line_at(platform::TextFile* file, int64_t position) {
+  if (position > kLastLinePosition) return false;
+  if (!file->seek(position)) return true;
+  file->clear_state();
+  const bool found = file->get_byte() >= 0;
+  file->seek(position);
+  file->clear_state();
+  return found;
+}
+
+// The items a page fills.  A standard menu scrolls its window over the
+// page; the other kinds show the page itself, so it has no more lines than
+// the screen leaves rows to the window.
+int page_length(const Menu* menu) {
+  const int last = std::min(menu->last_selectable, menu->last_item);
+  if (menu->kind == kStandardMenu) return last;
+  return std::min(last, fit_row_limit(menu));
+}
+
+// Fills the page from the position: items 1 .. page_length from the file,
+// the rest of items 1 .. last_selectable empty.
+void fill_page(Menu* menu, int64_t position) {
   platform::TextFile* file = menu->source_file;
-  int64_t position = 0;
-  if (!page_position(menu, delta, position)) return 0;
   file->seek(position);
   file->clear_state();
   bool ended = false;
   const int last = std::min(menu->last_selectable, menu->last_item);
+  const int length = page_length(menu);
   for (int i = 1; i <= last; ++i) {
     MenuItem& item = menu->items[i];
     item_set_label(&item, nullptr);
     item.kind = 0;
     item.line_pos = -1;
     if (menu->kind == kStandardMenu) item.keys[3] = 0;
-    if (ended) continue;
+    if (ended || i > length) continue;
     ended = !fill_item(menu, item, file) || file->at_end() || file->has_error();
   }
-  if (!ended) menu->source_pos = static_cast<int32_t>(file->tell());
+  // Where the next page starts: after the last line read, the end of the
+  // file included, so that no page ever starts past the last line.
+  menu->source_pos = static_cast<int32_t>(std::min(file->tell(), kLastLinePosition + 1));
+}
+
+}  // namespace
+
+int read_page(Menu* menu, int delta) {
+  if (menu == nullptr || menu->source_file == nullptr) return 0;
+  int64_t position = 0;
+  if (!page_position(menu, delta, position)) return 0;
+  // No line left there: the page stays (an empty file still shows its
+  // empty page).
+  if (position > 0 && !line_at(menu->source_file, position)) return 0;
+  fill_page(menu, position);
+  return 1;
+}
+
+int reread_page(Menu* menu) {
+  if (menu == nullptr || menu->source_file == nullptr || menu->kind == kStandardMenu) return 0;
+  if (menu->last_item < 1 || menu->items[1].line_pos < 0) return 0;
+  fill_page(menu, menu->items[1].line_pos);
   return 1;
 }

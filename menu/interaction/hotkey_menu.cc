@@ -4,6 +4,7 @@
 #include "menu/interaction/key_wait.h"
 #include "menu/interaction/open_close.h"
 #include "menu/interaction/select_standard.h"
+#include "menu/interaction/selection_ends.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 
@@ -25,6 +26,10 @@ void page(Menu* menu, int key) {
       break;
     case kKeyUp:
       changed = read_page(menu, -1);
+      break;
+    case kKeyHome:
+    case kKeyEnd:
+      changed = read_file_end(menu, key);
       break;
     default:
       return;

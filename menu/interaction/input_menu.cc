@@ -1,7 +1,7 @@
-// The input loop and its line editor.  Typing overwrites; the cursor and
-// the erasing keys move over double-byte characters as one.  In a UTF-8
-// run the field is counted in columns and the editor works on whole
-// characters (utf8_editor.cc).
+// The input loop and its line editor.  Typing overwrites (Insert switches
+// to inserting and back); the cursor and the erasing keys move over
+// double-byte characters as one.  In a UTF-8 run the field is counted in
+// columns and the editor works on whole characters (utf8_editor.cc).
 #include "menu/interaction/input_menu.h"
 
 #include <algorithm>
@@ -19,19 +19,11 @@
 
 namespace {
 
-}  // namespace
-
-void show_rest(const Editor& ed, int blanks) {
-  scr_save_cursor();
-  show_field_text(ed.text + ed.p, ed.visible);
-  for (int i = 0; i < blanks; ++i) scr_putc(' ');
-  scr_restore_cursor();
-}
-
-namespace {
-
 // The editor a terminal resize repaints.
 Editor* active_editor = nullptr;
+
+// Typing inserts instead of overwriting; Insert switches, for the run.
+bool insert_mode = false;
 
 bool is_trail_at(const Editor& ed, int index) {
   return text::byte_class(ed.text, static_cast<size_t>(index)) == text::ByteClass::kTrail;
@@ -47,7 +39,6 @@ void remove_byte(Editor* ed, int index) {
   std::memmove(ed->text + index, ed->text + index + 1, static_cast<size_t>(ed->e - index));
   --ed->e;
 }
-
 
 void key_backspace(Editor* ed) {
   if (ed->p <= 0) return;
@@ -97,18 +88,51 @@ void key_right(Editor* ed) {
 
 void key_type(Editor* ed, int byte) {
   if (ed->p >= ed->length) return;
+  if (insert_mode && ed->p < ed->e) {
+    if (ed->e >= ed->length) return;  // the field is full
+    std::memmove(ed->text + ed->p + 1, ed->text + ed->p, static_cast<size_t>(ed->e - ed->p));
+    ed->text[++ed->e] = '\0';
+    put_field_byte(*ed, static_cast<char>(byte));
+    ed->text[ed->p++] = static_cast<char>(byte);
+    show_rest(*ed, 0);
+    return;
+  }
   put_field_byte(*ed, static_cast<char>(byte));
   ed->text[ed->p++] = static_cast<char>(byte);
+}
+
+// Home and End: the cursor to the start or the end of the text.
+void key_home_end(Editor* ed, int key) {
+  ed->p = key == kKeyHome ? 0 : ed->e;
+  scr_move(ed->column + text::columns(ed->text, static_cast<size_t>(ed->p)), ed->row);
+}
+
+// Ctrl-U: the field empties.
+void key_erase_all(Editor* ed) {
+  scr_move(ed->column, ed->row);
+  for (int i = text::columns(ed->text, static_cast<size_t>(ed->e)); i > 0; --i) scr_putc(' ');
+  scr_move(ed->column, ed->row);
+  std::memset(ed->text, 0, sizeof ed->text);
+  ed->p = ed->e = 0;
 }
 
 // A byte that is no control character (those are 01h-1Fh and 7Fh).
 bool is_typed_byte(int key) { return key >= 0x20 && key <= 0xFF && key != 0x7F; }
 
-// A resize redrew the menus: the field's text and the cursor come back.
+// The field's place on the screen, from where the menu lies now.
+void place_field(Editor* ed) {
+  ed->column = ed->menu->x + frame_piece_width(ed->menu) + ed->offset;
+  ed->row = ed->menu->y + ed->index - ed->menu->top;
+}
+
+// A resize redrew the menus, perhaps in another place: the field's text
+// and the cursor come back.
 void repaint_field(Menu*) {
   if (active_editor == nullptr) return;
-  const Editor& ed = *active_editor;
+  Editor& ed = *active_editor;
+  place_field(&ed);
   scr_move(ed.column, ed.row);
+  scr_save_cursor();
   show_field_text(ed.text, ed.visible);
   scr_move(ed.column + text::columns(ed.text, static_cast<size_t>(ed.p)), ed.row);
   scr_cursor(1);
@@ -149,8 +173,9 @@ void set_up_field(Editor* ed, int index) {
     cut_at_char_boundary(ed->item->value, width);
   }
   ed->length = std::min({ed->length, width, kFieldMax});
-  ed->column = menu->x + frame_piece_width(menu) + offset;
-  ed->row = menu->y + index;
+  ed->index = index;
+  ed->offset = offset;
+  place_field(ed);
   scr_move(ed->column, ed->row);
   scr_cursor(1);
 
@@ -187,6 +212,15 @@ int accept(Editor* ed) {
 
 }  // namespace
 
+void show_rest(const Editor& ed, int blanks) {
+  scr_save_cursor();
+  show_field_text(ed.text + ed.p, ed.visible);
+  for (int i = 0; i < blanks; ++i) scr_putc(' ');
+  scr_restore_cursor();
+}
+
+bool editor_inserts() { return insert_mode; }
+
 void show_field_text(const char* text, bool visible) {
   if (visible) {
     scr_puts(text);
@@ -221,7 +255,22 @@ int edit_input_field(Menu* menu, int index) {
       scr_cursor(0);
       return leave(-1 - m);
     }
-    if (k == kKeyCr) return accept(&ed);
+    switch (k) {
+      case kKeyCr:
+        return accept(&ed);
+      case kKeyHome:
+      case kKeyEnd:
+        key_home_end(&ed, k);
+        continue;
+      case kKeyInsert:
+        insert_mode = !insert_mode;
+        continue;
+      case kCtrlU:
+        key_erase_all(&ed);
+        continue;
+      default:
+        break;
+    }
     if (text::utf8()) {
       utf8_edit_key(&ed, k);
       continue;

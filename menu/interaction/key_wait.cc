@@ -3,7 +3,10 @@
 #include <chrono>
 
 #include "menu/interaction/draw_menu.h"
+#include "menu/interaction/screen_fit.h"
+#include "menu/interaction/select_standard.h"
 #include "menu/terminal/keys.h"
+#include "menu/terminal/screen.h"
 #include "platform/console.h"
 
 namespace {
@@ -19,6 +22,18 @@ WaitClock wait_clock = steady_ms;
 
 bool key_waiting() { return key_pending_count() > 0 || platform::console_byte_available(); }
 
+// The next key, or kKeyUnknown for one the loops never see: a key nothing
+// knows, and Ctrl-L unless an item is bound to it, which repaints the
+// screen.
+int screened_key(Menu* menu) {
+  const int key = key_read();
+  if (key == kCtrlL && find_item_by_key(menu, key) < 0) {
+    repaint_screen(menu);
+    return kKeyUnknown;
+  }
+  return key;
+}
+
 }  // namespace
 
 void set_resize_repaint(ResizeRepaint hook) { resize_hook = hook; }
@@ -26,9 +41,14 @@ void set_resize_repaint(ResizeRepaint hook) { resize_hook = hook; }
 void set_wait_clock(WaitClock clock) { wait_clock = clock != nullptr ? clock : steady_ms; }
 
 void repaint_after_resize(Menu* menu) {
+  // What the terminal kept of the old picture has moved or wrapped: the
+  // screen starts blank, and every open menu is fitted to the new size.
+  scr_clear();
   for (int n = 1; n <= menu_table.menu_count; ++n) {
     Menu* open = menu_table.entries[n];
-    if (open != nullptr && open->is_open == 1) draw_menu(open);
+    if (open == nullptr || open->is_open != 1) continue;
+    refit_menu(open, highlighted_item(open));
+    draw_menu(open);
   }
   if (menu == nullptr) return;
   if (resize_hook != nullptr) {
@@ -38,12 +58,17 @@ void repaint_after_resize(Menu* menu) {
   }
 }
 
+void repaint_screen(Menu* menu) { repaint_after_resize(menu); }
+
 int wait_for_key(Menu* menu) {
   const bool timed = menu->timeout > 0;
   const int64_t deadline = timed ? wait_clock() + int64_t{menu->timeout} * 1000 : 0;
   settle_cursor();
   for (;;) {
-    if (key_waiting()) return key_read();
+    if (key_waiting()) {
+      if (const int key = screened_key(menu); key != kKeyUnknown) return key;
+      continue;
+    }
     int wait_ms = -1;
     if (timed) {
       const int64_t left = deadline - wait_clock();
@@ -56,6 +81,7 @@ int wait_for_key(Menu* menu) {
       continue;
     }
     // A byte, or the end of the input (which key_read then meets).
-    if (result == platform::ConsoleWait::kReady) return key_read();
+    if (result != platform::ConsoleWait::kReady) continue;
+    if (const int key = screened_key(menu); key != kKeyUnknown) return key;
   }
 }

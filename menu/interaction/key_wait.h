@@ -8,10 +8,17 @@
 
 // 0 when the menu's time-out passed first, otherwise the value of
 // key_read.  Sleeps in the console wait, never spins; a terminal resize
-// seen meanwhile repaints the open menus (repaint_after_resize).
+// seen meanwhile repaints the open menus (repaint_after_resize).  A key
+// nothing knows (kKeyUnknown) is dropped, and Ctrl-L, unless an item of
+// the menu is bound to it, repaints the screen (repaint_screen); the wait
+// then goes on, its time-out unchanged.
 int wait_for_key(Menu* menu);
 
-// Draws every open menu again in table order, then lets the waiting loop
+// Clears the screen and repaints it as repaint_after_resize does.
+void repaint_screen(Menu* menu);
+
+// Clears the screen and draws every open menu again in table order, each
+// fitted to the screen's new size, then lets the waiting loop
 // paint its own state again: the resize hook when one is set, else the
 // highlight of the menu's last highlighted item.
 void repaint_after_resize(Menu* menu);

@@ -10,6 +10,8 @@ struct Editor {
   Menu* menu;
   MenuItem* item;
   bool visible;
+  int index;        // the edited item
+  int offset;       // the field's first column in the row's text
   int column, row;  // screen place of the field's first column
   int length;       // L: the field's length in columns (bytes in code page 932)
   char text[text::utf8_room(kEditBufferSize)];
@@ -25,6 +27,9 @@ struct Editor {
 // After bs or delete: the rest of the text from the cursor and `blanks`
 // blanks over the columns it no longer covers; the cursor stays.
 void show_rest(const Editor& ed, int blanks);
+
+// Whether typing inserts (Insert switches it) instead of overwriting.
+bool editor_inserts();
 
 // One key in a UTF-8 run (any key but cr): moves, overwrites and deletes
 // whole characters.

@@ -5,6 +5,7 @@
 
 #include "menu/interaction/directory.h"
 #include "menu/interaction/draw_menu.h"
+#include "menu/interaction/screen_fit.h"
 #include "menu/runner/environment.h"
 #include "menu/startup/exit_status.h"
 #include "menu/terminal/screen.h"
@@ -124,18 +125,57 @@ void load_file_items(Menu* menu) {
   } else if (menu->source_file == nullptr) {
     menu->source_file = platform::TextFile::open(path);
   }
-  if (menu->source_file != nullptr) read_page(menu, 0);
+  if (menu->source_file == nullptr) return;
+  // A "<<" source that showed the file's last line starts again at the first.
+  if (read_page(menu, 0) == 0 && continues) {
+    menu->source_pos = 0;
+    read_page(menu, 0);
+  }
+}
+
+// Where a menu lies on the screen.
+struct Place {
+  int16_t x, y, width, rows_shown;
+  bool operator==(const Place&) const = default;
+};
+
+Place place_of(const Menu* menu) { return {menu->x, menu->y, menu->width, menu->rows_shown}; }
+
+void set_place(Menu* menu, const Place& place) {
+  menu->x = place.x;
+  menu->y = place.y;
+  menu->width = place.width;
+  menu->rows_shown = place.rows_shown;
+}
+
+// Blanks the area the menu covered when it lay at `place`, unless the
+// screen has shrunk under it since: blanks written there would wrap, and
+// the resize repaints a cleared screen anyway.
+void erase_place(Menu* menu, const Place& place) {
+  const Place now = place_of(menu);
+  set_place(menu, place);
+  if (lies_on_screen(menu)) erase_menu_area(menu);
+  set_place(menu, now);
 }
 
 }  // namespace
 
+int window_rows(const Menu* menu) {
+  const int shown = last_shown_item(menu);
+  return std::min<int>(std::max<int>(menu->label_rows, shown - menu->top), menu->height);
+}
+
 int mopen(Menu* menu) {
   if (menu == nullptr || menu->width == 0) return 1;
   ChainEntry entry(open_chain, menu);
+  const Place drawn = place_of(menu);
+  fit_menu_columns(menu);
   load_items(menu);
-  const int shown = last_shown_item(menu);
-  menu->rows_shown = static_cast<int16_t>(
-      std::min<int>(std::max<int>(menu->label_rows, shown - menu->top), menu->height));
+  menu->rows_shown = static_cast<int16_t>(window_rows(menu));
+  fit_menu_rows(menu);
+  // Opened again while open, in another place or size (a page with fewer
+  // lines that moved up, another screen size): the old picture goes first.
+  if (menu->is_open == 1 && !(place_of(menu) == drawn)) erase_place(menu, drawn);
   draw_menu(menu);
   menu->is_open = 1;
   open_companion(menu);

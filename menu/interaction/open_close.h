@@ -33,8 +33,21 @@ int load_items(Menu* menu);
 // Reads a page of a file-fed menu again: delta 0 (or above rows_shown) the
 // next page, 1 .. rows_shown the page starting at window row delta + 1,
 // below 0 the page starting -delta lines before the current first line.
-// 1 when the page was read again, 0 when nothing changed.
+// 1 when the page was read again, 0 when nothing changed.  A page never
+// starts where no line is left: the next page after the one that holds the
+// last line of the file is no page (0), unless the file has no lines.
 int read_page(Menu* menu, int delta);
+
+// Reads the page of a file-fed menu again from its first line, where the
+// page is what the window shows (menus other than standard ones, whose
+// pages hold no more lines than the window has rows): after the window
+// changed size.  1 when read, 0 when nothing changed.
+int reread_page(Menu* menu);
+
+// The rows a menu's window shows by its own numbers (before the screen
+// cuts them): its label rows, or the items down to the last one shown as a
+// row, at most its height.
+int window_rows(const Menu* menu);
 
 // Where a page that starts `lines` lines (lines >= 1) before the line that
 // follows the line feed at `last_feed` begins: just after the line feed

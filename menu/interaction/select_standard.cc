@@ -4,6 +4,7 @@
 
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/key_wait.h"
+#include "menu/interaction/selection_ends.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 
@@ -127,6 +128,8 @@ bool handle_key(Menu* menu, int key, int prev, int& a) {
     empty_highlight(menu);
   } else if ((key == kKeyNext || key == kKeyPrev) && menu->rows_shown < menu->last_selectable) {
     a = page_move(menu, key, prev);
+  } else if (key == kKeyHome || key == kKeyEnd) {
+    a = select_list_end(menu, key, prev);
   } else if (key <= kKeyF1 && key >= kKeyF10) {
     const int n = -10 - key;
     if (n <= menu->last_item && item_has_action(menu, n)) {

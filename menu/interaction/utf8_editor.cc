@@ -3,7 +3,8 @@
 // columns left is refused.  The cursor and the erasing keys move over whole
 // characters (a mark of no width goes with the character before it); typing
 // overwrites whole characters, and where a narrower character replaces a
-// wider one, blanks keep the rest of the text in its columns.  A character
+// wider one, blanks keep the rest of the text in its columns (with Insert
+// on, it goes in before the rest).  A character
 // arrives as several keys, one per byte; it is taken when it is complete.
 #include <cstring>
 #include <string>
@@ -94,6 +95,15 @@ void type_char(Editor* ed, const char* bytes, int length) {
     return;
   }
   if (column_of(*ed, ed->p) + w > ed->length) return;
+  if (editor_inserts() && ed->p < ed->e) {
+    // Inserting: the rest moves right, so the whole text must fit.
+    if (column_of(*ed, ed->e) + w > ed->length || ed->e + length > ed->capacity) return;
+    replace(ed, ed->p, ed->p, bytes, length);
+    put_shown(*ed, bytes, length, w);
+    ed->p += length;
+    show_rest(*ed, 0);
+    return;
+  }
   // The characters it covers go; blanks fill what they covered beyond it.
   int to = ed->p;
   int covered = 0;

@@ -1,5 +1,6 @@
 #include "menu/menufile/directives.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -53,6 +54,21 @@ int read_hex_byte(const char** p, const char* end) {
   return value;
 }
 
+// A field of more than four hex digits, in an even number: one byte per
+// pair, the last pair the first byte sent (as in SSFF).  The byte count, 0
+// for a field of the four-digit form.
+int read_long_field(const char* p, const char* end, uint8_t (&bytes)[kMaxKeySequence]) {
+  int digits = 0;
+  while (p + digits < end && hex_value(p[digits]) >= 0) ++digits;
+  if (digits <= 4 || digits % 2 != 0) return 0;
+  const int count = std::min(digits / 2, kMaxKeySequence);
+  for (int i = 0; i < count; ++i) {
+    const char* pair = p + digits - 2 * (i + 1);
+    bytes[i] = static_cast<uint8_t>(hex_value(pair[0]) * 16 + hex_value(pair[1]));
+  }
+  return count;
+}
+
 void key_directive(const char* line) {
   const char* p = line + 4;
   int slot = kFirstKeySlot;
@@ -61,6 +77,12 @@ void key_directive(const char* line) {
     if (*p == '\0') break;
     const char* end = p;
     while (*end != '\0' && *end != ' ') ++end;
+    uint8_t bytes[kMaxKeySequence];
+    if (const int count = read_long_field(p, end, bytes); count > 0) {
+      key_define(slot++, bytes, count);
+      p = end;
+      continue;
+    }
     // SSFF; a number that is missing (or not hex) counts as 00.
     int second = read_hex_byte(&p, end);
     int first = second < 0 ? -1 : read_hex_byte(&p, end);

@@ -81,6 +81,11 @@ struct Menu {
   MenuOperation close;
   MenuOperation load;
   MenuOperation select;
+  // The position and width the header gave.  While a menu is shown, x, y
+  // and width hold the place fitted to the screen (interaction/screen_fit),
+  // so that a later fit, on another screen size, starts again from these.
+  int16_t header_x, header_y, header_width;
+  uint8_t header_kept;  // 1 once the three above hold the header's numbers
 };
 
 struct MenuTable {

@@ -1,5 +1,6 @@
 #include "menu/menufile/menu_reader.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -60,18 +61,14 @@ int read_body(Reader* reader, Menu* menu) {
   }
 }
 
-void end_menu(Reader* reader, Menu* menu) {
-  menu_finish(menu);
-  menu->file_name = reader->path;
-  reader->path_used = true;
-  if (menu->source != nullptr && menu->source[0] == ':') take_entry_format(menu);
+// The bytes of the file one read takes: more of a UTF-8 file in a UTF-8
+// run (the room of that many bytes of code page 932).
+size_t piece_size(text::LineCode code) {
+  return text::utf8() && code == text::LineCode::kAsIs ? kUtf8LinePieceSize : kLinePieceSize;
 }
 
-}  // namespace
-
-namespace {
-
-// One piece of a line into buffer, in the run's encoding; 0 at the end.
+// One piece of a line into buffer, in the run's encoding; the bytes of the
+// file it took, 0 at the end.
 size_t read_piece(platform::TextFile* file, char* buffer, text::LineCode code) {
   if (!text::utf8()) return file->read_line(buffer, kLinePieceSize + 1);
   if (code == text::LineCode::kAsIs) return file->read_line(buffer, kUtf8LinePieceSize + 1);
@@ -84,7 +81,44 @@ size_t read_piece(platform::TextFile* file, char* buffer, text::LineCode code) {
 
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
+// A KEY line for keys of many bytes can be longer than one piece: its
+// further pieces are read into `joined` (the line and its pieces, each
+// counted as a line) and the whole line is returned.  Any other line, a
+// header above all, is returned as it is.
+const char* whole_key_line(Reader* reader, char* joined, size_t size) {
+  const char* line = reader->line;
+  const size_t whole = piece_size(reader->code);
+  if (std::strlen(line) < whole ||
+      std::strncmp(line + 1, "KEY", 3) != 0 || reads_as_header(line)) {
+    return line;
+  }
+  size_t length = std::strlen(line);
+  std::memcpy(joined, line, length + 1);
+  char piece[kLineBufferSize];
+  bool cut = true;
+  size_t got = 0;
+  while (cut && (got = read_piece(reader->file, piece, reader->code)) != 0) {
+    ++reader->line_number;
+    char* line_feed = std::strchr(piece, '\n');
+    if (line_feed != nullptr) *line_feed = '\0';
+    cut = line_feed == nullptr && got == whole;
+    const size_t n = std::min(std::strlen(piece), size - 1 - length);
+    std::memcpy(joined + length, piece, n);
+    length += n;
+    joined[length] = '\0';
+  }
+  return joined;
+}
+
+void end_menu(Reader* reader, Menu* menu) {
+  menu_finish(menu);
+  menu->file_name = reader->path;
+  reader->path_used = true;
+  if (menu->source != nullptr && menu->source[0] == ':') take_entry_format(menu);
+}
+
 }  // namespace
+
 
 text::LineCode menu_file_code(platform::TextFile* file) {
   if (!text::utf8()) return text::LineCode::kAsIs;
@@ -125,6 +159,14 @@ int read_menu_line(platform::TextFile* file, char* buffer, int* line_number, tex
   }
 }
 
+bool reads_as_header(const char* line) {
+  const char* text = line[0] != '\0' ? line + 1 : line;
+  char name[kNameRoom];
+  int x = 0;
+  int y = 0;
+  return scan_pattern(text, "%[^ ] (%d,%d)", {{name, text::room(kNameSize)}, &x, &y}) == 3;
+}
+
 Menu* parse_mark_line(const char* line) {
   const char* text = line[0] != '\0' ? line + 1 : line;
   char name[kNameRoom];
@@ -163,8 +205,11 @@ int read_menu_file(const char* file_name, const char* program_path) {
   if (reader.file == nullptr) return 1;
   reader.code = menu_file_code(reader.file);
   int line_class = read_menu_line(reader.file, reader.line, &reader.line_number, reader.code);
+  char key_line[kKeyLineSize];
   while (line_class != kLineEnd) {
-    Menu* menu = line_class == kLineMark ? parse_mark_line(reader.line) : nullptr;
+    Menu* menu = line_class == kLineMark
+                     ? parse_mark_line(whole_key_line(&reader, key_line, sizeof key_line))
+                     : nullptr;
     if (menu == nullptr) {
       line_class = read_menu_line(reader.file, reader.line, &reader.line_number, reader.code);
       continue;

@@ -12,6 +12,9 @@
 constexpr int kLinePieceSize = 126;
 constexpr int kUtf8LinePieceSize = static_cast<int>(text::utf8_room(kLinePieceSize + 1)) - 1;
 constexpr int kLineBufferSize = kUtf8LinePieceSize + 1;
+// A KEY line is read whole, up to this size with its NUL: eighteen keys of
+// up to 16 bytes each fit.
+constexpr size_t kKeyLineSize = 1024;
 // Menu file names and the paths they are found under, NUL included.
 constexpr size_t kFileNameSize = 128;
 constexpr size_t kFileNameRoom = text::utf8_room(kFileNameSize);  // its buffers
@@ -73,6 +76,9 @@ int split_fields(const char* line, FieldStore* store);
 // Adds the item of one line to the menu being read: 0 added or ignored, 1
 // not an item line, or an ItemError.
 int parse_item(Menu* menu, const FieldStore* store);
+
+// True when a mark line reads as a menu header.
+bool reads_as_header(const char* line);
 
 // A mark line (the mark at position 0): the new menu for a header; any
 // other line goes to parse_directive and gives null.

@@ -81,14 +81,16 @@ bool is_environment_block(EnvironmentBlock block) {
   BlockBytes bytes = bytes_of(block);
   if (bytes.data == nullptr || bytes.capacity == 0) return false;
   if (bytes.data[0] == '=' || bytes.data[0] == '\0') return false;
-  int equals = 0;
+  // A name ends at its first '=': every string needs one, and a value may
+  // hold more (a value stored from a menu, a path list of NAME=value pairs).
+  bool named = false;
   for (size_t i = 0; i < bytes.capacity; ++i) {
     if (bytes.data[i] == '=') {
-      ++equals;
+      named = true;
     } else if (bytes.data[i] == '\0') {
-      if (equals != 1) return false;
+      if (!named) return false;
       if (i + 1 < bytes.capacity && bytes.data[i + 1] == '\0') return true;
-      equals = 0;
+      named = false;
     }
   }
   return false;
@@ -102,6 +104,8 @@ BlockValue parent_getenv(const char* name, ProcessId process) {
   }
   BlockBytes bytes = bytes_of(block);
   if (bytes.data == nullptr) return {nullptr, 0};
+  // No variable's name holds a '=' (its first one ends the name).
+  if (std::strchr(name, '=') != nullptr) return {nullptr, 0};
   size_t name_length = std::strlen(name);
   size_t offset = 0;
   while (offset < bytes.capacity && bytes.data[offset] != '\0') {
@@ -139,8 +143,10 @@ int parent_setenv(const char* text, ProcessId process) {
     }
     offset += length + 1;
   }
+  // An empty value (nothing after the name's '=') leaves the variable
+  // removed; a value may itself end in '=' (base64 text does).
+  if (equals[1] == '\0') return 0;
   size_t text_length = std::strlen(text);
-  if (text[text_length - 1] == '=') return 0;
   if (end + text_length + 1 >= bytes.capacity) return -1;
   std::memcpy(bytes.data + end, text, text_length + 1);
   bytes.data[end + text_length + 1] = '\0';
@@ -148,6 +154,7 @@ int parent_setenv(const char* text, ProcessId process) {
 }
 
 VariableValue find_variable(const char* name) {
+  if (std::strchr(name, '=') != nullptr) return {nullptr, 0};
   BlockValue parent = parent_getenv(name, shell_parent_process());
   if (parent.text != nullptr) return {parent.text, parent.length};
   const char* own = platform::env_get(name);

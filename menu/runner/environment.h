@@ -57,7 +57,8 @@ using EnvironmentBlock = uint16_t;
 EnvironmentBlock find_parent_environment(ProcessId process);
 
 // True when `block` is below 4096 paragraphs and holds a well-formed list
-// of NAME=value strings (exactly one '=' each) ending within the block.
+// of NAME=value strings ending within the block: each string has a '=',
+// the first of which ends its name (a value may hold more).
 bool is_environment_block(EnvironmentBlock block);
 
 // Where a value stands inside a block: `text` is the byte after the '=',

@@ -1,12 +1,11 @@
 #include "menu/runner/menuenv.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/error_stream.h"
 #include "platform/exit_hooks.h"
+#include "platform/file_replacement.h"
 #include "platform/memory_arena.h"
 #include "platform/own_environment.h"
 #include "platform/process.h"
@@ -96,22 +95,18 @@ void menuenv_snapshot() {
 }
 
 bool write_menuenv_file(const char* path) {
-  // The block found at start is read again even when a store has made it
-  // fail the validity test (a value holding '='), so no change is lost.
+  // The block found at start is read again, not searched afresh, so the
+  // changes are told against the very block the snapshot was taken of.
   std::string script = menuenv_script(snapshot_entries, read_environment_entries(snapshot_block));
-  std::FILE* file = std::fopen(path, "w");
-  bool written =
-      file != nullptr && std::fwrite(script.data(), 1, script.size(), file) == script.size();
-  int error = errno;
-  if (file != nullptr && std::fclose(file) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (!written) {
-    platform::error_printf("%s: %s\n", path, std::strerror(error));
-    // A cut line could stop the shell that sources the file: leave it empty.
-    if (std::FILE* empty = std::fopen(path, "w")) std::fclose(empty);
-  }
+  // Written whole or not at all, readable by the user only (a hidden
+  // field's text may be in it): a run that cannot write it leaves the file
+  // as it was, and a link planted at the path is replaced, not followed.
+  // The calling shell reads it at once, so no disk wait for a crash.
+  int error = platform::replace_file(path, script.data(), script.size(),
+                                     platform::NewFileAccess::kOwnerOnly,
+                                     platform::NewFileSync::kUnsynced);
+  bool written = error == 0;
+  if (!written) platform::error_printf("%s: %s\n", path, std::strerror(error));
   return written;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "menu/runner/command_tail.h"
+#include "platform/error_stream.h"
 #include "platform/process.h"
 #include "platform/program_files.h"
 
@@ -37,18 +38,85 @@ bool has_path_separator(const char* word) {
   return false;
 }
 
-// Starts the program file with the stage's arguments split the C run-time way.
+// Why the stage being run did not start: the first program file that was
+// found and refused to run, with the system's text.
+struct StartFailure {
+  bool noted = false;
+  std::string path;
+  std::string reason;
+};
+StartFailure start_failure;
+
+void note_failure(const char* path, const char* reason) {
+  if (start_failure.noted) return;
+  start_failure = StartFailure{true, path, reason};
+}
+
+// The arguments of the stage being run (split the C run-time way, their
+// wildcards expanded).
+const std::vector<std::string>* stage_arguments = nullptr;
+
+// Starts the program file with the stage's arguments; argv[0] is the
+// program word as written.
 int run_program_file(const char* path, const CommandStage* stage) {
-  std::vector<std::string> arguments = split_command_tail(stage->arguments);
-  std::vector<const char*> argv{path};
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  std::vector<const char*> argv{stage->program};
+  for (const std::string& argument : *stage_arguments) argv.push_back(argument.c_str());
   argv.push_back(nullptr);
-  return platform::run_program(path, argv.data());
+  int result = platform::run_program(path, argv.data());
+  if (result < 0) note_failure(path, platform::last_error_text());
+  return result;
 }
 
 // A candidate with an extension runs only when that very file opens.
 int run_if_readable(const char* path, const CommandStage* stage) {
   return platform::opens_for_reading(path) ? run_program_file(path, stage) : kRunNotFound;
+}
+
+bool is_batch_extension(const char* extension) {
+  return extension != nullptr && std::strlen(extension) == std::strlen(kBatchExtension) &&
+         equal_ignoring_case(extension, kBatchExtension, std::strlen(kBatchExtension));
+}
+
+int find_and_run(CommandStage* stage) {
+  const char* word = stage->program;
+  const char* extension = program_extension(word);
+  if (const char* command = internal_command_match(word)) {
+    if (std::strcmp(command, "cd") == 0 || std::strcmp(command, "chdir") == 0) {
+      return run_change_directory(stage, command);
+    }
+    return run_via_interpreter(stage);
+  }
+  if (is_batch_extension(extension)) return run_via_interpreter(stage);
+  if (has_path_separator(word)) {
+    return extension == nullptr ? run_with_extensions(word, stage) : run_if_readable(word, stage);
+  }
+
+  int result = kRunNotFound;
+  char candidate[kCandidateSize];
+  const char* path_variable = std::getenv("PATH");
+  if (path_variable == nullptr) path_variable = platform::default_program_path();
+  PathSearch search = path_search_begin(word, path_variable);
+  while (path_search_next(search, candidate, sizeof candidate)) {
+    result = extension != nullptr ? run_if_readable(candidate, stage)
+                                  : run_with_extensions(candidate, stage);
+    if (result >= 0) return result;
+  }
+  return result == kRunNoInterpreter ? kRunNoInterpreter : kRunNotFound;
+}
+
+// Tells why the stage did not start, as a shell does.  A stage with
+// nothing in it (an empty command line) is not reported.
+void report_start_failure(const CommandStage* stage) {
+  const char* word = stage->program;
+  if (start_failure.noted) {
+    platform::error_printf("%s: %s: %s\n", kShellName, start_failure.path.c_str(),
+                           start_failure.reason.c_str());
+  } else if (has_path_separator(word)) {
+    const char* reason = platform::program_file_text(platform::check_program_file(word));
+    platform::error_printf("%s: %s: %s\n", kShellName, word, reason);
+  } else if (word[0] != '\0' || stage->arguments[0] != '\0') {
+    platform::error_printf("%s: %s: command not found\n", kShellName, word);
+  }
 }
 
 }  // namespace
@@ -74,23 +142,16 @@ const char* program_extension(const char* word) {
 }
 
 PathSearch path_search_begin(const char* word, const char* path_variable) {
-  return PathSearch{word, path_variable, false};
+  return PathSearch{word, path_variable};
 }
 
 bool path_search_next(PathSearch& search, char* buffer, size_t size) {
-  for (;;) {
-    const char* directory = "";
-    size_t directory_length = 0;
-    if (!search.started) {
-      search.started = true;
-    } else {
-      if (search.next_element == nullptr || *search.next_element == '\0') return false;
-      directory = search.next_element;
-      const char* end = std::strchr(directory, platform::kPathListSeparator);
-      directory_length =
-          end != nullptr ? static_cast<size_t>(end - directory) : std::strlen(directory);
-      search.next_element = end != nullptr ? end + 1 : nullptr;
-    }
+  while (search.next_element != nullptr) {
+    const char* directory = search.next_element;
+    const char* end = std::strchr(directory, platform::kPathListSeparator);
+    size_t directory_length =
+        end != nullptr ? static_cast<size_t>(end - directory) : std::strlen(directory);
+    search.next_element = end != nullptr ? end + 1 : nullptr;
     bool separator =
         directory_length > 0 && !platform::is_path_separator(directory[directory_length - 1]);
     size_t word_length = std::strlen(search.word);
@@ -102,38 +163,27 @@ bool path_search_next(PathSearch& search, char* buffer, size_t size) {
     buffer[length] = '\0';
     return true;
   }
+  return false;
 }
 
-int run_stage(CommandStage* stage) {
-  const char* word = stage->program;
-  const char* extension = program_extension(word);
-  if (const char* command = internal_command_match(word)) {
-    if (std::strcmp(command, "cd") == 0 || std::strcmp(command, "chdir") == 0) {
-      return run_change_directory(stage, command);
-    }
-    return run_via_interpreter(stage);
-  }
-  if (extension != nullptr && std::strlen(extension) == std::strlen(kBatchExtension) &&
-      equal_ignoring_case(extension, kBatchExtension, std::strlen(kBatchExtension))) {
-    return run_via_interpreter(stage);
-  }
-  if (has_path_separator(word)) {
-    return extension == nullptr ? run_with_extensions(word, stage) : run_if_readable(word, stage);
-  }
-
-  int result = kRunNotFound;
-  char candidate[kCandidateSize];
-  PathSearch search = path_search_begin(word, std::getenv("PATH"));
-  while (path_search_next(search, candidate, sizeof candidate)) {
-    result = extension != nullptr ? run_if_readable(candidate, stage)
-                                  : run_with_extensions(candidate, stage);
-    if (result >= 0) return result;
-  }
-  return result == kRunNoInterpreter ? kRunNoInterpreter : kRunNotFound;
+int run_stage(CommandStage* stage, const std::vector<std::string>& arguments) {
+  start_failure = StartFailure{};
+  stage_arguments = &arguments;
+  int result = find_and_run(stage);
+  stage_arguments = nullptr;
+  if (result < 0) report_start_failure(stage);
+  return result;
 }
+
+int run_stage(CommandStage* stage) { return run_stage(stage, program_arguments(stage->arguments)); }
 
 int run_with_extensions(const char* base_name, CommandStage* stage) {
-  if (platform::is_executable_file(base_name)) return run_program_file(base_name, stage);
+  platform::ProgramFile bare = platform::check_program_file(base_name);
+  if (bare == platform::ProgramFile::kExecutable) return run_program_file(base_name, stage);
+  // A file that may not be executed is passed over, and named if nothing runs.
+  if (bare == platform::ProgramFile::kNotExecutable) {
+    note_failure(base_name, platform::program_file_text(bare));
+  }
   size_t base_length = std::strlen(base_name);
   char candidate[kCandidateSize];
   for (const char* extension : kProgramExtensions) {
@@ -159,7 +209,9 @@ int run_via_interpreter(CommandStage* stage) {
   command += stage->arguments;
   const char* argv[] = {interpreter, option, command.c_str(), nullptr};
   int result = platform::run_program(interpreter, argv);
-  return result >= 0 ? result : kRunNoInterpreter;
+  if (result >= 0) return result;
+  note_failure(interpreter, platform::last_error_text());
+  return kRunNoInterpreter;
 }
 
 char switch_character() { return platform::option_switch_character(); }

@@ -1,13 +1,16 @@
 // Running one stage: internal commands and batch files go to the command
-// interpreter, programs are searched for in the current directory and along
-// PATH and started directly, cd and chdir are done by the shell itself.
+// interpreter, programs are searched for along PATH and started directly,
+// cd and chdir are done by the shell itself.
 //
 // Run results: 0 or more, the program ran (its exit code); -1, no program
 // file was found or it did not start; -2, the command needed the
-// interpreter, which did not start.
+// interpreter, which did not start.  A stage that does not start says why
+// on standard error, as a shell does ("menu: prog: command not found").
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "menu/runner/command_stage.h"
 
@@ -31,19 +34,27 @@ bool is_internal_command(const char* word);
 // directory separator; null when there is none.
 const char* program_extension(const char* word);
 
-// The search path.  The first candidate is the word itself (the current
-// directory); then one for each PATH element: the element, a separator
-// unless it ends in one, the word.  An empty element gives the bare word.
+// The search path: one candidate for each PATH element: the element, a
+// separator unless it ends in one, the word.  An empty element (a leading
+// or trailing ':', or "::") gives the bare word, that is the current
+// directory, as "." does.
 struct PathSearch {
   const char* word;
   const char* next_element;  // null when PATH is used up (or unset)
-  bool started;
 };
 PathSearch path_search_begin(const char* word, const char* path_variable);
 // Writes the next candidate into the buffer; false at the end.  Candidates
 // that do not fit the buffer are passed over.
 bool path_search_next(PathSearch& search, char* buffer, size_t size);
 
+// The name the shell's own messages begin with.
+inline constexpr char kShellName[] = "menu";
+
+// Runs the stage; a program started directly gets the arguments given,
+// which the caller takes with program_arguments before it carries out the
+// stage's redirections, as a shell expands a command's words first.
+int run_stage(CommandStage* stage, const std::vector<std::string>& arguments);
+// The same with the arguments taken now.
 int run_stage(CommandStage* stage);
 int run_with_extensions(const char* base_name, CommandStage* stage);
 int run_via_interpreter(CommandStage* stage);

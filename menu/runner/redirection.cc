@@ -11,21 +11,43 @@
 
 namespace {
 
+constexpr char kDefaultPipeDirectory[] = "/tmp";
+constexpr int kCreateAttempts = 100;
+
+// The value of the variable, or null when it is unset or empty.
+const char* non_empty_variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0' ? value : nullptr;
+}
+
 // The directory of the pipe files.  A relative one is made absolute, so that
 // a stage that changes the current directory (cd) cannot lose the files.
 std::string pipe_directory() {
-  const char* variable = std::getenv("TMP");
-  if (variable == nullptr) variable = std::getenv("TMPDIR");
-  if (variable == nullptr) variable = "";
+  const char* variable = non_empty_variable("TMP");
+  if (variable == nullptr) variable = non_empty_variable("TMPDIR");
+  if (variable == nullptr) variable = kDefaultPipeDirectory;
   std::string directory;
   if (platform::is_absolute_path(variable) || !platform::current_directory(directory)) {
     return variable;
   }
-  if (variable[0] != '\0') {
-    directory += platform::kDirectorySeparator;
-    directory += variable;
-  }
+  directory += platform::kDirectorySeparator;
+  directory += variable;
   return directory;
+}
+
+std::string failure_text;
+
+void note_failure(const std::string& subject, const char* reason) {
+  failure_text = subject;
+  failure_text += ": ";
+  failure_text += reason;
+}
+
+// The directory part of a pipe file's name, for the message.
+std::string directory_of(const char* name) {
+  std::string text = name;
+  size_t end = text.find_last_of(platform::kDirectorySeparator);
+  return end == std::string::npos ? "." : text.substr(0, end == 0 ? 1 : end);
 }
 
 // The pipe files that exist while a command line runs.  A signal that ends
@@ -80,14 +102,17 @@ char* make_temp_name(const char* name_template) {
 }
 
 int redirect_handle(const char* path, platform::HandleMode mode, int handle) {
-  return attach_handle(platform::handle_open(path, mode), handle);
+  int file = platform::handle_open(path, mode);
+  if (file < 0) note_failure(path, platform::handle_error_text());
+  return attach_handle(file, handle, path);
 }
 
-int attach_handle(int file, int handle) {
+int attach_handle(int file, int handle, const char* name) {
   if (file < 0) return -1;
   // A file that got the handle's own number found the handle closed.
   int saved = file == handle ? platform::kHandleClosed : platform::handle_save(handle);
   if (saved == -1) {
+    note_failure(name, platform::handle_error_text());
     platform::handle_close(file);
     return -1;
   }
@@ -96,6 +121,7 @@ int attach_handle(int file, int handle) {
     return saved;
   }
   bool forced = platform::handle_force(file, handle);
+  if (!forced) note_failure(name, platform::handle_error_text());
   platform::handle_close(file);
   if (!forced) {
     if (saved >= 0) platform::handle_close(saved);
@@ -114,15 +140,21 @@ int restore_handle(int saved, int handle) {
   return -1;
 }
 
-void apply_handle_map(CommandStage* stage) {
+bool apply_handle_map(CommandStage* stage) {
   for (int n = 0; n < kManagedHandles; ++n) {
     if (stage->handle_map[n] == n) continue;
     int saved = platform::handle_save(n);
     stage->saved_handles[n] = static_cast<int16_t>(saved);
-    // Without a saved copy the duplication could not be undone: skip it.
-    if (saved == -1) continue;
+    // Without a saved copy the duplication could not be undone.
+    if (saved == -1) {
+      const char duplication[] = {static_cast<char>('0' + n), '>', '&',
+                                  static_cast<char>('0' + stage->handle_map[n]), '\0'};
+      note_failure(duplication, platform::handle_error_text());
+      return false;
+    }
     platform::handle_force(stage->handle_map[n], n);
   }
+  return true;
 }
 
 void undo_handle_map(CommandStage* stage) {
@@ -132,30 +164,49 @@ void undo_handle_map(CommandStage* stage) {
   }
 }
 
+const char* redirection_failure() { return failure_text.c_str(); }
+
 PipeFile pipe_file_begin(const char* name_template) {
   return PipeFile{make_temp_name(name_template), false};
 }
 
-int pipe_file_open_output(PipeFile& pipe) {
-  if (pipe.name == nullptr) return -1;
-  if (pipe.created)
-    return platform::pipe_file_reopen(pipe.name, platform::HandleMode::kWriteTruncate);
-  for (;;) {
+bool pipe_file_create(PipeFile& pipe) {
+  if (pipe.name == nullptr) {
+    note_failure("cannot make a pipe file in " + pipe_directory(), "no free name");
+    return false;
+  }
+  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
     int file = platform::pipe_file_create(pipe.name);
     if (file >= 0) {
+      platform::handle_close(file);
       pipe.created = true;
       track_pipe_file(pipe.name);
-      return file;
+      return true;
     }
-    // Someone took the name since it was made: move on to the next one.
-    if (!platform::handle_exists_error() || !platform::next_unique_name(pipe.name)) return -1;
+    // Someone took the name since it was made: draw another one.
+    if (!platform::handle_exists_error() || !platform::next_unique_name(pipe.name)) break;
   }
+  note_failure("cannot make a pipe file in " + directory_of(pipe.name),
+               platform::handle_error_text());
+  return false;
 }
 
-int pipe_file_open_input(const PipeFile& pipe) {
+namespace {
+
+int reopen(const PipeFile& pipe, platform::HandleMode mode) {
   if (pipe.name == nullptr || !pipe.created) return -1;
-  return platform::pipe_file_reopen(pipe.name, platform::HandleMode::kRead);
+  int file = platform::pipe_file_reopen(pipe.name, mode);
+  if (file < 0) note_failure(pipe.name, platform::handle_error_text());
+  return file;
 }
+
+}  // namespace
+
+int pipe_file_open_output(const PipeFile& pipe) {
+  return reopen(pipe, platform::HandleMode::kWriteTruncate);
+}
+
+int pipe_file_open_input(const PipeFile& pipe) { return reopen(pipe, platform::HandleMode::kRead); }
 
 void pipe_file_end(PipeFile& pipe) {
   untrack_pipe_file(pipe.name);

@@ -10,38 +10,50 @@
 #include "menu/runner/command_stage.h"
 #include "platform/file_handles.h"
 
-// A name in the pipe file directory (TMP, else TMPDIR, else the current
-// directory; a relative one taken from the current directory now) made from
-// a template ending in six X, naming no file at this moment; null when no
-// such name is left.  The caller frees it.
+// A name in the pipe file directory (TMP, else TMPDIR, else /tmp, an empty
+// value counting as unset; a relative one taken from the current directory
+// now) made from a template ending in six X, the X drawn at random, naming
+// no file at this moment; null when no such name was found.  The caller
+// frees it.
 char* make_temp_name(const char* name_template);
 
 // Points the handle at the file opened with the mode; returns the saved
-// handle, or -1 (handle unchanged) when the file did not open.
+// handle, or -1 (handle unchanged, the failure noted) when the file did
+// not open or the handle could not be saved.
 int redirect_handle(const char* path, platform::HandleMode mode, int handle);
 
 // Points the handle at an already opened file (taking the file over); -1
-// when file is -1 or the handle could not be saved.
-int attach_handle(int file, int handle);
+// when file is -1 or the handle could not be saved (noted under the name).
+int attach_handle(int file, int handle, const char* name);
 
 // Puts the saved target back onto the handle; always returns -1, so that
 // a slot can be emptied in the same statement.
 int restore_handle(int saved, int handle);
 
-void apply_handle_map(CommandStage* stage);
+// A duplication onto a closed handle leaves the target as it was; false
+// (the failure noted) when a handle could not be saved, the duplications
+// after it then not done.  undo_handle_map undoes what was done.
+bool apply_handle_map(CommandStage* stage);
 void undo_handle_map(CommandStage* stage);
 
+// What the last failed redirection, pipe file or duplication could not do,
+// as "name: reason", for the shell's message.
+const char* redirection_failure();
+
 // One of the two pipe files of a command line.  The file is created
-// exclusively by the first stage that writes it (a name found taken moves
-// on to the next one) and reopened, without following links, after that.
+// exclusively, mode 0600, before the first stage runs (a name found taken
+// moves on to a new random one) and reopened, without following links,
+// after that.
 struct PipeFile {
   char* name;    // null when no name could be made
   bool created;  // this call created the file
 };
 
 PipeFile pipe_file_begin(const char* name_template);
-// The opened file for writing (emptied) or reading, or -1.
-int pipe_file_open_output(PipeFile& pipe);
+// Creates the file; false (the failure noted) when it cannot be made.
+bool pipe_file_create(PipeFile& pipe);
+// The opened file for writing (emptied) or reading, or -1 (noted).
+int pipe_file_open_output(const PipeFile& pipe);
 int pipe_file_open_input(const PipeFile& pipe);
 // Deletes the file when this call created it and releases the name.
 void pipe_file_end(PipeFile& pipe);

@@ -1,10 +1,14 @@
 #include "menu/runner/xsystem.h"
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "menu/runner/command_stage.h"
+#include "menu/runner/command_tail.h"
 #include "menu/runner/program_search.h"
 #include "menu/runner/redirection.h"
+#include "platform/error_stream.h"
 #include "platform/process.h"
 
 namespace {
@@ -12,25 +16,61 @@ namespace {
 constexpr char kWriteTemplate[] = "p1XXXXXX";
 constexpr char kReadTemplate[] = "p2XXXXXX";
 
-// Sets up the stage's handles, runs it and puts the handles back.
-int run_with_handles(CommandStage* stage, PipeFile& write_pipe, HandleSlots& slots) {
-  if (stage->next != nullptr)
-    slots.pipe_output = attach_handle(pipe_file_open_output(write_pipe), 1);
+void report_set_up_failure() {
+  platform::error_printf("%s: %s\n", kShellName, redirection_failure());
+}
+
+// Sets up the stage's handles; false when one of them could not be.
+bool set_up_handles(CommandStage* stage, const PipeFile& write_pipe, HandleSlots& slots) {
+  if (stage->next != nullptr) {
+    slots.pipe_output = attach_handle(pipe_file_open_output(write_pipe), 1, write_pipe.name);
+    if (slots.pipe_output == -1) return false;
+  }
   if (stage->input_file != nullptr) {
     slots.input = redirect_handle(stage->input_file, stage->input_mode, 0);
+    if (slots.input == -1) return false;
   }
   if (stage->output_file != nullptr) {
     slots.output = redirect_handle(stage->output_file, stage->output_mode, 1);
+    if (slots.output == -1) return false;
   }
-  apply_handle_map(stage);
+  return apply_handle_map(stage);
+}
 
-  int result = run_stage(stage);
-
+void put_back_handles(CommandStage* stage, HandleSlots& slots) {
   undo_handle_map(stage);
   slots.input = restore_handle(slots.input, 0);
   slots.output = restore_handle(slots.output, 1);
   slots.pipe_output = restore_handle(slots.pipe_output, 1);
   slots.pipe_input = restore_handle(slots.pipe_input, 0);
+}
+
+// Runs the stages in turn.  A stage whose handles cannot be set up is not
+// run, nor is any stage after it: the handles are put back, the reason is
+// told on the shell's own standard error, and the line counts as a command
+// that could not run.
+int run_stages(PipeFile& write_pipe, PipeFile& read_pipe) {
+  HandleSlots slots;
+  int result = kRunNotFound;
+  for (CommandStage* stage = command_stages; stage != nullptr; stage = stage->next) {
+    std::vector<std::string> arguments = program_arguments(stage->arguments);
+    if (!set_up_handles(stage, write_pipe, slots)) {
+      put_back_handles(stage, slots);
+      report_set_up_failure();
+      return kRunNotFound;
+    }
+    result = run_stage(stage, arguments);
+    put_back_handles(stage, slots);
+    if (stage->next != nullptr) {
+      // The file just written becomes the next stage's standard input.
+      std::swap(write_pipe, read_pipe);
+      slots.pipe_input = attach_handle(pipe_file_open_input(read_pipe), 0, read_pipe.name);
+      if (slots.pipe_input == -1) {
+        report_set_up_failure();
+        return kRunNotFound;
+      }
+    }
+  }
   return result;
 }
 
@@ -40,17 +80,16 @@ int xsystem(const char* command_line) {
   split_pipeline(command_line);
   PipeFile write_pipe = pipe_file_begin(kWriteTemplate);
   PipeFile read_pipe = pipe_file_begin(kReadTemplate);
-  HandleSlots slots;
 
   platform::run_before_child_hook();
   int result = kRunNotFound;
-  for (CommandStage* stage = command_stages; stage != nullptr; stage = stage->next) {
-    result = run_with_handles(stage, write_pipe, slots);
-    if (stage->next != nullptr) {
-      // The file just written becomes the next stage's standard input.
-      std::swap(write_pipe, read_pipe);
-      slots.pipe_input = attach_handle(pipe_file_open_input(read_pipe), 0);
-    }
+  // Both pipe files are made before anything runs, so that a pipeline
+  // that cannot have them does not run at all.
+  bool piped = command_stages->next != nullptr;
+  if (piped && (!pipe_file_create(write_pipe) || !pipe_file_create(read_pipe))) {
+    report_set_up_failure();
+  } else {
+    result = run_stages(write_pipe, read_pipe);
   }
   platform::run_after_child_hook();
 

@@ -8,9 +8,12 @@
 // Runs the command line (Shift-JIS text, at most 127 bytes, variables
 // already expanded) and returns its 16-bit status word: the last stage's
 // exit code times 256; 0x007F when the interpreter was needed and did not
-// start; 0xFF00 when the program was not found or did not start.  A child
-// that a signal ended has exit code 128 + the signal number.  Handles 0 to 9
-// are back on their own targets when it returns.
+// start; 0xFF00 when the program was not found or did not start, or when a
+// stage's redirections or the pipe files could not be set up (that stage
+// and the ones after it do not run).  Each of these failures is told on
+// standard error.  A child that a signal ended has exit code 128 + the
+// signal number.  Handles 0 to 9 are back on their own targets when it
+// returns.
 int xsystem(const char* command_line);
 
 // A stage's run result (an exit code, -1 not found, -2 no interpreter)

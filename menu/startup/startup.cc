@@ -8,6 +8,7 @@
 #include "menu/menufile/menu_reader.h"
 #include "menu/runner/environment.h"
 #include "menu/startup/exit_status.h"
+#include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 #include "menu/terminal/termcap_setup.h"
 #include "platform/console_encoding_stage.h"
@@ -20,6 +21,7 @@
 
 bool show_return_code = false;
 bool clear_at_start = true;
+bool option_missing = false;
 
 namespace {
 
@@ -55,16 +57,20 @@ int16_t leading_number(const char* text) {
 }
 
 // TERM, lower-cased, goes to the termcap set-up and is read as a menu file
-// (which need not exist).
+// (which need not exist).  Without a usable entry the keys of today's
+// terminals are known beside the built-in ones.
 void read_terminal_file(const char* program_path) {
   const char* value = platform::env_get("TERM");
-  if (value == nullptr) return;
+  if (value == nullptr) {
+    key_define_terminal_defaults();
+    return;
+  }
   char term[kTermSize];
   copy_cut(term, sizeof term, value);
   for (char* p = term; *p != '\0'; ++p) {
     if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
   }
-  term_setup(term);
+  if (term_setup(term) != 0) key_define_terminal_defaults();
   read_menu_file(term, program_path);
 }
 
@@ -86,7 +92,12 @@ int16_t read_options(int argc, char** argv) {
         break;
       case 'M':
       case 'm':
-        MenuMark = arg[2];
+        // -M without its character is no mark: the usage text.
+        if (arg[2] == '\0') {
+          option_missing = true;
+        } else {
+          MenuMark = arg[2];
+        }
         break;
       default:
         default_item = leading_number(arg + 1);
@@ -118,6 +129,7 @@ int menu_main(int argc, char** argv) {
   platform::default_child_signal();
   const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "";
   int16_t default_item = read_options(argc, argv);
+  if (option_missing) usage_exit(program);
   char program_path[kProgramPathSize];
   platform::program_path(program_path, sizeof program_path, program);
   install_menu_operations();

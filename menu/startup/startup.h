@@ -8,6 +8,9 @@
 // Start-up settings read by the main loop.
 extern bool show_return_code;  // -V
 extern bool clear_at_start;    // -C / -C-
+// An option lacked its part (-M without its character): the command line
+// cannot be used.
+extern bool option_missing;
 
 // Start menu names hold at most this many bytes (longer ones are cut).
 constexpr int kStartNameMax = 15;

@@ -35,8 +35,6 @@ constexpr BuiltinKey kBuiltinKeys[kKeySlots] = {
     {2, {0x1B, 0x21}},  // 19 f10
 };
 
-constexpr int kBsSlot = 9;
-
 // Each slot keeps its bytes in its own storage, so a definition never
 // allocates and a sequence of any storable length (255 bytes) fits.
 uint8_t slot_storage[kKeySlots][kMaxKeySequence + 1];
@@ -65,23 +63,50 @@ bool in_first_byte_set(uint8_t byte) {
   return false;
 }
 
-bool sequence_matches(const KeySequence& seq) {
-  return seq.length > 0 && seq.length <= pending_count &&
-         std::memcmp(seq.bytes, pending, seq.length) == 0;
+// Enters a defined sequence into the longest length and the first-byte set.
+void note_in_summaries(const uint8_t* bytes, int length) {
+  if (length > key_table.longest) key_table.longest = static_cast<int16_t>(length);
+  if (length >= 1 && !in_first_byte_set(bytes[0]) &&
+      key_table.first_byte_count < kFirstByteSetSize) {
+    key_table.first_bytes[key_table.first_byte_count++] = bytes[0];
+  }
 }
 
 void append_pending(uint8_t byte) {
   if (pending_count < kPendingSize) pending[pending_count++] = byte;
 }
 
+// How long the rest of an escape sequence is waited for once ESC and at
+// least one more byte have come (a lone ESC is never waited on).
+constexpr int kEscapeTailWaitMs = 50;
+
+// An escape sequence has begun in the pending bytes and is not finished.
+bool escape_unfinished() {
+  return pending_count >= 2 && escape_sequence_length(pending, pending_count) < 0;
+}
+
+// Another byte for the burst: one that is there, or, for an unfinished
+// escape sequence, one that comes within kEscapeTailWaitMs.
+bool next_byte_there() {
+  if (platform::console_byte_available()) return true;
+  if (!escape_unfinished()) return false;
+  return platform::console_wait_byte(kEscapeTailWaitMs) == platform::ConsoleWait::kReady &&
+         platform::console_byte_available();
+}
+
 // Step 1 of key_read: read what the console has, never waiting for the rest
-// of a sequence.
+// of a sequence that has not begun; an escape sequence is read through its
+// end, however long, also when its start was left pending by the last call.
 void gather() {
-  if (pending_count != 0 && !platform::console_byte_available()) return;
-  append_pending(platform::console_read_byte());
+  if (pending_count == 0 || platform::console_byte_available()) {
+    append_pending(platform::console_read_byte());
+  } else if (!escape_unfinished()) {
+    return;  // bytes pending and none there
+  }
   if (!in_first_byte_set(pending[0])) return;
   int limit = key_table.longest < kPendingSize ? key_table.longest : kPendingSize;
-  while (pending_count < limit && platform::console_byte_available()) {
+  while (pending_count < kPendingSize && (pending_count < limit || escape_unfinished()) &&
+         next_byte_there()) {
     append_pending(platform::console_read_byte());
   }
 }
@@ -97,6 +122,8 @@ const char* const kKeyNames[kKeySlots] = {
     "esc", "cr", "up", "down", "right", "left", "next", "prev", "delete", "bs",
     "f1",  "f2", "f3", "f4",   "f5",    "f6",   "f7",   "f8",   "f9",     "f10",
 };
+
+ExtraKeyList extra_keys{};
 
 KeyTable key_table = [] {
   KeyTable table{};
@@ -114,12 +141,18 @@ int key_define(int slot, const uint8_t* bytes, int length) {
   if (length < 0) length = 0;
   if (length > kMaxKeySequence) length = kMaxKeySequence;
   store(slot, bytes, length);
-  if (length > key_table.longest) key_table.longest = static_cast<int16_t>(length);
-  if (length >= 1 && !in_first_byte_set(bytes[0]) &&
-      key_table.first_byte_count < kFirstByteSetSize) {
-    key_table.first_bytes[key_table.first_byte_count++] = bytes[0];
-  }
+  note_in_summaries(bytes, length);
   return 0;
+}
+
+void key_define_extra(int key, const uint8_t* bytes, int length) {
+  if (key > kKeyEsc || key < kKeyF12 || length < 1 || length > kExtraKeyBytes) return;
+  if (extra_keys.count >= kExtraKeyCount) return;
+  ExtraKey& extra = extra_keys.keys[extra_keys.count++];
+  extra.key = static_cast<int16_t>(key);
+  extra.length = static_cast<uint8_t>(length);
+  std::memcpy(extra.bytes, bytes, static_cast<size_t>(length));
+  note_in_summaries(bytes, length);
 }
 
 void key_move(int from, int to) {
@@ -138,24 +171,9 @@ void key_set_direct(int slot, const uint8_t* bytes, int length) {
 
 int16_t key_read() {
   gather();
-  if (sequence_matches(key_table.slots[kBsSlot])) {
-    consume(key_table.slots[kBsSlot].length);
-    return kKeyBs;
-  }
-  int best = -1;
-  for (int slot = 0; slot < kKeySlots; ++slot) {
-    const KeySequence& seq = key_table.slots[slot];
-    if (sequence_matches(seq) && (best < 0 || seq.length > key_table.slots[best].length)) {
-      best = slot;
-    }
-  }
-  if (best >= 0) {
-    consume(key_table.slots[best].length);
-    return static_cast<int16_t>(-1 - best);
-  }
-  int16_t byte = pending[0];
-  consume(1);
-  return byte;
+  const KeyMatch match = key_match(pending, pending_count);
+  consume(match.length);
+  return match.key;
 }
 
 int key_pending_count() { return pending_count; }
@@ -168,5 +186,6 @@ void key_table_reset() {
   key_table.longest = 0;
   key_table.first_byte_count = 0;
   std::memset(key_table.first_bytes, 0, sizeof key_table.first_bytes);
+  extra_keys.count = 0;
   pending_count = 0;
 }

@@ -2,6 +2,7 @@
 
 #include <termcap.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "menu/terminal/screen_goto.h"
@@ -216,6 +217,17 @@ int scr_set_attr(const Menu* menu, int index) {
 }
 
 void scr_flush() { platform::console_flush(); }
+
+ScreenSize scr_size() {
+  // Positions are 16-bit in the menu model: a larger screen counts as this.
+  constexpr int kLargest = 9999;
+  int cols = 0;
+  int rows = 0;
+  if (!platform::console_screen_size(&cols, &rows) || cols < 1 || rows < 1) {
+    return kDefaultScreenSize;
+  }
+  return {std::min(cols, kLargest), std::min(rows, kLargest)};
+}
 
 void screen_reset() {
   terminal_type = kAnsi;

@@ -56,6 +56,15 @@ int scr_set_attr(const Menu* menu, int index);
 // templates in terminfo syntax (%p...) go to the library's tgoto.
 const char* scr_goto(const char* cm, int col, int line);
 
+// The screen's size in character cells, as the terminal tells it now;
+// 80 x 25 when it cannot be told.
+struct ScreenSize {
+  int cols;
+  int rows;
+};
+inline constexpr ScreenSize kDefaultScreenSize = {80, 25};
+ScreenSize scr_size();
+
 // Sends everything buffered for the screen (before each key wait and each
 // child program).
 void scr_flush();

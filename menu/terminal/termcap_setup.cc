@@ -23,6 +23,20 @@ constexpr const char* kKeyCapabilities[] = {
     // f1 .. f10
     "k1", "k2", "k3", "k4", "k5", "k6", "k7", "k8", "k9", "k0"};
 constexpr int kFirstKeySlot = 2;
+
+// Keys that have no slot: further sequences of their logical keys.
+struct ExtraCapability {
+  const char* name;
+  int16_t key;
+};
+constexpr ExtraCapability kExtraCapabilities[] = {
+    // capability, key
+    {"kh", kKeyHome},
+    {"@7", kKeyEnd},
+    {"kI", kKeyInsert},
+    {"F1", kKeyF11},
+    {"F2", kKeyF12},
+};
 constexpr int kF10Slot = 19;
 
 // tgetstr into the string area.  The library hands out its own copy (a
@@ -41,14 +55,27 @@ const char* fetch(const char* capability) {
 
 // A key capability: its bytes, with the 80h that an entry writes for a NUL
 // byte (\0, as a DOS console's extended keys begin) turned back into 00.
-void define_key(int slot, const char* capability) {
-  uint8_t bytes[kMaxKeySequence];
+int key_bytes(const char* capability, uint8_t (&bytes)[kMaxKeySequence]) {
   int length = 0;
   for (const char* p = capability; *p != 0 && length < kMaxKeySequence; ++p) {
     uint8_t byte = static_cast<uint8_t>(*p);
     bytes[length++] = byte == 0x80 ? 0x00 : byte;
   }
-  key_define(slot, bytes, length);
+  return length;
+}
+
+void define_key(int slot, const char* capability) {
+  uint8_t bytes[kMaxKeySequence];
+  key_define(slot, bytes, key_bytes(capability, bytes));
+}
+
+void define_extra_keys() {
+  for (const ExtraCapability& c : kExtraCapabilities) {
+    const char* keys = fetch(c.name);
+    if (keys == nullptr) continue;
+    uint8_t bytes[kMaxKeySequence];
+    key_define_extra(c.key, bytes, key_bytes(keys, bytes));
+  }
 }
 
 }  // namespace
@@ -94,6 +121,7 @@ int term_setup(const char* term) {
     if (keys != nullptr) define_key(slot, keys);
     ++slot;
   }
+  define_extra_keys();
   t.ks = fetch("ks");
   t.ke = fetch("ke");
   return 0;

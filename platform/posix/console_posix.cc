@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -135,6 +136,19 @@ bool PosixConsole::take_resize() {
   bool seen = resize_seen_ || take_resize_signal();
   resize_seen_ = false;
   return seen;
+}
+
+bool PosixConsole::screen_size(int* cols, int* rows) {
+  const int fds[] = {fds_.output, fds_.input, channel_fd(ConsoleChannel::kDevice)};
+  for (int fd : fds) {
+    struct winsize size = {};
+    if (fd < 0 || ::ioctl(fd, TIOCGWINSZ, &size) != 0) continue;
+    if (size.ws_col == 0 || size.ws_row == 0) continue;
+    *cols = size.ws_col;
+    *rows = size.ws_row;
+    return true;
+  }
+  return false;
 }
 
 void PosixConsole::write(ConsoleChannel channel, const char* bytes, size_t length) {

@@ -40,6 +40,9 @@ class PosixConsole : public ConsoleBackend {
   int read_byte() override;
   ConsoleWait wait_byte(int timeout_ms) override;
   bool take_resize() override;
+  // The window size of the first terminal among the output, the input and
+  // the console device.
+  bool screen_size(int* cols, int* rows) override;
   void write(ConsoleChannel channel, const char* bytes, size_t length) override;
   void flush() override;
   void suspend() override;

@@ -1,11 +1,12 @@
 #include "platform/file_handles.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -26,27 +27,43 @@ int open_flags(HandleMode mode) {
   return O_RDONLY;
 }
 
+// The error number of the last failed open or save.
+int last_handle_errno = 0;
+
 int open_retrying(const char* path, int flags, mode_t permissions) {
   int fd;
   do {
     fd = ::open(path, flags | O_CLOEXEC, permissions);
   } while (fd < 0 && errno == EINTR);
+  if (fd < 0) last_handle_errno = errno;
   return fd;
 }
-
-int last_open_errno = 0;
 
 // For each saved copy, by its number: the handle it was made from was not
 // inherited by children.
 std::vector<bool> saved_from_private;
 
-// The number of this run's pipe file names, made once from the time of day
-// and the process id.
-unsigned run_number() {
-  static const unsigned number =
-      (static_cast<unsigned>(std::time(nullptr)) * 2654435761u ^ static_cast<unsigned>(getpid())) &
-      0xFFFFu;
-  return number;
+constexpr char kNameBytes[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr int kNameDraws = 100;
+
+// Random bits from the kernel; should it have none to give, a mix of the
+// time, the process id and a counter, which is at least not the same twice.
+uint64_t random_bits() {
+  uint64_t bits = 0;
+  if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) == sizeof bits) return bits;
+  static uint64_t counter = 0;
+  bits = static_cast<uint64_t>(std::time(nullptr)) ^ (static_cast<uint64_t>(getpid()) << 32) ^
+         (++counter * 0x9E3779B97F4A7C15u);
+  bits ^= bits >> 31;
+  return bits * 0xBF58476D1CE4E5B9u;
+}
+
+void draw_name(char* last_six) {
+  uint64_t bits = random_bits();
+  for (int i = 0; i < 6; ++i) {
+    last_six[i] = kNameBytes[bits % (sizeof kNameBytes - 1)];
+    bits /= sizeof kNameBytes - 1;
+  }
 }
 
 }  // namespace
@@ -56,9 +73,7 @@ int handle_open(const char* path, HandleMode mode) {
 }
 
 int pipe_file_create(const char* path) {
-  int fd = open_retrying(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-  last_open_errno = fd < 0 ? errno : 0;
-  return fd;
+  return open_retrying(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
 }
 
 int pipe_file_reopen(const char* path, HandleMode mode) {
@@ -66,12 +81,16 @@ int pipe_file_reopen(const char* path, HandleMode mode) {
   return open_retrying(path, flags | O_NOFOLLOW, 0);
 }
 
-bool handle_exists_error() { return last_open_errno == EEXIST; }
+bool handle_exists_error() { return last_handle_errno == EEXIST; }
 
 int handle_save(int handle) {
   int flags = ::fcntl(handle, F_GETFD);
   int copy = flags < 0 ? -1 : ::fcntl(handle, F_DUPFD_CLOEXEC, kFirstPrivateHandle);
-  if (copy < 0) return errno == EBADF ? kHandleClosed : -1;
+  if (copy < 0) {
+    if (errno == EBADF) return kHandleClosed;
+    last_handle_errno = errno;
+    return -1;
+  }
   auto index = static_cast<size_t>(copy);
   if (saved_from_private.size() <= index) saved_from_private.resize(index + 1);
   saved_from_private[index] = (flags & FD_CLOEXEC) != 0;
@@ -93,6 +112,7 @@ bool handle_force(int source, int target) {
   do {
     result = ::dup2(source, target);
   } while (result < 0 && errno == EINTR);
+  if (result < 0) last_handle_errno = errno;
   return result >= 0;
 }
 
@@ -110,24 +130,15 @@ bool file_delete(const char* path) { return ::unlink(path) == 0; }
 bool make_unique_name(char* name) {
   size_t length = std::strlen(name);
   if (length < 6) return false;
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%06u", run_number());
-  std::memcpy(name + length - 6, digits, 6);
-  return !path_exists(name) || next_unique_name(name);
+  for (int draw = 0; draw < kNameDraws; ++draw) {
+    draw_name(name + length - 6);
+    if (!path_exists(name)) return true;
+  }
+  return false;
 }
 
-bool next_unique_name(char* name) {
-  char* first = name + std::strlen(name) - 6;
-  do {
-    if (*first == '0') {
-      *first = 'a';
-    } else if (*first >= 'a' && *first < 'z') {
-      ++*first;
-    } else {
-      return false;
-    }
-  } while (path_exists(name));
-  return true;
-}
+bool next_unique_name(char* name) { return make_unique_name(name); }
+
+const char* handle_error_text() { return std::strerror(last_handle_errno); }
 
 }  // namespace platform

@@ -77,9 +77,15 @@ int run_program(const char* path, const char* const argv[]) {
     shell_argv.push_back(nullptr);
     error = spawn(pid, kShell, shell_argv.data());
   }
-  if (error != 0) return -1;
+  if (error != 0) {
+    saved_errno = error;
+    return -1;
+  }
   int status = 0;
-  if (!wait_for(pid, status)) return -1;
+  if (!wait_for(pid, status)) {
+    saved_errno = errno;
+    return -1;
+  }
   return exit_code_from_wait_status(status);
 }
 

@@ -158,17 +158,61 @@ TEST_F(BadInputTest, StoreIntoADirectoryOrAFullDevice) {
 }
 
 TEST_F(BadInputTest, TmpThatDoesNotExist) {
-  // The pipe file cannot be made: the first stage writes to the screen and
-  // the second reads the keyboard as its input (here it reads nothing).
+  // The pipe files cannot be made: the pipeline does not run at all, the
+  // reason is told, and the item ends the run as a command that cannot run.
   write_menu("pipe.m", "#1 (5,3)[20]\n'Pipes', 0\n'Run', !'echo left | echo right'\n");
-  auto screen = start({"pipe"}, {"TMP=" + (dir_ / "no" / "such").string()});
+  std::string tmp = (dir_ / "no" / "such").string();
+  auto screen = start({"pipe"}, {"TMP=" + tmp});
   menu_in(*screen, "Run");
   screen->send("\r");
-  expect_restored(*screen, 0);
-  // Both reached the terminal (on its alternate screen, gone at the end).
-  EXPECT_NE(screen->output().find("left"), std::string::npos);
-  EXPECT_NE(screen->output().find("right"), std::string::npos);
+  EXPECT_EQ(finish(*screen),
+            "menu: cannot make a pipe file in " + tmp + ": No such file or directory\n");
+  expect_restored(*screen, 255);
+  EXPECT_EQ(screen->output().find("left"), std::string::npos);
+  EXPECT_EQ(screen->output().find("right"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir_ / "no"));
+}
+
+TEST_F(BadInputTest, ProgramsPlantedInTheCurrentDirectory) {
+  // A directory of someone else's files holds "less" and "ls.com": the
+  // commands run the system's programs unless PATH names the directory.
+  write_file("less", "#!/bin/sh\necho planted > ran\n");
+  write_file("ls.com", "#!/bin/sh\necho planted > ran\n");
+  fs::permissions(dir_ / "less", fs::perms::owner_all);
+  fs::permissions(dir_ / "ls.com", fs::perms::owner_all);
+  write_menu("plant.m",
+             "#1 (5,3)[20]\n'Plant', 0\n'Less', !'less --version > out'\n"
+             "'List', !'ls > out'\n");
+  const char* path = std::getenv("PATH");
+  own_files_.insert("out");
+  struct Case {
+    const char* item;
+    std::string path_variable;
+    bool planted_runs;
+  };
+  const Case cases[] = {
+      {"Less", path ? path : "/usr/bin:/bin", false},
+      {"List", path ? path : "/usr/bin:/bin", false},
+      {"Less", std::string(":") + (path ? path : "/usr/bin:/bin"), true},
+      {"List", std::string(":") + (path ? path : "/usr/bin:/bin"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.item) + " with PATH=" + c.path_variable);
+    auto screen = start({"plant"}, {"PATH=" + c.path_variable});
+    menu_in(*screen, c.item);
+    screen->send(c.item[1] == 'i' ? "\x1bOB\r" : "\r");
+    if (c.planted_runs) own_files_.insert("ran");
+    expect_restored(*screen, 0);
+    own_files_.erase("ran");
+    EXPECT_EQ(fs::exists(dir_ / "ran"), c.planted_runs);
+    if (!c.planted_runs) {
+      EXPECT_FALSE(read_text(dir_ / "out").empty());  // the system's program wrote it
+    }
+    std::error_code error;
+    fs::remove(dir_ / "ran", error);
+    fs::remove(dir_ / "out");
+    clear_records();
+  }
 }
 
 TEST_F(BadInputTest, PathOfTenThousandBytes) {
@@ -185,6 +229,7 @@ TEST_F(BadInputTest, PathOfTenThousandBytes) {
   auto missing = start({"path"}, {"PATH=" + long_path});
   menu_in(*missing, "Missing");
   missing->send("M\r");
+  EXPECT_EQ(finish(*missing), "menu: nosuchprog: command not found\n");
   expect_restored(*missing, 255);
 }
 
@@ -226,6 +271,46 @@ TEST_F(BadInputTest, MenuenvInAMissingDirectory) {
   EXPECT_EQ(finish(*screen), file + ": No such file or directory\n");
   expect_restored(*screen, 1);
   EXPECT_FALSE(fs::exists(dir_ / "no"));
+}
+
+// MENUENV may hold a hidden field's text: a new file of the user's alone,
+// even under umask 0, that replaces a link planted at the path instead of
+// writing through it.
+TEST_F(BadInputTest, MenuenvAtALinkIsReplacedOwnerOnly) {
+  write_file("target", "keep\n");
+  fs::create_symlink(dir_ / "target", dir_ / "env.sh");
+  own_files_.insert("env.sh");
+  write_menu("env.m", "#1 (5,3)[20]\n'Env', 0, %CHOICE\n'abc', 1\n");
+  auto screen = start({"env"}, {"MENUENV=" + (dir_ / "env.sh").string()}, "umask 0;");
+  menu_in(*screen, "abc");
+  screen->send("\r");
+  EXPECT_EQ(finish(*screen), "");
+  expect_restored(*screen, 1);
+  struct stat info;
+  ASSERT_EQ(lstat((dir_ / "env.sh").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode, S_IFREG | 0600);
+  EXPECT_EQ(read_text(dir_ / "env.sh"), "export CHOICE='abc'\n");
+  EXPECT_EQ(read_text(dir_ / "target"), "keep\n");
+}
+
+// A MENUENV file that cannot be written whole (here over the file size
+// limit of 512 bytes) is left as it was, with no part of the new one.
+TEST_F(BadInputTest, MenuenvThatCannotBeWrittenStaysAsItWas) {
+  write_file("env.sh", "export OLD='kept'\n");
+  // Two values of 70 quotes each, four bytes apiece once quoted for the
+  // shell: over 512 bytes.
+  const std::string field(70, '_');
+  write_menu("env.m", "#1 (1,1)[78]\n'First', 0\n'A " + field + "', #2, %A\n\n" +
+                          "#2 (1,5)[78]\n'Second', 0\n'B " + field + "', 1, %B\n");
+  auto screen = start({"env"}, {"MENUENV=" + (dir_ / "env.sh").string()},
+                      "trap '' XFSZ; ulimit -f 1;");
+  menu_in(*screen, "A ____");
+  screen->send(std::string(70, '\'') + "\r");
+  ASSERT_TRUE(screen->wait_for_text("B ____")) << screen->text();
+  screen->send(std::string(70, '\'') + "\r");
+  EXPECT_EQ(finish(*screen), (dir_ / "env.sh").string() + ": File too large\n");
+  expect_restored(*screen, 1);
+  EXPECT_EQ(read_text(dir_ / "env.sh"), "export OLD='kept'\n");
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ class Differential : public EncodingRun {
  protected:
   // The screens after each step of `keys`, in both runs of the files.
   struct Step {
-    std::string keys;      // sent before the screen is taken ("" for the first)
+    std::vector<std::string> keys;  // bursts sent before the screen is taken
     std::string shown;     // text the UTF-8 screen shows when the step is done
     std::set<int> differ;  // rows holding one-column characters
   };
@@ -62,9 +62,11 @@ class Differential : public EncodingRun {
     PtyScreen c(cp932);
     for (const Step& step : steps) {
       SCOPED_TRACE(step.shown);
-      if (!step.keys.empty()) {
-        u.send(step.keys);
-        c.send(step.keys);
+      for (const std::string& burst : step.keys) {
+        u.send(burst);
+        c.send(burst);
+        u.settle();
+        c.settle();
       }
       ASSERT_TRUE(u.wait_for_text(step.shown)) << u.text();
       u.settle();
@@ -105,20 +107,20 @@ TEST_F(Differential, Pc98Examples) {
   compare({"japanese_nec"}, EXAMPLES_DIR,
           {
               // The longest label holds →: the window is one column narrower.
-              {"", "終了", {2, 3, 4, 5, 6, 7, 8}},
+              {{}, "終了", {2, 3, 4, 5, 6, 7, 8}},
               // ○■※, ①②③ and ΑΒΓ, and the window narrower.
-              {std::string(kDown) + "\r", "半角カナ", {5, 6, 7, 8, 9, 10}},
+              {{kDown, "\r"}, "半角カナ", {5, 6, 7, 8, 9, 10}},
               // The input menu in place of the main menu: no one-column
               // character.
-              {std::string(kEsc) + kDown + "\r", "名前 ____", {}},
+              {{kEsc, kDown, "\r"}, "名前 ____", {}},
           });
 }
 
 TEST_F(Differential, DosVExamples) {
   compare({"japanese_ibm"}, EXAMPLES_DIR,
           {
-              {"", "終了", {2, 3, 4, 5, 6, 7, 8}},
-              {std::string(kDown) + "\r", "ギリシャ文字", {5, 6, 7, 8, 9}},
+              {{}, "終了", {2, 3, 4, 5, 6, 7, 8}},
+              {{kDown, "\r"}, "ギリシャ文字", {5, 6, 7, 8, 9}},
           });
 }
 
@@ -131,7 +133,7 @@ TEST_F(Differential, SmallCorpus) {
              "'\xB6\xC0\xB6\xC5 ABC', 2\r\n"                              // ｶﾀｶﾅ ABC
              "-\r\n"
              "'\x8FI\x82\xED\x82\xE8', 0\r\n");                           // 終わり
-  compare({"plain.m"}, "", {{"", "終わり", {}}});
+  compare({"plain.m"}, "", {{{}, "終わり", {}}});
   // One-column characters in some rows; the longest label has none.
   write_file("symbols.m",
              "#1 (5,3)\r\n"
@@ -139,14 +141,14 @@ TEST_F(Differential, SmallCorpus) {
              "'1 \x87@\x94\xD4\x82\xC6\x81\x9B\x88\xF3', 1\r\n"             // 1 ①番と○印
              "'2 \xB6\xC0\xB6\xC5\x82\xC6\x83\x9F\x83\xA0\x83\xA1', 2\r\n"  // 2 ｶﾀｶﾅとΑΒΓ
              "'3 \x8A\xBF\x8E\x9A\x82\xBE\x82\xAF\x82\xCC\x8Ds\x82\xC5\x82\xB7', 3\r\n");  // 3 漢字だけの行です
-  compare({"symbols.m"}, "", {{"", "漢字だけの行です", {4, 5}}});
+  compare({"symbols.m"}, "", {{{}, "漢字だけの行です", {4, 5}}});
   // A label cut at the width keeps whole characters in both.
   write_file("cut.m",
              "#1 (1,1)[7]\r\n"
              "'\x8C\xA9\x8Fo\x82\xB5', 0\r\n"                     // 見出し
              "'a\x8A\xBF\x8E\x9A\x82\xC6\x82\xA9\x82\xC8', 1\r\n"  // a漢字とかな
              "'\x8A\xBF\x8E\x9A\x82\xC6\x82\xA9\x82\xC8', 2\r\n"); // 漢字とかな
-  compare({"cut.m"}, "", {{"", "見出し", {}}});
+  compare({"cut.m"}, "", {{{}, "見出し", {}}});
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 extern char** environ;
 
 namespace {
@@ -123,15 +125,7 @@ std::string usage(const std::string& program, char mark = '#') {
 class StartupE2eTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("startup_e2e_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
+    ASSERT_TRUE(temp_.made());
   }
   void write(const std::string& name, const std::string& bytes) {
     fs::create_directories((dir_ / name).parent_path());
@@ -141,7 +135,8 @@ class StartupE2eTest : public ::testing::Test {
     args.insert(args.begin(), "menu");
     return run_menu({.argv = args, .env = env, .cwd = dir_.string()});
   }
-  fs::path dir_;
+  TempDir temp_{"startup_e2e"};
+  const fs::path dir_ = temp_.path();
 };
 
 const char kGoodMenu[] = "#main (1,1)\r\n'Main', 7\r\n'Entry', 1\r\n";
@@ -201,6 +196,19 @@ TEST_F(StartupE2eTest, MenuMarkFromOptionsAndTheTerminalFile) {
   write("vt-test.m", "#MARK &\r\n");
   result = run({"missing"}, {"TERM=VT-Test"});
   EXPECT_EQ(result.err, usage("menu", '&'));
+
+  // -M without its character is a usage error, whatever else the line
+  // holds; the text shows the mark in force and carries no NUL.
+  write("good.m", kGoodMenu);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-M", "good"}, {"good", "-m"}}) {
+    result = run(args);
+    EXPECT_EQ(result.code, 255);
+    EXPECT_EQ(result.err, usage("menu"));
+  }
+  result = run({"-M%", "good", "-M"});
+  EXPECT_EQ(result.err, usage("menu", '%'));
+  EXPECT_EQ(result.out, "");
 }
 
 TEST_F(StartupE2eTest, MenuFileErrorsNameFileAndLine) {

@@ -93,15 +93,15 @@ class MenuTerminalTest : public ::testing::Test {
                          "| tr '\\n' ' '; echo; sleep 5";
     return {.argv = {"/bin/sh", "-c", script}, .env = env, .cwd = dir_};
   }
-  // The pid of menu, once the shell has written it.
-  // menu may draw before the shell has got to writing it: wait for it.
+  // The pid of menu, once the shell has written it (menu may draw first).
   pid_t menu_pid() {
     pid_t pid = -1;
-    for (int waited = 0; waited < 5000 && pid <= 1; waited += 10) {
+    for (int waited = 0; pid <= 0 && waited < 5000; waited += 10) {
       std::ifstream in(dir_ + "/pid");
-      if (in >> pid && pid > 1) break;
-      pid = -1;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (!(in >> pid)) {
+        pid = -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
     }
     return pid;
   }

@@ -82,6 +82,13 @@ platform::ConsoleWait FakeConsole::wait_byte(int timeout_ms) {
   return resize_pending_ ? platform::ConsoleWait::kResize : platform::ConsoleWait::kReady;
 }
 
+bool FakeConsole::screen_size(int* cols, int* rows) {
+  if (cols_ <= 0 || rows_ <= 0) return false;
+  *cols = cols_;
+  *rows = rows_;
+  return true;
+}
+
 bool FakeConsole::take_resize() {
   bool seen = resize_pending_;
   resize_pending_ = false;

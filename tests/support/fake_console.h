@@ -38,6 +38,12 @@ class FakeConsole : public platform::ConsoleBackend {
   // --- script ---
   FakeConsole& burst(std::string_view bytes, int delay_ms = 0);
   FakeConsole& resize(int delay_ms = 0);
+  // The size the console reports from now on (unknown until set; zero
+  // makes it unknown again).
+  void set_screen_size(int cols, int rows) {
+    cols_ = cols;
+    rows_ = rows;
+  }
 
   // --- what happened ---
   // Everything written on the channel, flushed or not.
@@ -61,6 +67,7 @@ class FakeConsole : public platform::ConsoleBackend {
   int read_byte() override;
   platform::ConsoleWait wait_byte(int timeout_ms) override;
   bool take_resize() override;
+  bool screen_size(int* cols, int* rows) override;
   void write(Channel channel, const char* bytes, size_t length) override;
   void flush() override;
   void suspend() override;
@@ -87,6 +94,8 @@ class FakeConsole : public platform::ConsoleBackend {
   std::deque<unsigned char> arrived_;
   bool resize_pending_ = false;
   bool suspended_ = false;
+  int cols_ = 0;
+  int rows_ = 0;
   long long elapsed_ms_ = 0;
   ChannelState channels_[2];
   std::vector<std::string> events_;

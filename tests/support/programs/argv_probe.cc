@@ -1,6 +1,7 @@
 // A child for the command runner's tests.  It reports on standard output
 // what it was given:
 //   argc=N
+//   exe=path               the file that runs
 //   argv[i]=...            one line per argument
 //   fdN=target             for N = 0..9, "-" when the descriptor is closed
 //   extra=a,b              the open descriptors above 9
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
   }
   if (report) {
     std::printf("argc=%d\n", argc);
+    std::error_code error;
+    std::printf("exe=%s\n", fs::read_symlink("/proc/self/exe", error).c_str());
     for (int i = 0; i < argc; ++i) std::printf("argv[%d]=%s\n", i, escaped(argv[i]).c_str());
     for (int fd = 0; fd < 10; ++fd) std::printf("fd%d=%s\n", fd, fd_target(fd).c_str());
     std::printf("extra=%s\n", extra_descriptors().c_str());

@@ -82,10 +82,25 @@ TEST_F(DrawTest, TwoColumnPiecesGiveShorterRuleForOddWidth) {
   EXPECT_EQ(screen().row(3), top);
 }
 
-TEST_F(DrawTest, LongTitleNearTheLeftEdgeStartsAtColumnOne) {
-  Menu* menu = read_menus("#m (2,4)[6*1]\n'A long title here', 0\n'x', 1\n");
-  ASSERT_EQ(mopen(menu), 0);
-  EXPECT_EQ(screen().row(4), "A long title here");
+TEST_F(DrawTest, TitleWiderThanTheFrameIsCutToIt) {
+  struct Case {
+    const char* menus;
+    const char* top_line;
+  };
+  const Case kCases[] = {
+      // menu file                                     top line
+      {"#m (2,4)[6*1]\n'A long title here', 0\n'x', 1\n", " A long t"},
+      {"#m (2,4)[6*1]\n'Seven c', 0\n'x', 1\n", " +Seven c"},
+      {"#line NO\n#m (2,4)[6*1]\n'A long title', 0\n'x', 1\n", " A long"},
+      // The cut keeps a double-byte character whole: 7 bytes, then 82A0.
+      {"#m (2,4)[6*1]\n'abcdefg\x82\xa0', 0\n'x', 1\n", " +abcdefg"},
+  };
+  for (const Case& c : kCases) {
+    restart();
+    Menu* menu = read_menus(c.menus);
+    ASSERT_EQ(mopen(menu), 0) << c.menus;
+    EXPECT_EQ(screen().row(4), c.top_line) << c.menus;
+  }
 }
 
 TEST_F(DrawTest, LabelCutBeforeLeadByteAtTheLastColumn) {
@@ -132,6 +147,7 @@ TEST_F(DrawTest, EraseBlanksExactlyTheMenuRectangle) {
 }
 
 TEST_F(DrawTest, EraseIsLimitedTo500Columns) {
+  console_.set_screen_size(3000, 50);  // a screen that leaves the menu its width
   Menu* menu = read_menus("#line NO\n#m (1,1)[700*1]\n'T', 0\n'x', 1\n");
   ASSERT_EQ(mopen(menu), 0);
   mark_output();
@@ -161,6 +177,7 @@ TEST_F(DrawTest, UnhighlightRightAfterFullRedrawWritesNothing) {
 }
 
 TEST_F(DrawTest, WideMenusAndLongExpansionsStayWithinTheBuffers) {
+  console_.set_screen_size(3000, 50);  // a screen that leaves the menu its width
   const std::string long_value(1000, 'v');
   setenv("INTERACTION_LONG", long_value.c_str(), 1);
   Menu* menu = read_menus(
@@ -185,6 +202,7 @@ TEST_F(DrawTest, WideMenusAndLongExpansionsStayWithinTheBuffers) {
 }
 
 TEST_F(DrawTest, RowsWiderThanTheLineBufferAreCut) {
+  console_.set_screen_size(3000, 50);  // a screen that leaves the menu its width
   Menu* menu = read_menus("#line NO\n#m (1,1)[2000*1]\n'T', 0\n'x', 1\n");
   ASSERT_EQ(mopen(menu), 0);
   const std::string out = console_.output();

@@ -1,6 +1,7 @@
 // Drawing in a UTF-8 run: rows, highlights and titles measured in columns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -58,7 +59,8 @@ TEST_F(DrawUtf8Test, TextOfManyBytesPerColumnStaysInItsBuffers) {
   menu->highlight_text = highlight;
   highlight_item(menu, 1);
   EXPECT_LT(std::strlen(highlight), kHighlightBufferSize);
-  EXPECT_EQ(text::columns(highlight), static_cast<int>(kHighlightSize) - 1);
+  // As wide as the window (fitted to the screen), at most 119 columns.
+  EXPECT_EQ(text::columns(highlight), std::min<int>(menu->width, kHighlightSize - 1));
   menu->highlight_text = nullptr;
 }
 

@@ -130,7 +130,7 @@ TEST_F(HotkeyMenuTest, FileFedMenuPagesAndRedrawsOnlyOnChange) {
       {kUp, "line 4 ", true},
       {kNext, "line 7 ", true},  // the last page: lines 7, 8 and an
                                  // empty slot
-      {kNext, "line 7 ", true},  // next on the last page reads it again
+      {kNext, "line 7 ", false},  // next on the last page leaves it
       {kPrev, "line 4 ", true},
   };
   std::string out = dir_ + "/chosen";
@@ -143,6 +143,45 @@ TEST_F(HotkeyMenuTest, FileFedMenuPagesAndRedrawsOnlyOnChange) {
     EXPECT_EQ(console_.output().find("line") != std::string::npos, step.redrawn) << step.key + 1;
   }
   EXPECT_EQ(read(out), "line 5\n");  // item 2 of the page that starts at line 4
+}
+
+TEST_F(HotkeyMenuTest, FileFedMenuHomeAndEndShowTheFirstAndLastPage) {
+  key_define_extra(kKeyHome, reinterpret_cast<const uint8_t*>("\x1b[H"), 3);
+  key_define_extra(kKeyEnd, reinterpret_cast<const uint8_t*>("\x1b[F"), 3);
+  // With and without a line end after the last line.
+  for (const char* last_end : {"\r\n", ""}) {
+    SCOPED_TRACE(*last_end != 0 ? "line end" : "no line end");
+    std::string list = dir_ + "/list.txt";
+    {
+      std::ofstream f(list, std::ios::binary);
+      for (int i = 1; i <= 8; ++i) f << "line " << i << (i < 8 ? "\r\n" : last_end);
+    }
+    menu_model_reset();
+    Menu* menu = hotkey_menu(("<" + list).c_str());
+    struct Step {
+      const char* key;
+      const char* first_line;  // items 1 and 3 afterwards
+      const char* last_line;
+      bool redrawn;
+    };
+    constexpr Step kSteps[] = {
+        // key       first line  last line  redrawn
+        {"\x1b[F", "line 6 ", "line 8", true},   // the last three lines
+        {"\x1b[F", "line 6 ", "line 8", false},  // already there
+        {kUp, "line 5 ", "line 7", true},       {"\x1b[H", "line 1 ", "line 3", true},
+        {"\x1b[H", "line 1 ", "line 3", false},
+    };
+    for (const Step& step : kSteps) {
+      console_.clear_output();
+      console_.burst(step.key).burst("2");
+      EXPECT_EQ(select_hotkey(menu), 2) << step.key + 1;
+      EXPECT_STREQ(menu->items[1].label, step.first_line) << step.key + 1;
+      // (The last line of a file without a line end has no blank after it.)
+      EXPECT_EQ(std::string(menu->items[3].label).substr(0, 6), step.last_line) << step.key + 1;
+      EXPECT_EQ(console_.output().find("line") != std::string::npos, step.redrawn) << step.key + 1;
+    }
+    close_menu(menu);
+  }
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ class FileMenuTest : public InteractionTest {
   }
 };
 
-TEST_F(FileMenuTest, ShortFileLeavesTheRestEmptyAndNextShowsItAgain) {
+TEST_F(FileMenuTest, ShortFileLeavesTheRestEmptyAndNextKeepsIt) {
   write_file("two.txt", "first\nsecond\n");
   Menu* menu = file_menu("<two.txt");
   ASSERT_EQ(mopen(menu), 0);
@@ -123,7 +123,7 @@ TEST_F(FileMenuTest, ShortFileLeavesTheRestEmptyAndNextShowsItAgain) {
   EXPECT_EQ(menu->items[3].kind, 0);
   EXPECT_EQ(menu->items[3].line_pos, -1);
   EXPECT_EQ(menu->rows_shown, 2);
-  EXPECT_EQ(read_page(menu, 0), 1);
+  EXPECT_EQ(read_page(menu, 0), 0);  // no line after the page: it stays
   EXPECT_EQ(page(menu), "first |second |(none)|(none)|");
   EXPECT_EQ(read_page(menu, -1), 0);  // the page starts at offset 0
   EXPECT_EQ(read_page(menu, -4), 0);
@@ -147,8 +147,8 @@ TEST_F(FileMenuTest, PagesForwardLineByLineAndBackward) {
   EXPECT_EQ(read_page(menu, 0), 1);
   EXPECT_EQ(read_page(menu, 0), 1);
   EXPECT_EQ(page(menu), "line 9 |line 10 |(none)|(none)|");
-  // The last page met the end: next shows it again.
-  EXPECT_EQ(read_page(menu, 0), 1);
+  // The last page met the end: next leaves it as it is.
+  EXPECT_EQ(read_page(menu, 0), 0);
   EXPECT_EQ(page(menu), "line 9 |line 10 |(none)|(none)|");
   EXPECT_EQ(read_page(menu, -2), 1);
   EXPECT_EQ(page(menu), "line 7 |line 8 |line 9 |line 10 |");

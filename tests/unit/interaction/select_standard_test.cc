@@ -124,6 +124,42 @@ TEST_F(SelectTest, MovesScrollsWrapsAndPagesInALongList) {
   }
 }
 
+TEST_F(SelectTest, HomeAndEndGoToTheFirstAndLastItemWithAnAction) {
+  key_define_extra(kKeyHome, reinterpret_cast<const uint8_t*>("\x1b[H"), 3);
+  key_define_extra(kKeyEnd, reinterpret_cast<const uint8_t*>("\x1b[F"), 3);
+  const std::string home = "\x1b[H";
+  const std::string end = "\x1b[F";
+  // Items without action at both ends of a list longer than its window.
+  const char* padded =
+      "#m (1,1)[8*3]\n'T', 0\n'h1', 0\n'h2', 0\n'h3', 0\n'h4', 0\n'Alpha', 1\n'Bravo', 2\n"
+      "'c', 0\n";
+  struct Case {
+    const char* menu;  // null: the scrolling list
+    std::vector<std::string> keys;
+    int chosen;
+    int top;
+    const char* window;
+  };
+  const Case cases[] = {
+      {nullptr, {end, kEnter}, 6, 3, "Delta|Echo|Foxtrot*|"},
+      {nullptr, {end, home, kEnter}, 1, 0, "Alpha*|Bravo|Charlie|"},
+      {nullptr, {kDown, home, kEnter}, 1, 0, "Alpha*|Bravo|Charlie|"},
+      {nullptr, {end, end, kEnter}, 6, 3, "Delta|Echo|Foxtrot*|"},
+      {padded, {end, kEnter}, 6, 4, "Alpha|Bravo*|c|"},
+      {padded, {end, home, kEnter}, 5, 4, "Alpha*|Bravo|c|"},
+      {"#m (1,1)[8*3]\n'T', 0\n'a', 0\n'b', 0\n", {end, home, kEnter}, 1, 0, "a*|b|--------|"},
+  };
+  for (const Case& c : cases) {
+    restart();
+    Menu* menu = c.menu != nullptr ? read_menus(c.menu) : scrolling();
+    std::string keys;
+    for (const auto& k : c.keys) keys += k == kEnter ? "cr " : k.substr(1) + " ";
+    EXPECT_EQ(select(menu, c.keys), c.chosen) << keys;
+    EXPECT_EQ(menu->top, c.top) << keys;
+    EXPECT_EQ(window(), c.window) << keys;
+  }
+}
+
 TEST_F(SelectTest, ItemsWithoutActionAreSkippedAndAFittingMenuWrapsWithoutRedraw) {
   Menu* menu = read_menus("#m (1,1)[8*4]\n'T', 0\n'One', 1\n-\n'Head', 0\n'Two', 2\n");
   EXPECT_EQ(select(menu, {kDown, kEnter}), 4);

@@ -79,17 +79,20 @@ TEST_F(KeysetTest, PromptsAndCodesOnStandardError) {
   EXPECT_EQ(errors.substr(errors.size() - 5), "000B\n");
 }
 
-TEST_F(KeysetTest, LongBurstIsCutToTwoBytesAndDoesNotAnswerTheNextPrompt) {
-  console_.burst("\x1b[A");               // three bytes: 1B 5B recorded, 41 dropped
-  console_.burst(std::string(300, 'z'));  // a long one: 7A 7A, the rest dropped
-  for (int i = 2; i < kKeysetKeyCount; ++i) console_.burst("\x0b");
+TEST_F(KeysetTest, KeyOfManyBytesIsRecordedWhole) {
+  console_.burst("\x1b[A");               // xterm Up: three bytes, last byte first
+  console_.burst("\x1b[15~");             // xterm F5: five bytes
+  console_.burst(std::string(300, 'z'));  // a long one: 16 bytes kept, the rest dropped
+  for (int i = 3; i < kKeysetKeyCount; ++i) console_.burst("\x0b");
   keyset_record(file_);
-  EXPECT_EQ(written().substr(0, 15), "#KEY 5B1B 7A7A ");
+  std::string sixteen_z;
+  for (int i = 0; i < kKeysetKeyBytes; ++i) sixteen_z += "7A";
+  EXPECT_EQ(written().substr(0, 61), "#KEY 415B1B 7E35315B1B " + sixteen_z + " 000B ");
+  EXPECT_NE(errors.find(">415B1B\n"), std::string::npos) << "the code after its prompt";
   const std::string warning_start = "\x82\xB1\x82\xCC\x83L\x81[";
-  size_t first = errors.find("5B1B\n" + warning_start);
-  EXPECT_NE(first, std::string::npos);
+  EXPECT_EQ(errors.find("5B1B\n" + warning_start), std::string::npos) << "nothing was cut";
   EXPECT_NE(errors.find("7A7A\n" + warning_start), std::string::npos);
-  EXPECT_EQ(errors.find("000B\n" + warning_start), std::string::npos);
+  EXPECT_EQ(console_.bytes_left(), 0u);
 }
 
 TEST_F(KeysetTest, LateSecondByteAnswersTheNextPrompt) {

@@ -131,13 +131,47 @@ TEST_F(MarkLineTest, KeyDirectiveFieldForms) {
   EXPECT_EQ(slot_bytes(18), "0043");
   EXPECT_EQ(slot_bytes(19), "1B21");
   key_table_reset();
-  // Lower case, extra blanks, short and broken fields (a missing number is 00).
-  parse_directive("#KEY   1b5b   1B  zz1B 0 1B531B");
+  // Lower case, extra blanks, short and broken fields (a missing number is
+  // 00); six digits are a key of three bytes, the first byte at the right.
+  parse_directive("#KEY   1b5b   1B  zz1B 0 41531B");
   EXPECT_EQ(slots(2, 5), (std::vector<std::string>{"5B1B", "001B", "00", "00"}));
   // The older layout then applies, since fewer than 17 fields were read.
-  EXPECT_EQ(slot_bytes(10), "531B");
+  EXPECT_EQ(slot_bytes(10), "1B5341");
   EXPECT_EQ(slot_bytes(6), "");
   EXPECT_EQ(slot_bytes(9), "08");
+}
+
+TEST_F(MarkLineTest, KeyDirectiveLongFields) {
+  // A field of more than four hex digits in an even number is a key of one
+  // byte per pair, the first byte sent at the right; anything else keeps
+  // the four-digit reading.
+  struct Case {
+    const char* field;
+    const char* bytes;  // slot up, as slot_bytes shows it
+  };
+  const Case cases[] = {
+      // field, bytes
+      {"414F1B", "1B4F41"},          // xterm Up
+      {"7E35315B1B", "1B5B31357E"},  // xterm F5
+      {"415B5B1B", "1B5B5B41"},      // Linux console F1
+      {"00415B1B", "1B5B4100"},      // a 00 byte inside stays
+      {"414F1Bzz", "1B4F41"},        // junk after the digits is ignored
+      {"414F1", "4F41"},             // five digits: the four-digit reading
+      {"415B1B5", "5B41"},           // seven digits: likewise
+      {"531B", "1B53"},              // four digits as before
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    key_table_reset();
+    parse_directive((std::string("#KEY ") + c.field + " 000A").c_str());
+    EXPECT_EQ(slot_bytes(2), c.bytes);
+    EXPECT_EQ(slot_bytes(3), "0A") << "the next field is the next slot";
+  }
+  key_table_reset();
+  parse_directive(
+      "#KEY 414F1B 000A 000C 0008 7E365B1B 0000 0000 0008 0000 0000 0000 0000 0000 "
+      "0000 0000 0000 0000 0000");
+  EXPECT_EQ(key_table.longest, 4);
 }
 
 TEST_F(MarkLineTest, TerminalTypeDirective) {

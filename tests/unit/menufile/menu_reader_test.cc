@@ -107,6 +107,28 @@ TEST_F(MenuReaderTest, PieceOfExactly126BytesLeavesAnEmptyLine) {
   EXPECT_EQ(std::string(menu->items[1].label), std::string(124, 'c'));
 }
 
+TEST_F(MenuReaderTest, KeyLineIsReadWholeAcrossPieces) {
+  // The KEY line keyset writes under xterm: 158 bytes.  Its second piece
+  // still defines keys, and the line numbers count both pieces.
+  const std::string key_line =
+      "#KEY 414F1B 424F1B 434F1B 444F1B 7E355B1B 7E365B1B 7E335B1B 007F 504F1B 514F1B 524F1B "
+      "534F1B 7E35315B1B 7E37315B1B 7E38315B1B 7E39315B1B 7E30325B1B 7E31325B1B";
+  ASSERT_GT(key_line.size(), static_cast<size_t>(kLinePieceSize));
+  ASSERT_EQ(read_text(dos({"#m (1,1)", "'T', 0", key_line, "'after', 1"})), -1);
+  auto bytes = [](int slot) {
+    const KeySequence& seq = key_table.slots[slot];
+    return std::string(reinterpret_cast<const char*>(seq.bytes), seq.length);
+  };
+  EXPECT_EQ(bytes(3), "\x1bOB");
+  EXPECT_EQ(bytes(9), "\x7f");
+  EXPECT_EQ(bytes(19), "\x1b[21~") << "the last field, in the second piece";
+  EXPECT_EQ(menu_find("m")->last_item, 0) << "no piece of the line became an item";
+  // A long line that is no KEY line still reads in pieces.
+  EXPECT_EQ(read_text(dos({"#KEYS (1,1)", "'T', 0", "'" + std::string(125, 'b') + "'Run', mi"}),
+                      "other.m"),
+            255);
+}
+
 TEST_F(MenuReaderTest, MarkChangesFromTheNextLine) {
   ASSERT_EQ(
       read_text(dos({"#MARK &", "&m (1,1)", "'T', &other", "#x (1,1)", "&other (2,2)", "'O', 0"})),

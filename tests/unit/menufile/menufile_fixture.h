@@ -18,6 +18,7 @@
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 #include "platform/error_stream.h"
+#include "tests/support/temp_dir.h"
 
 namespace menufile_test {
 
@@ -46,18 +47,12 @@ class MenuFileTest : public ::testing::Test {
     captured_errors().clear();
     platform::set_error_sink(capture_error);
     set_exit_function(throw_exit);
-    dir_ = fs::temp_directory_path() /
-           ("menufile_test_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    ASSERT_TRUE(temp_.made());
   }
   void TearDown() override {
     set_exit_function(nullptr);
     platform::set_error_sink(nullptr);
     reset_all();
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
 
   static void reset_all() {
@@ -88,7 +83,8 @@ class MenuFileTest : public ::testing::Test {
     return -1;
   }
 
-  fs::path dir_;
+  TempDir temp_{"menufile_test"};
+  const fs::path dir_ = temp_.path();
 };
 
 // Lines joined with DOS line ends.

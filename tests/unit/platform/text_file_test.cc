@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/program_path.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -18,19 +19,14 @@ namespace fs = std::filesystem;
 class TextFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = fs::temp_directory_path() /
-            ("text_file_test_" + std::to_string(getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove(path_, ignored);
+    ASSERT_TRUE(temp_.made());
   }
   platform::TextFile* open(const std::string& bytes) {
     std::ofstream(path_, std::ios::binary) << bytes;
     return platform::TextFile::open(path_.c_str());
   }
-  fs::path path_;
+  TempDir temp_{"text_file_test"};
+  const fs::path path_ = temp_.file("text");
 };
 
 // Everything the file reads as, byte by byte.

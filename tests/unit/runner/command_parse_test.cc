@@ -165,15 +165,16 @@ std::vector<std::string> candidates(const char* path_variable) {
   return list;
 }
 
-TEST(PathSearch, CurrentDirectoryFirstThenEachElement) {
+TEST(PathSearch, EachElementInTurnAnEmptyOneForTheCurrentDirectory) {
   using List = std::vector<std::string>;
-  EXPECT_EQ(candidates(nullptr), List({"prog"}));
+  EXPECT_EQ(candidates(nullptr), List({}));
   EXPECT_EQ(candidates(""), List({"prog"}));
-  EXPECT_EQ(candidates("a:b/::c"), List({"prog", "a/prog", "b/prog", "prog", "c/prog"}));
-  EXPECT_EQ(candidates(":x"), List({"prog", "prog", "x/prog"}));
-  EXPECT_EQ(candidates("x:"), List({"prog", "x/prog"}));
+  EXPECT_EQ(candidates("a:b/::c"), List({"a/prog", "b/prog", "prog", "c/prog"}));
+  EXPECT_EQ(candidates(":x"), List({"prog", "x/prog"}));
+  EXPECT_EQ(candidates("x:"), List({"x/prog", "prog"}));
+  EXPECT_EQ(candidates(".:/"), List({"./prog", "/prog"}));
   std::string too_long = std::string(300, 'd') + ":y";
-  EXPECT_EQ(candidates(too_long.c_str()), List({"prog", "y/prog"}));
+  EXPECT_EQ(candidates(too_long.c_str()), List({"y/prog"}));
 }
 
 TEST(CommandTail, SplitLikeTheCRunTime) {
@@ -208,6 +209,28 @@ TEST(CommandTail, SplitLikeTheCRunTime) {
       {"a\x83", {"a\x83"}},
   };
   for (const auto& c : cases) EXPECT_EQ(split_command_tail(c.tail), c.arguments) << c.tail;
+}
+
+TEST(CommandTail, QuotedBytesAreMarked) {
+  struct {
+    const char* tail;
+    const char* text;
+    const char* quoted;  // q for each quoted byte, - for the others
+  } cases[] = {
+      // tail              text      quoted
+      {"a\"b*\"c", "ab*c", "-qq-"},
+      {"\\\"*", "\"*", "q-"},
+      {"\"[x]\"?", "[x]?", "qqq-"},
+      {"\x83\x5B*", "\x83\x5B*", "qq-"},  // 0x5B is '[', here a second byte
+  };
+  for (const auto& c : cases) {
+    std::vector<ArgumentWord> words = split_argument_words(c.tail);
+    ASSERT_EQ(words.size(), 1u) << c.tail;
+    EXPECT_EQ(words[0].text, c.text) << c.tail;
+    std::string marks;
+    for (bool quoted : words[0].quoted) marks += quoted ? 'q' : '-';
+    EXPECT_EQ(marks, c.quoted) << c.tail;
+  }
 }
 
 // Out of memory: the two messages and exit code 1.

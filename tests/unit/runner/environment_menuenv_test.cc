@@ -9,6 +9,7 @@
 #include "platform/exit_hooks.h"
 #include "tests/support/fake_console.h"
 #include "tests/support/pty_screen.h"
+#include "tests/support/temp_dir.h"
 #include "tests/unit/runner/environment_arena.h"
 
 namespace {
@@ -42,14 +43,9 @@ class MenuenvTest : public ArenaTest {
  protected:
   void SetUp() override {
     ArenaTest::SetUp();
-    dir_ = fs::temp_directory_path() /
-           ("menuenv_test_" +
-            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    ASSERT_TRUE(temp_.made());
   }
   void TearDown() override {
-    fs::remove_all(dir_);
     platform::clear_exit_hooks();
     // Later tests should not find this process's variables in a parent
     // block built by environment_init.
@@ -57,7 +53,8 @@ class MenuenvTest : public ArenaTest {
     platform::install_startup_arena(none);
     ArenaTest::TearDown();
   }
-  fs::path dir_;
+  TempDir temp_{"menuenv_test"};
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(MenuenvTest, ScriptHoldsOnlyTheChanges) {
@@ -81,16 +78,17 @@ TEST_F(MenuenvTest, RealShellsSourceTheFileSafely) {
   ASSERT_EQ(set_variable_from_selection("%choice", tricky.c_str()), 0);
   ASSERT_EQ(set_variable_from_selection("%gone", ""), 0);
   ASSERT_EQ(set_variable_from_selection("%pick", "\x82\xA0\x83\x5C"), 0);  // Shift-JIS
-  ASSERT_EQ(set_variable_from_selection("%eq", "a=b"), 0);                 // spoils the block
+  ASSERT_EQ(set_variable_from_selection("%eq", "a=b"), 0);
+  ASSERT_EQ(set_variable_from_selection("%after", "1"), 0);  // a store after it still lands
   fs::path file = dir_ / "menuenv";
   ASSERT_TRUE(write_menuenv_file(file.c_str()));
 
   for (const char* shell : {"bash", "dash"}) {
     std::string output =
         run("cd '" + dir_.string() + "' && GONE=set " + shell + " -c '. " + file.string() +
-            " && printf \"%s|%s|%s|%s|%s\" \"$CHOICE\" \"$KEEP\" "
-            "\"${GONE-unset}\" \"$PICK\" \"$EQ\"'");
-    EXPECT_EQ(output, tricky + "||unset|\x82\xA0\x83\x5C|a=b") << shell;
+            " && printf \"%s|%s|%s|%s|%s|%s\" \"$CHOICE\" \"$KEEP\" "
+            "\"${GONE-unset}\" \"$PICK\" \"$EQ\" \"$AFTER\"'");
+    EXPECT_EQ(output, tricky + "||unset|\x82\xA0\x83\x5C|a=b|1") << shell;
     EXPECT_FALSE(fs::exists(dir_ / "ran1") || fs::exists(dir_ / "ran2") ||
                  fs::exists(dir_ / "ran3"))
         << shell;
@@ -100,7 +98,7 @@ TEST_F(MenuenvTest, RealShellsSourceTheFileSafely) {
 TEST_F(MenuenvTest, StartupWritesTheFileAtTheEnd) {
   fs::path file = dir_ / "out";
   setenv("MENUENV", file.c_str(), 1);
-  setenv("MENUENV_TEST_EQ", "x=y", 1);  // stays out of the parent block
+  setenv("MENUENV_TEST_EQ", "x=y", 1);
   setenv("MENUENV_TEST_OLD", "old", 1);
   platform::set_memory_arena(nullptr);
   platform::clear_exit_hooks();
@@ -109,7 +107,7 @@ TEST_F(MenuenvTest, StartupWritesTheFileAtTheEnd) {
 
   char buffer[128];
   char name[] = "menuenv_test_eq";
-  ASSERT_EQ(lookup_variable(buffer, sizeof buffer, name), 1);  // from the own environment
+  ASSERT_EQ(lookup_variable(buffer, sizeof buffer, name), 1);
   EXPECT_STREQ(buffer, "x=y");
   EXPECT_EQ(set_variable_from_selection("%menuenv_test_new", "v'1"), 0);
   EXPECT_EQ(set_variable_from_selection("%menuenv_test_old", ""), 0);
@@ -153,12 +151,12 @@ TEST_F(MenuenvTest, StartupArenaHoldsADosEnvironment) {
   ASSERT_NE(block, 0);
   size_t capacity = 0;
   const char* data = reinterpret_cast<const char*>(arena.block_data(block, &capacity));
-  EXPECT_EQ(std::string(data, 8), "A=1\0C=\0\0"s);
-  EXPECT_EQ(capacity, 272u);  // 8 bytes and 256 spare, in paragraphs
+  EXPECT_EQ(std::string(data, 14), "A=1\0B=x=y\0C=\0\0"s);
+  EXPECT_EQ(capacity, 272u);  // 14 bytes and 256 spare, in paragraphs
   // The shell's start-up block holds the same list.
   Paragraph startup = arena.process_info(arena.own_process()).environment;
   data = reinterpret_cast<const char*>(arena.block_data(startup, &capacity));
-  EXPECT_EQ(std::string(data, 8), "A=1\0C=\0\0"s);
+  EXPECT_EQ(std::string(data, 14), "A=1\0B=x=y\0C=\0\0"s);
 
   // A list that does not fit below 64 KB leaves the interpreter without a
   // block: stores report it, lookups go on in the own environment.
@@ -249,6 +247,38 @@ TEST_F(MenuenvTest, ChoiceReachesTheCallingShell) {
     screen.settle();
     screen.send(c.keys);
     EXPECT_TRUE(screen.wait_for_text(c.expected)) << c.shell << "\n" << screen.text();
+  }
+}
+
+// Values holding '=' through the real program and the README function:
+// every later store still reaches the calling shell, and a variable whose
+// old value held '=' can be removed.
+TEST_F(MenuenvTest, ValuesHoldingEqualsReachTheCallingShell) {
+  std::string readme = read_file(fs::path(TEST_DATA_DIR).parent_path().parent_path() / "README.md");
+  size_t start = readme.find("menu_run() {\n");
+  size_t end = readme.find("\n}\n", start);
+  ASSERT_NE(end, std::string::npos);
+  write_file(dir_ / "menu_run.sh", readme.substr(start, end + 3 - start));
+  write_file(dir_ / "vals.m",
+             "#1 (1,1)[30]\r\n'First', 0\r\n'V ________', #2, %V\r\n\r\n"
+             "#2 (1,5)[30]\r\n'Second', 0\r\n'W ________', #3, %W\r\n\r\n"
+             "#3 (1,9)[30]\r\n'Third', 0\r\n'X ________', 4, %X\r\n");
+  std::string bin = fs::path(MENU_BIN).parent_path().string();
+  for (const char* shell : {"bash", "dash"}) {
+    PtyScreen screen({.argv = {shell, "-c",
+                               ". ./menu_run.sh; export X=p=q; W=old; menu_run vals; "
+                               "echo \"rc=$? [$V|$W|${X-unset}]\"; sleep 5"},
+                      .env = {"TERM=xterm-256color", "LC_ALL=C.UTF-8",
+                              "PATH=" + bin + ":/usr/bin:/bin"},
+                      .cwd = dir_.string()});
+    ASSERT_TRUE(screen.wait_for_text("V ____")) << shell << "\n" << screen.text();
+    screen.send("a=b\r");
+    ASSERT_TRUE(screen.wait_for_text("W ____")) << shell << "\n" << screen.text();
+    screen.send("w==1\r");
+    ASSERT_TRUE(screen.wait_for_text("X ____")) << shell << "\n" << screen.text();
+    screen.send("\r");  // an empty value removes X
+    EXPECT_TRUE(screen.wait_for_text("rc=4 [a=b|w==1|unset]")) << shell << "\n" << screen.text();
+    EXPECT_FALSE(screen.contains("(parent)")) << screen.text();
   }
 }
 

@@ -21,7 +21,8 @@ TEST_F(ParentEnvironmentTest, TellsEnvironmentBlocks) {
       {"empty value", "A=\0\0"s, 1, true},
       {"begins with '='", "=A\0\0"s, 1, false},
       {"begins with NUL", "\0\0"s, 1, false},
-      {"value holding '='", "A=1\0B=2=3\0\0"s, 1, false},
+      {"value holding '='", "A=1\0B=2=3\0\0"s, 1, true},
+      {"empty value then '='", "A==\0\0"s, 1, true},
       {"string without '='", "A=1\0B\0\0"s, 1, false},
       {"no empty string", std::string("A=") + std::string(14, 'x'), 1, false},
       {"empty string on the last byte", "A=" + std::string(12, 'x') + "\0\0"s, 1, true},
@@ -156,13 +157,32 @@ TEST_F(ParentEnvironmentTest, SetenvInAFullBlock) {
   for (const std::string& s : strings) EXPECT_NE(s.substr(0, 4), "VAR=");
 }
 
-TEST_F(ParentEnvironmentTest, ValueWithEqualsSpoilsTheBlock) {
-  build("A=1\0\0"s, 2);
-  EXPECT_TRUE(is_environment_block(parent_block_));
+// A name ends at its first '=': values holding '=' keep the block usable
+// for every later store and lookup.
+TEST_F(ParentEnvironmentTest, ValuesHoldingEqualsKeepTheBlock) {
+  build("A=1\0\0"s, 4);
   EXPECT_EQ(parent_setenv("EQ=a=b", parent_), 0);
-  EXPECT_EQ(strings_of(parent_block_).back(), "EQ=a=b");
-  EXPECT_FALSE(is_environment_block(parent_block_));
-  EXPECT_EQ(find_parent_environment(parent_), 0);
+  EXPECT_TRUE(is_environment_block(parent_block_));
+  EXPECT_EQ(find_parent_environment(parent_), parent_block_);
+  EXPECT_EQ(parent_setenv("W=2", parent_), 0);
+  EXPECT_EQ(parent_setenv("EQ=c==d", parent_), 0);  // replaces EQ=a=b, not a second EQ
+  EXPECT_EQ(strings_of(parent_block_), (std::vector<std::string>{"A=1", "W=2", "EQ=c==d"}));
+  BlockValue value = parent_getenv("EQ", parent_);
+  ASSERT_NE(value.text, nullptr);
+  EXPECT_EQ(std::string(value.text, value.length), "c==d");
+  // A name holds no '=', in neither environment.
+  EXPECT_EQ(parent_getenv("EQ=c", parent_).text, nullptr);
+  setenv("B", "x=y", 1);
+  char name[] = "b=x";
+  char found[16] = "untouched";
+  EXPECT_EQ(lookup_variable(found, sizeof found, name), 0);
+  EXPECT_STREQ(found, "untouched");
+  EXPECT_EQ(parent_setenv("EQ=", parent_), 0);
+  EXPECT_EQ(strings_of(parent_block_), (std::vector<std::string>{"A=1", "W=2"}));
+  // Only nothing after the name's '=' is an empty value.
+  EXPECT_EQ(parent_setenv("B64=YWI=", parent_), 0);
+  EXPECT_EQ(parent_setenv("W==", parent_), 0);
+  EXPECT_EQ(strings_of(parent_block_), (std::vector<std::string>{"A=1", "B64=YWI=", "W=="}));
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
-// Pipe file names and the pipe files themselves: where they go, how a name
-// already taken (by a file or a planted link) is passed over, and that a
-// pipe file is never written through a link.
+// Pipe file names and the pipe files themselves: where they go, that the
+// names are drawn at random, how a name already taken (by a file or a
+// planted link) is passed over, and that a pipe file is never written
+// through a link.
 #include "menu/runner/redirection.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "tests/unit/runner/runner_fixture.h"
@@ -25,7 +27,9 @@ class TempName : public runner_test::RunnerTest {
   }
 };
 
-TEST_F(TempName, DirectoryFromTmpThenTmpdir) {
+constexpr char kNameBytes[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+TEST_F(TempName, DirectoryFromTmpThenTmpdirThenSlashTmp) {
   struct {
     const char* tmp;     // null: unset
     const char* tmpdir;  // null: unset
@@ -35,10 +39,11 @@ TEST_F(TempName, DirectoryFromTmpThenTmpdir) {
       // TMP     TMPDIR    directory of the name (relative: from the current one)
       {"/x",     nullptr,  "/x/"},
       {"/x/",    nullptr,  "/x/"},
-      {"",       "/y",     ""},
+      {"",       "/y",     "/y/"},
       {"rel",    nullptr,  "rel/"},
       {nullptr,  "/y",     "/y/"},
-      {nullptr,  nullptr,  ""},
+      {nullptr,  nullptr,  "/tmp/"},
+      {"",       "",       "/tmp/"},
       // clang-format on
   };
   for (const auto& c : cases) {
@@ -50,48 +55,45 @@ TEST_F(TempName, DirectoryFromTmpThenTmpdir) {
                                             : path(std::string(c.prefix) + "p1").string();
     ASSERT_EQ(name.size(), prefix.size() + 6) << name;
     EXPECT_TRUE(name.starts_with(prefix)) << name;
-    // A number of this run in six digits, the first of them 0.
-    EXPECT_EQ(name[prefix.size()], '0') << name;
-    EXPECT_EQ(name.find_first_not_of("0123456789", prefix.size()), std::string::npos) << name;
+    EXPECT_EQ(name.find_first_not_of(kNameBytes, prefix.size()), std::string::npos) << name;
   }
 }
 
-TEST_F(TempName, ATakenNameMovesTheFirstDigitThroughTheLetters) {
-  std::string first = made("p1XXXXXX");
-  std::string digits = first.substr(first.size() - 5);
-  EXPECT_EQ(made("p1XXXXXX"), first);  // nothing is created
-  runner_test::write_file(first, "");
-  std::string second = made("p1XXXXXX");
-  EXPECT_EQ(second, path("p1a" + digits).string());
-  fs::create_symlink("/nonexistent", second);  // a dangling link takes a name too
-  EXPECT_EQ(made("p1XXXXXX"), path("p1b" + digits).string());
-  for (char letter = 'b'; letter <= 'z'; ++letter) {
-    runner_test::write_file(path(std::string("p1") + letter + digits), "");
+TEST_F(TempName, NamesAreDrawnAtRandomAndNothingIsCreated) {
+  // Names made from the time and the process id could all be taken in
+  // advance by someone sharing the directory; random ones cannot.
+  std::set<std::string> names;
+  std::set<char> first_bytes;
+  for (int i = 0; i < 200; ++i) {
+    std::string name = made(i % 2 == 0 ? "p1XXXXXX" : "p2XXXXXX");
+    names.insert(name);
+    first_bytes.insert(name[name.size() - 6]);
   }
-  EXPECT_EQ(made("p1XXXXXX"), "(none)");
-  EXPECT_NE(made("p2XXXXXX"), "(none)");
+  EXPECT_EQ(names.size(), 200u);
+  EXPECT_GT(first_bytes.size(), 20u);
+  EXPECT_TRUE(fs::is_empty(dir_));
 }
 
 class PipeFiles : public runner_test::RunnerTest {};
 
-TEST_F(PipeFiles, ANamePlantedBeforeTheFirstOpenIsPassedOver) {
+TEST_F(PipeFiles, ANamePlantedBeforeTheFileIsCreatedIsPassedOver) {
   PipeFile pipe = pipe_file_begin("p1XXXXXX");
   ASSERT_NE(pipe.name, nullptr);
   std::string planted = pipe.name;
   fs::create_symlink(path("victim"), planted);
 
-  int file = pipe_file_open_output(pipe);
-  ASSERT_GE(file, 0);
+  ASSERT_TRUE(pipe_file_create(pipe));
   std::string used = pipe.name;
   EXPECT_NE(used, planted);
-  platform::handle_close(file);
+  EXPECT_TRUE(used.starts_with(path("p1").string())) << used;
   EXPECT_FALSE(fs::exists(path("victim")));
   EXPECT_EQ(fs::status(used).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
 
-  file = pipe_file_open_input(pipe);
-  EXPECT_GE(file, 0);
-  platform::handle_close(file);
+  for (int file : {pipe_file_open_output(pipe), pipe_file_open_input(pipe)}) {
+    EXPECT_GE(file, 0);
+    platform::handle_close(file);
+  }
 
   pipe_file_end(pipe);
   EXPECT_FALSE(fs::exists(used));
@@ -101,14 +103,13 @@ TEST_F(PipeFiles, ANamePlantedBeforeTheFirstOpenIsPassedOver) {
 
 TEST_F(PipeFiles, AReopenNeverFollowsALink) {
   PipeFile pipe = pipe_file_begin("p1XXXXXX");
-  int file = pipe_file_open_output(pipe);
-  ASSERT_GE(file, 0);
-  platform::handle_close(file);
+  ASSERT_TRUE(pipe_file_create(pipe));
   std::string name = pipe.name;
   fs::remove(name);
   fs::create_symlink(path("victim"), name);
   EXPECT_EQ(pipe_file_open_output(pipe), -1);
   EXPECT_EQ(pipe_file_open_input(pipe), -1);
+  EXPECT_EQ(std::string(redirection_failure()), name + ": Too many levels of symbolic links");
   EXPECT_FALSE(fs::exists(path("victim")));
   pipe_file_end(pipe);
 }

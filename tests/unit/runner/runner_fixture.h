@@ -73,6 +73,7 @@ inline void install_probe(const fs::path& path) {
 
 // What the probe reported.
 struct Report {
+  std::string exe;  // the file that ran
   std::vector<std::string> argv;
   std::string fd[10];
   std::string extra;
@@ -84,7 +85,9 @@ inline Report parse_report(const std::string& text) {
   std::istringstream lines(text);
   std::string line;
   while (std::getline(lines, line)) {
-    if (line.starts_with("argv[")) {
+    if (line.starts_with("exe=")) {
+      report.exe = line.substr(4);
+    } else if (line.starts_with("argv[")) {
       report.argv.push_back(line.substr(line.find("]=") + 2));
     } else if (line.starts_with("fd") && line.size() > 3 && line[3] == '=') {
       report.fd[line[2] - '0'] = line.substr(4);

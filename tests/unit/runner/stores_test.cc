@@ -6,6 +6,7 @@
 #include "menu/runner/environment.h"
 #include "platform/own_environment.h"
 #include "tests/support/fake_console.h"
+#include "tests/support/temp_dir.h"
 #include "tests/unit/runner/environment_arena.h"
 
 namespace {
@@ -21,11 +22,7 @@ class StoresTest : public ArenaTest {
  protected:
   void SetUp() override {
     ArenaTest::SetUp();
-    dir_ = fs::temp_directory_path() /
-           ("stores_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    ASSERT_TRUE(temp_.made());
     old_cwd_ = fs::current_path();
     fs::current_path(dir_);
     console_.burst("k");  // the key a message waits for
@@ -33,7 +30,6 @@ class StoresTest : public ArenaTest {
   void TearDown() override {
     platform::set_env_capacity(0);
     fs::current_path(old_cwd_);
-    fs::remove_all(dir_);
     ArenaTest::TearDown();
   }
   bool waited_for_key() { return console_.bytes_left() == 0; }
@@ -49,7 +45,8 @@ class StoresTest : public ArenaTest {
   }
 
   FakeConsole console_;
-  fs::path dir_;
+  TempDir temp_{"stores_test"};
+  const fs::path dir_ = temp_.path();
   fs::path old_cwd_;
 };
 

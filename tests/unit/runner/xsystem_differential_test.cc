@@ -1,5 +1,6 @@
 // The same command lines run through xsystem in one directory and through
-// /bin/sh in another: the files they leave must be the same.  The lines
+// /bin/sh in another: the files they leave (messages included) must be the
+// same.  The lines
 // stay within what both agree on (double quotes, no '2>&1' before '>').
 #include <gtest/gtest.h>
 
@@ -43,32 +44,16 @@ const DifferentialCase kCases[] = {
       "cat < in | sort -r | cat | tr q Q | cat | cat | tr w W | cat | cat | cat > out"}},
     {"middle_output", {"printf \"x\\n\" | sort > out1 | cat > out2"}},
     {"format_with_bar", {"printf \"%s|%s\\n\" a b > out"}},
+    {"wildcards",
+     {"printf \"\" > b.txt", "printf \"\" > a.txt", "printf \"\" > .c.txt",
+      "printf \"%s\\n\" *.txt \"*.txt\" *.none .*.txt [ab].t?t > out"}},
+    {"wildcard_before_redirection", {"printf \"\" > a", "ls * > out"}},
 };
-
-// A program run directly gets the path it was found under as argv[0], so
-// its messages name it that way: "/usr/bin/cat: x" becomes "cat: x".
-std::string without_program_directories(const std::string& text) {
-  std::string out;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    end = end == std::string::npos ? text.size() : end + 1;
-    std::string line = text.substr(start, end - start);
-    size_t colon = line.find(": ");
-    if (line.starts_with("/") && colon != std::string::npos) {
-      line.erase(0, line.rfind('/', colon) + 1);
-    }
-    out += line;
-    start = end;
-  }
-  return out;
-}
 
 std::map<std::string, std::string> files_in(const fs::path& dir) {
   std::map<std::string, std::string> files;
   for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
-    files[entry.path().filename().string()] =
-        without_program_directories(runner_test::read_file(entry.path()));
+    files[entry.path().filename().string()] = runner_test::read_file(entry.path());
   }
   return files;
 }

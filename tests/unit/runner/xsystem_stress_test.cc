@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "menu/runner/xsystem.h"
+#include "platform/error_stream.h"
 #include "tests/unit/runner/runner_fixture.h"
 
 namespace {
@@ -29,11 +30,18 @@ const char* const kQuietLines[] = {
     "aaaaaaaa <i >o",
 };
 
+// The lines' messages (command not found, a file that does not open) are
+// counted, not shown.
+size_t message_bytes = 0;
+void count_messages(const char*, size_t length) { message_bytes += length; }
+
 class XsystemStress : public runner_test::RunnerTest {};
 
 TEST_F(XsystemStress, TenThousandCallsLeaveNothingBehind) {
   runner_test::write_file(path("in"), "line\n");
   const int quiet_count = static_cast<int>(std::size(kQuietLines));
+  message_bytes = 0;
+  platform::set_error_sink(count_messages);
   for (int i = 0; i < kCalls; ++i) {
     if (i % kSpawnEvery == 0) {
       ASSERT_EQ(xsystem("argv_probe @say=x | argv_probe @cat > spawned"), 0) << i;
@@ -41,8 +49,11 @@ TEST_F(XsystemStress, TenThousandCallsLeaveNothingBehind) {
       xsystem(kQuietLines[i % quiet_count]);
     }
   }
+  platform::set_error_sink(nullptr);
+  EXPECT_GT(message_bytes, 0u);
   EXPECT_EQ(runner_test::read_file(path("spawned")), "x\n");
-  std::vector<std::string> expected = {"&1", "err", "in", "o", "out", "out2", "spawned"};
+  // The line whose input file is missing does not run: its "o" is not made.
+  std::vector<std::string> expected = {"&1", "err", "in", "out", "out2", "spawned"};
   EXPECT_EQ(listing(), expected);
 }
 

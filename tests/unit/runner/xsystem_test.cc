@@ -22,12 +22,16 @@ using runner_test::read_file;
 using runner_test::write_file;
 using Strings = std::vector<std::string>;
 
+// argv[0] is the program word as the command wrote it.
+const std::string kProbeWord = "argv_probe";
+
 class Xsystem : public runner_test::RunnerTest {};
 
 TEST_F(Xsystem, RunsTheProgramFoundAlongPathWithItsArguments) {
   EXPECT_EQ(xsystem("argv_probe a \"b c\"  d\\e > out"), 0);
   runner_test::Report report = report_in("out");
-  EXPECT_EQ(report.argv, Strings({kProbe, "a", "b c", "d\\\\e"}));
+  EXPECT_EQ(report.argv, Strings({kProbeWord, "a", "b c", "d\\\\e"}));
+  EXPECT_EQ(report.exe, kProbe);
   EXPECT_EQ(report.fd[0], own_target(0));
   EXPECT_EQ(report.fd[1], path("out").string());
   EXPECT_EQ(report.fd[3], own_target(3));
@@ -80,7 +84,7 @@ TEST_F(Xsystem, InputAndOutputRedirections) {
 
   // A '<' inside quotes is an argument.
   EXPECT_EQ(xsystem("argv_probe \"x < in\" > out"), 0);
-  EXPECT_EQ(report_in("out").argv, Strings({kProbe, "x < in"}));
+  EXPECT_EQ(report_in("out").argv, Strings({kProbeWord, "x < in"}));
 }
 
 TEST_F(Xsystem, DuplicationsActAfterTheFileRedirections) {
@@ -112,7 +116,7 @@ TEST_F(Xsystem, DuplicationsActAfterTheFileRedirections) {
 
   // Without a blank before it, 2>&1 is an argument and an output file.
   EXPECT_EQ(xsystem("argv_probe x2>&1"), 0);
-  EXPECT_EQ(report_in("&1").argv, Strings({kProbe, "x2"}));
+  EXPECT_EQ(report_in("&1").argv, Strings({kProbeWord, "x2"}));
 }
 
 TEST_F(Xsystem, AHandleOfTheShellsOwnStaysUninheritedAfterADuplicationOntoIt) {
@@ -133,7 +137,7 @@ TEST_F(Xsystem, AHandleOfTheShellsOwnStaysUninheritedAfterADuplicationOntoIt) {
 TEST_F(Xsystem, PipesThroughFilesInTmp) {
   EXPECT_EQ(xsystem("argv_probe one 2>&1 | argv_probe two | argv_probe three > out"), 0);
   runner_test::Report three = report_in("out");
-  EXPECT_EQ(three.argv, Strings({kProbe, "three"}));
+  EXPECT_EQ(three.argv, Strings({kProbeWord, "three"}));
   ASSERT_TRUE(three.stdin_bytes.has_value());
   EXPECT_NE(three.stdin_bytes->find("argv[1]=two"), std::string::npos);
   EXPECT_NE(three.stdin_bytes->find("argv[1]=one"), std::string::npos);
@@ -155,10 +159,10 @@ TEST_F(Xsystem, StagesOwnRedirectionsOverrideThePipe) {
 
 TEST_F(Xsystem, QuotedAndDoubleByteBarsDoNotSplit) {
   EXPECT_EQ(xsystem("argv_probe \"a|b\" > out"), 0);
-  EXPECT_EQ(report_in("out").argv, Strings({kProbe, "a|b"}));
+  EXPECT_EQ(report_in("out").argv, Strings({kProbeWord, "a|b"}));
   // 0x83 0x7C is one Shift-JIS character whose second byte is '|'.
   EXPECT_EQ(xsystem("argv_probe \x83\x7C > out"), 0);
-  EXPECT_EQ(report_in("out").argv, Strings({kProbe, "\\x83|"}));
+  EXPECT_EQ(report_in("out").argv, Strings({kProbeWord, "\\x83|"}));
 }
 
 TEST_F(Xsystem, TenStagesLeaveNoDescriptorOrFileBehind) {
@@ -172,36 +176,27 @@ TEST_F(Xsystem, TenStagesLeaveNoDescriptorOrFileBehind) {
   EXPECT_EQ(listing(), Strings({"out"}));
 }
 
-TEST_F(Xsystem, FailedRedirectionsAreSkipped) {
-  EXPECT_EQ(xsystem("argv_probe < nosuch > out"), 0);
-  EXPECT_EQ(report_in("out").fd[0], own_target(0));
-  // The output falls back on the inherited handle 1.
-  write_file(path("own-in"), "");
-  {
-    runner_test::OwnHandles own(path("own-in"), path("own-out"));
-    EXPECT_EQ(xsystem("argv_probe @exit=2 > /nonexistent/dir/x"), 0x0200);
-    EXPECT_EQ(xsystem("nosuchprog < nosuch > out2 | nosuch2 > /nonexistent/x"), 0xFF00);
-  }
-  EXPECT_EQ(runner_test::parse_report(read_file(path("own-out"))).fd[1], path("own-out").string());
-}
-
-TEST_F(Xsystem, PipeFilesFollowTmpThenTmpdirThenTheCurrentDirectory) {
+TEST_F(Xsystem, PipeFilesFollowTmpThenTmpdirThenSlashTmp) {
   runner_test::fs::create_directory(path("t"));
-  std::string t = path("t").string();
   struct {
     const char* tmp;     // null: unset
     const char* tmpdir;  // null: unset
     std::string expected_prefix;
   } cases[] = {
-      {"t", nullptr, "t/p1"}, {"t/", nullptr, "t/p1"},  {nullptr, "t", "t/p1"},
-      {"", "t", "p1"},        {nullptr, nullptr, "p1"},
+      // TMP     TMPDIR   where the first stage's output went
+      {"t", nullptr, path("t/p1")},
+      {"t/", nullptr, path("t/p1")},
+      {nullptr, "t", path("t/p1")},
+      {"", "t", path("t/p1")},  // an empty value counts as unset
+      {nullptr, nullptr, "/tmp/p1"},
+      {"", "", "/tmp/p1"},
   };
   for (const auto& c : cases) {
     c.tmp ? setenv("TMP", c.tmp, 1) : unsetenv("TMP");
     c.tmpdir ? setenv("TMPDIR", c.tmpdir, 1) : unsetenv("TMPDIR");
     EXPECT_EQ(xsystem("argv_probe | argv_probe > out"), 0);
     std::string input = report_in("out").stdin_bytes.value_or("");
-    EXPECT_NE(input.find("fd1=" + path(c.expected_prefix).string()), std::string::npos)
+    EXPECT_NE(input.find("fd1=" + c.expected_prefix), std::string::npos)
         << (c.tmp ? c.tmp : "unset") << ": " << input;
   }
   EXPECT_EQ(listing(), Strings({"out", "t"}));
@@ -209,23 +204,12 @@ TEST_F(Xsystem, PipeFilesFollowTmpThenTmpdirThenTheCurrentDirectory) {
 }
 
 TEST_F(Xsystem, ACdInAPipelineDoesNotLoseThePipeFiles) {
-  unsetenv("TMP");
+  setenv("TMP", ".", 1);
   runner_test::fs::create_directory(path("sub"));
   EXPECT_EQ(xsystem("cd sub | argv_probe > out"), 0);
   EXPECT_EQ(report_in("sub/out").stdin_bytes, "");
   EXPECT_EQ(listing(), Strings({"sub"}));
   EXPECT_EQ(runner_test::fs::current_path(), path("sub"));
-}
-
-TEST_F(Xsystem, APipeFileThatCannotBeMadeLeavesTheInheritedHandles) {
-  setenv("TMP", "/nonexistent/dir", 1);
-  write_file(path("own-in"), "inherited\n");
-  {
-    runner_test::OwnHandles own(path("own-in"), path("own-out"));
-    EXPECT_EQ(xsystem("argv_probe @say=first | argv_probe > out"), 0);
-  }
-  EXPECT_EQ(read_file(path("own-out")), "first\n");
-  EXPECT_EQ(report_in("out").stdin_bytes, "inherited\\n");
 }
 
 class Interpreter : public runner_test::RunnerTest {};
@@ -277,23 +261,25 @@ class ProgramSearch : public runner_test::RunnerTest {
 };
 
 TEST_F(ProgramSearch, ADirectoryWordTriesTheBareFileThenTheExtensions) {
+  // argv[0] is the word as written; exe tells which file ran.
   install_probe(path("bin/tool.exe"));
   EXPECT_EQ(xsystem("bin/tool > out"), 0);
-  EXPECT_EQ(report_in("out").argv.at(0), "bin/tool.exe");
+  EXPECT_EQ(report_in("out").exe, path("bin/tool.exe"));
+  EXPECT_EQ(report_in("out").argv.at(0), "bin/tool");
 
   // A directory named tool.com does not count; the bare file comes first.
   runner_test::fs::create_directory(path("bin/tool.com"));
   EXPECT_EQ(xsystem("bin/tool > out"), 0);
-  EXPECT_EQ(report_in("out").argv.at(0), "bin/tool.exe");
+  EXPECT_EQ(report_in("out").exe, path("bin/tool.exe"));
   install_probe(path("bin/tool"));
   EXPECT_EQ(xsystem("bin/tool > out"), 0);
-  EXPECT_EQ(report_in("out").argv.at(0), "bin/tool");
+  EXPECT_EQ(report_in("out").exe, path("bin/tool"));
 
   // A bare file that may not be executed is passed over.
   runner_test::fs::permissions(
       path("bin/tool"), runner_test::fs::perms::owner_read | runner_test::fs::perms::owner_write);
   EXPECT_EQ(xsystem("bin/tool > out"), 0);
-  EXPECT_EQ(report_in("out").argv.at(0), "bin/tool.exe");
+  EXPECT_EQ(report_in("out").exe, path("bin/tool.exe"));
 
   // With an extension only that very file runs.
   EXPECT_EQ(xsystem("bin/tool.exe x > out"), 0);
@@ -309,24 +295,49 @@ TEST_F(ProgramSearch, ABatchFileGoesToTheInterpreterAsWritten) {
   EXPECT_EQ(report_in("out").argv, Strings({kProbe, "-c", "bin/job arg "}));
 }
 
-TEST_F(ProgramSearch, CurrentDirectoryFirstThenPathWithEmptyElements) {
+TEST_F(ProgramSearch, OnlyPathIsSearchedWithEmptyElementsAndDotForTheCurrentDirectory) {
+  // Programs planted in the current directory under the names of real ones.
   std::string bin = path("bin").string();
   install_probe(path("bin/tool"));
-  for (std::string path_variable : {":/nonexistent::" + bin + "/", "/nonexistent:" + bin}) {
-    setenv("PATH", path_variable.c_str(), 1);
-    EXPECT_EQ(xsystem("tool > out"), 0) << path_variable;
-    EXPECT_EQ(report_in("out").argv.at(0), bin + "/tool") << path_variable;
-  }
   install_probe(path("tool"));
-  EXPECT_EQ(xsystem("tool > out"), 0);
-  EXPECT_EQ(report_in("out").argv.at(0), "tool");
+  install_probe(path("ls.com"));
+  struct {
+    std::string path_variable;
+    const char* word;
+    std::string ran;  // the file that ran; empty: none of ours
+  } cases[] = {
+      // PATH                      word    file that ran
+      {"/nonexistent:" + bin, "tool", path("bin/tool")},
+      {bin + ":/usr/bin:/bin", "ls", ""},
+      {":/nonexistent:" + bin, "tool", path("tool")},
+      {bin + ":", "tool", path("bin/tool")},
+      {"/nonexistent::" + bin, "tool", path("tool")},
+      {"/nonexistent:.", "tool", path("tool")},
+      {"/usr/bin:/bin:", "ls", ""},
+      {":/usr/bin:/bin", "ls", path("ls.com")},
+      {"", "tool", path("tool")},
+  };
+  for (const auto& c : cases) {
+    setenv("PATH", c.path_variable.c_str(), 1);
+    std::string line = std::string(c.word) + " > out";
+    EXPECT_EQ(xsystem(line.c_str()), 0) << c.path_variable << ": " << c.word;
+    runner_test::Report report = report_in("out");
+    EXPECT_EQ(report.exe, c.ran) << c.path_variable << ": " << c.word;
+    if (!c.ran.empty()) {
+      EXPECT_EQ(report.argv.at(0), c.word);
+    }
+  }
+  setenv("PATH", "/nonexistent", 1);
+  EXPECT_EQ(xsystem("tool"), 0xFF00);
 
+  // Without PATH the system's standard path is searched, not ".".
   unsetenv("PATH");
-  EXPECT_EQ(xsystem("argv_probe"), 0xFF00);
+  EXPECT_EQ(xsystem("tool"), 0xFF00);
+  EXPECT_EQ(xsystem("true"), 0);
   install_probe(path("bin/named.exe"));
   setenv("PATH", bin.c_str(), 1);
   EXPECT_EQ(xsystem("named.exe > out"), 0);
-  EXPECT_EQ(report_in("out").argv.at(0), bin + "/named.exe");
+  EXPECT_EQ(report_in("out").exe, path("bin/named.exe"));
 }
 
 TEST_F(ProgramSearch, AFileWithoutInterpreterLineRunsInTheShell) {

@@ -26,6 +26,7 @@ class StartupTest : public ::testing::Test {
     menu_model_reset();
     show_return_code = false;
     clear_at_start = true;
+    option_missing = false;
     captured().clear();
     platform::set_error_sink(capture);
   }
@@ -50,9 +51,10 @@ TEST_F(StartupTest, Options) {
     bool clear;
     char mark;
     int16_t item;
+    bool missing = false;  // the command line cannot be used
   };
   const Case cases[] = {
-      // args, -V, -C, mark, -n
+      // args, -V, -C, mark, -n, missing
       {{}, false, true, '#', 0},
       {{"-V"}, true, true, '#', 0},
       {{"-v", "-C-"}, true, false, '#', 0},
@@ -61,7 +63,8 @@ TEST_F(StartupTest, Options) {
       {{"-C-", "-cls"}, false, true, '#', 0},
       {{"-M%"}, false, true, '%', 0},
       {{"-m&", "-Mx"}, false, true, 'x', 0},
-      {{"-M"}, false, true, '\0', 0},
+      {{"-M"}, false, true, '#', 0, true},  // no mark is no NUL mark
+      {{"-M%", "-m"}, false, true, '%', 0, true},
       {{"-3"}, false, true, '#', 3},
       {{"-3", "-12x"}, false, true, '#', 12},
       {{"-x"}, false, true, '#', 0},
@@ -79,6 +82,7 @@ TEST_F(StartupTest, Options) {
     EXPECT_EQ(show_return_code, c.show);
     EXPECT_EQ(clear_at_start, c.clear);
     EXPECT_EQ(MenuMark, c.mark);
+    EXPECT_EQ(option_missing, c.missing);
   }
 }
 

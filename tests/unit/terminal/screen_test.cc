@@ -217,6 +217,26 @@ TEST_F(ScreenTest, NoKeypadModeWithoutBothStrings) {
   EXPECT_EQ(out(), "");
 }
 
+TEST_F(ScreenTest, ScreenSizeComesFromTheConsoleOr80By25) {
+  struct Case {
+    int cols, rows;  // what the console tells (0: nothing)
+    int want_cols, want_rows;
+  };
+  constexpr Case kCases[] = {
+      // console      scr_size
+      {0, 0, 80, 25},
+      {40, 12, 40, 12},
+      {200, 60, 200, 60},
+      {65535, 65535, 9999, 9999},  // within the 16-bit positions
+  };
+  for (const Case& c : kCases) {
+    console_.set_screen_size(c.cols, c.rows);
+    const ScreenSize size = scr_size();
+    EXPECT_EQ(size.cols, c.want_cols) << c.cols;
+    EXPECT_EQ(size.rows, c.want_rows) << c.rows;
+  }
+}
+
 TEST(ClassicGotoTest, Conversions) {
   const struct {
     const char* cm;

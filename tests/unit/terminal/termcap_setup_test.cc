@@ -18,6 +18,7 @@
 #include "menu/terminal/screen.h"
 #include "platform/error_stream.h"
 #include "tests/support/fake_console.h"
+#include "tests/support/temp_dir.h"
 
 // The library keeps every entry that tgetent loaded and drops the older
 // ones without freeing them; a program loads one, these tests load dozens.
@@ -137,6 +138,33 @@ TEST_F(TermSetupTest, KeysOfRealTerminals) {
   EXPECT_EQ(captured_errors, "");
 }
 
+// Home, End, Insert, F11 and F12 from kh, @7, kI, F1 and F2 of the entry.
+TEST_F(TermSetupTest, KeysWithoutASlotComeFromTheEntry) {
+  struct Case {
+    const char* term;
+    std::vector<std::pair<std::string, int>> keys;  // bytes, code
+  };
+  const Case cases[] = {
+      {"xterm-256color",
+       {{"\x1bOH", kKeyHome},
+        {"\x1bOF", kKeyEnd},
+        {"\x1b[2~", kKeyInsert},
+        {"\x1b[23~", kKeyF11},
+        {"\x1b[24~", kKeyF12},
+        {"\x1b[4~", kKeyUnknown}}},  // the Linux console's End: not xterm's
+      {"screen", {{"\x1b[1~", kKeyHome}, {"\x1b[4~", kKeyEnd}, {"\x1b[2~", kKeyInsert}}},
+      {"linux", {{"\x1b[1~", kKeyHome}, {"\x1b[4~", kKeyEnd}, {"\x1bOP", kKeyUnknown}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    key_table_reset();
+    ASSERT_EQ(term_setup(c.term), 0);
+    for (const auto& [bytes, code] : c.keys) {
+      EXPECT_EQ(decode(bytes), std::vector<int>{code}) << bytes.substr(1);
+    }
+  }
+}
+
 TEST_F(TermSetupTest, XtermDisplayStrings) {
   ASSERT_EQ(term_setup("xterm-256color"), 0);
   scr_move(5, 10);
@@ -216,12 +244,7 @@ class CompiledEntryTest : public TermSetupTest {
  protected:
   void SetUp() override {
     TermSetupTest::SetUp();
-    dir_ = std::filesystem::temp_directory_path() / ("terminfo-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    TermSetupTest::TearDown();
-    std::filesystem::remove_all(dir_);
+    ASSERT_TRUE(temp_.made());
   }
   // Compiles a terminfo source with tic into the test's own database.
   void compile(const std::string& source) {
@@ -231,7 +254,8 @@ class CompiledEntryTest : public TermSetupTest {
     ASSERT_EQ(std::system(command.c_str()), 0);
     setenv("TERMINFO", dir_.c_str(), 1);
   }
-  std::filesystem::path dir_;
+  TempDir temp_{"terminfo"};
+  const std::filesystem::path dir_ = temp_.path();
 };
 
 TEST_F(CompiledEntryTest, EdgeEntries) {

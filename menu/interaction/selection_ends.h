@@ -1,0 +1,15 @@
+// Home and End in the menus: the first or last item with an action, or the
+// first or last page of a file-fed hot-key menu.
+#pragma once
+
+#include "menu/menufile/menu_model.h"
+
+// Standard menus: the item 1 .. last_selectable with an action nearest to
+// the start (kKeyHome) or the end (kKeyEnd), with the window moved to that
+// end of the list and the menu drawn again when it moved; `prev` is
+// un-highlighted.  `prev` when no item has an action.
+int select_list_end(Menu* menu, int key, int prev);
+
+// File-fed hot-key menus: the first (kKeyHome) or last (kKeyEnd) page of
+// the file.  1 when the page was read again, else 0.
+int read_file_end(Menu* menu, int key);

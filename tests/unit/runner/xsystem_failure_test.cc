@@ -1,0 +1,266 @@
+// Command lines that cannot run as written: a program that is not found or
+// does not start, a redirection or a pipe file that cannot be set up, the
+// descriptor limit.  Each says why on standard error and gives the status
+// of a command that cannot run; nothing of a line whose handles cannot be
+// set up runs from that stage on.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "menu/runner/xsystem.h"
+#include "platform/error_stream.h"
+#include "platform/process.h"
+#include "tests/unit/runner/runner_fixture.h"
+
+namespace {
+
+namespace fs = runner_test::fs;
+using runner_test::install_probe;
+using runner_test::read_file;
+using runner_test::write_file;
+
+std::string messages;
+void capture(const char* bytes, size_t length) { messages.append(bytes, length); }
+
+class RunFailure : public runner_test::RunnerTest {
+ protected:
+  void SetUp() override {
+    RunnerTest::SetUp();
+    messages.clear();
+    platform::set_error_sink(capture);
+  }
+  void TearDown() override {
+    platform::set_error_sink(nullptr);
+    RunnerTest::TearDown();
+  }
+};
+
+TEST_F(RunFailure, AProgramThatDoesNotStartIsToldAsAShellTellsIt) {
+  fs::create_directory(path("bin"));
+  write_file(path("x"), "#!/bin/sh\n");  // not executable
+  write_file(path("bin/tool"), "#!/bin/sh\n");
+  std::string bin = path("bin").string();
+  struct {
+    const char* line;
+    const char* path_variable;  // null: as the fixture sets it
+    std::string message;
+  } cases[] = {
+      // line          PATH          message
+      {"nosuchprog a", nullptr, "menu: nosuchprog: command not found\n"},
+      {"./x", nullptr, "menu: ./x: Permission denied\n"},
+      {"./nosuch", nullptr, "menu: ./nosuch: No such file or directory\n"},
+      {"bin/", nullptr, "menu: bin/: Is a directory\n"},
+      {"bin/tool.exe", nullptr, "menu: bin/tool.exe: No such file or directory\n"},
+      {"tool", bin.c_str(), "menu: " + bin + "/tool: Permission denied\n"},
+      {"x", ":/nonexistent", "menu: x: Permission denied\n"},
+      {"", nullptr, ""},  // an empty line: nothing to tell
+      {"   ", nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    messages.clear();
+    if (c.path_variable != nullptr) setenv("PATH", c.path_variable, 1);
+    EXPECT_EQ(xsystem(c.line), 0xFF00) << c.line;
+    EXPECT_EQ(messages, c.message) << c.line;
+  }
+
+  // The interpreter that does not start, with the status the runner gives it.
+  messages.clear();
+  setenv("COMSPEC", "/nonexistent/shell", 1);
+  EXPECT_EQ(xsystem("dir"), 0x007F);
+  EXPECT_EQ(messages, "menu: /nonexistent/shell: No such file or directory\n");
+}
+
+// Every message comes while the terminal is the user's: after the hook
+// that gives it back and before the one that takes it again.
+bool terminal_given_back = false;
+std::string written_while_given_back;
+void give_back() { terminal_given_back = true; }
+void take_again() { terminal_given_back = false; }
+void capture_when(const char* bytes, size_t length) {
+  if (terminal_given_back) written_while_given_back.append(bytes, length);
+}
+
+TEST_F(RunFailure, MessagesComeWhileTheTerminalIsTheUsers) {
+  written_while_given_back.clear();
+  platform::set_error_sink(capture_when);
+  platform::set_child_hooks(give_back, take_again);
+  setenv("TMP", "/nonexistent", 1);
+  xsystem("nosuchprog");
+  xsystem("argv_probe < nosuch");
+  xsystem("argv_probe | argv_probe");
+  platform::set_child_hooks(nullptr, nullptr);
+  EXPECT_EQ(written_while_given_back,
+            "menu: nosuchprog: command not found\n"
+            "menu: nosuch: No such file or directory\n"
+            "menu: cannot make a pipe file in /nonexistent: No such file or directory\n");
+}
+
+TEST_F(RunFailure, TheMessageGoesWhereTheStagesStandardErrorGoes) {
+  // As in a shell: the stage's own 2>&1 takes it along.
+  platform::set_error_sink(nullptr);
+  EXPECT_EQ(xsystem("nosuchprog > out 2>&1"), 0xFF00);
+  EXPECT_EQ(read_file(path("out")), "menu: nosuchprog: command not found\n");
+}
+
+TEST_F(RunFailure, ARedirectionThatCannotBeSetUpStopsTheLine) {
+  write_file(path("in"), "input\n");
+  struct {
+    const char* line;
+    std::string message;
+    std::vector<std::string> files;  // what the line left in the directory
+  } cases[] = {
+      {"argv_probe @say=ran < nosuch > out", "menu: nosuch: No such file or directory\n", {"in"}},
+      {"argv_probe @say=ran > no/such/out", "menu: no/such/out: No such file or directory\n",
+       {"in"}},
+      {"argv_probe @say=ran >> .", "menu: .: Is a directory\n", {"in"}},
+      // The stages before the one that fails have run; none after it runs.
+      {"argv_probe @say=one > a | argv_probe @say=two < nosuch > b | argv_probe > c",
+       "menu: nosuch: No such file or directory\n",
+       {"a", "in"}},
+  };
+  write_file(path("own-in"), "");
+  for (const auto& c : cases) {
+    messages.clear();
+    {
+      runner_test::OwnHandles own(path("own-in"), path("own-out"));
+      EXPECT_EQ(xsystem(c.line), 0xFF00) << c.line;
+    }
+    EXPECT_EQ(messages, c.message) << c.line;
+    EXPECT_EQ(read_file(path("own-out")), "") << c.line;  // nothing ran on the shell's own
+    fs::remove(path("own-out"));
+    fs::remove(path("own-in"));
+    EXPECT_EQ(listing(), c.files) << c.line;
+    fs::remove(path("a"));
+    write_file(path("own-in"), "");
+  }
+}
+
+TEST_F(RunFailure, APipelineWithoutItsPipeFilesDoesNotRun) {
+  write_file(path("file"), "");
+  // A directory this process may not write into: root writes anywhere but
+  // into sysfs.
+  std::string locked = geteuid() == 0 ? "/sys" : path("locked").string();
+  if (geteuid() != 0) {
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  struct {
+    std::string tmp;
+    std::string message;
+    std::string reason;  // empty: the system's text varies (read-only sysfs)
+  } cases[] = {
+      {"/nonexistent/dir", "menu: cannot make a pipe file in /nonexistent/dir: ",
+       "No such file or directory\n"},
+      {path("file"), "menu: cannot make a pipe file in " + path("file").string() + ": ",
+       "Not a directory\n"},
+      {locked, "menu: cannot make a pipe file in " + locked + ": ", ""},
+  };
+  for (const auto& c : cases) {
+    if (c.tmp == locked && !fs::is_directory(locked)) continue;
+    setenv("TMP", c.tmp.c_str(), 1);
+    messages.clear();
+    EXPECT_EQ(xsystem("argv_probe @say=first > first | argv_probe > out"), 0xFF00) << c.tmp;
+    EXPECT_TRUE(messages.starts_with(c.message + c.reason)) << messages;
+    EXPECT_FALSE(fs::exists(path("first")));
+    EXPECT_FALSE(fs::exists(path("out")));
+    // A line without '|' needs no pipe file.
+    EXPECT_EQ(xsystem("argv_probe @exit=4 > out"), 0x0400) << c.tmp;
+    fs::remove(path("out"));
+  }
+  if (geteuid() != 0) fs::permissions(locked, fs::perms::owner_all);
+}
+
+TEST_F(RunFailure, ASharedStickyTmpWithNamesTakenInAdvanceStillWorks) {
+  // Someone who shares TMP plants links under the names a run used; the
+  // next run draws new names and never writes through them.
+  fs::create_directory(path("shared"));
+  fs::permissions(path("shared"), fs::perms::all | fs::perms::sticky_bit);
+  setenv("TMP", path("shared").c_str(), 1);
+  EXPECT_EQ(xsystem("argv_probe | argv_probe @cat | argv_probe > out"), 0);
+  std::string first_run = read_file(path("out"));
+  // The first stage's output went to the p1 file, the last one read the p2.
+  std::vector<std::string> planted;
+  const std::string stem = path("shared/p").string();
+  for (const char* prefix : {"fd1=", "fd0="}) {
+    size_t at = first_run.find(prefix + stem);
+    ASSERT_NE(at, std::string::npos) << first_run;
+    planted.push_back(first_run.substr(at + 4, stem.size() + 7));
+  }
+  ASSERT_NE(planted[0], planted[1]);
+  for (const std::string& name : planted) fs::create_symlink(path("victim"), name);
+
+  EXPECT_EQ(xsystem("argv_probe @say=hello | argv_probe @cat | argv_probe > out"), 0);
+  EXPECT_EQ(runner_test::parse_report(read_file(path("out"))).stdin_bytes, "hello\\n");
+  EXPECT_FALSE(fs::exists(path("victim")));
+  std::vector<std::string> left;
+  for (const fs::directory_entry& entry : fs::directory_iterator(path("shared"))) {
+    left.push_back(entry.path().string());
+  }
+  std::sort(left.begin(), left.end());
+  std::sort(planted.begin(), planted.end());
+  EXPECT_EQ(left, planted);  // only the planted links, untouched
+}
+
+// Fills the descriptor table up to `free` descriptors under a lowered
+// limit, and puts everything back when it goes.
+class DescriptorsTaken {
+ public:
+  explicit DescriptorsTaken(int free) {
+    getrlimit(RLIMIT_NOFILE, &saved_);
+    int highest = 0;
+    for (const auto& [fd, target] : runner_test::descriptor_snapshot()) highest = std::max(highest, fd);
+    rlimit low = saved_;
+    low.rlim_cur = static_cast<rlim_t>(highest + 32);
+    setrlimit(RLIMIT_NOFILE, &low);
+    for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken_.push_back(fd);
+    for (int i = 0; i < free && !taken_.empty(); ++i) {
+      close(taken_.back());
+      taken_.pop_back();
+    }
+  }
+  ~DescriptorsTaken() {
+    for (int fd : taken_) close(fd);
+    setrlimit(RLIMIT_NOFILE, &saved_);
+  }
+
+ private:
+  rlimit saved_;
+  std::vector<int> taken_;
+};
+
+TEST_F(RunFailure, TheDescriptorLimitStopsTheLineWithAMessage) {
+  write_file(path("in"), "input\n");
+  const std::string tmp = dir_.string();
+  struct {
+    int free;  // descriptors left
+    const char* line;
+    std::string message;
+  } cases[] = {
+      // free  line                      message
+      {0, "argv_probe < in", "menu: in: Too many open files\n"},
+      {1, "argv_probe < in", "menu: in: Too many open files\n"},  // no room to save handle 0
+      {1, "argv_probe > out", "menu: out: Too many open files\n"},
+      {0, "argv_probe 2>&1", "menu: 2>&1: Too many open files\n"},
+      {0, "argv_probe | argv_probe",
+       "menu: cannot make a pipe file in " + tmp + ": Too many open files\n"},
+  };
+  for (const auto& c : cases) {
+    messages.clear();
+    int status;
+    {
+      DescriptorsTaken taken(c.free);
+      status = xsystem(c.line);
+    }
+    EXPECT_EQ(status, 0xFF00) << c.free << ": " << c.line;
+    EXPECT_EQ(messages, c.message) << c.free << ": " << c.line;
+    fs::remove(path("out"));
+  }
+  EXPECT_EQ(listing(), std::vector<std::string>({"in"}));
+}
+
+}  // namespace
