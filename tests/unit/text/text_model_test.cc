@@ -110,6 +110,43 @@ TEST_F(TextModel, Utf8StepsMoveOverWholeCharacters) {
   EXPECT_EQ(text::byte_class(s.c_str(), 10), text::ByteClass::kSingle);
 }
 
+// What the splitters keep whole, and where a text is cut to fit a buffer.
+TEST_F(TextModel, CharLengthAndWholeCharsFollowTheEncoding) {
+  struct Case {
+    Encoding encoding;
+    std::string in;
+    size_t max_bytes;
+    size_t first_length, whole;
+  };
+  const Case cases[] = {
+      // encoding, in, max_bytes, length of the first character, head that fits
+      {Encoding::kCp932, "\x95\\x", 1, 2, 0},  // 95h 5Ch is one character
+      {Encoding::kCp932, "\x95", 9, 1, 1},      // a lead byte at the end stands alone
+      {Encoding::kUtf8, "\x95\\x", 1, 1, 1},   // 95h is a stray byte in UTF-8
+      {Encoding::kUtf8, kNihon, 5, 3, 3},
+      {Encoding::kUtf8, kRocket, 3, 4, 0},
+  };
+  for (const Case& c : cases) {
+    text::set_encoding(c.encoding);
+    EXPECT_EQ(text::char_length(c.in.c_str(), c.in.size()), c.first_length) << c.in;
+    EXPECT_EQ(text::whole_chars(c.in.c_str(), c.in.size(), c.max_bytes), c.whole) << c.in;
+  }
+}
+
+TEST_F(TextModel, DecodedLinesAreInTheRunsEncoding) {
+  char out[64];
+  text::set_encoding(Encoding::kUtf8);
+  EXPECT_EQ(text::decode_line(kSjis, 4, text::LineCode::kDecide, out, sizeof out), 6u);
+  EXPECT_STREQ(out, kNihon);
+  EXPECT_EQ(text::decode_line(kNihon, 6, text::LineCode::kDecide, out, sizeof out), 6u);
+  EXPECT_STREQ(out, kNihon);
+  // A buffer too small keeps whole characters.
+  EXPECT_EQ(text::decode_line(kSjis, 4, text::LineCode::kCp932, out, 6), 3u);
+  text::set_encoding(Encoding::kCp932);
+  EXPECT_EQ(text::decode_line(kSjis, 4, text::LineCode::kDecide, out, sizeof out), 4u);
+  EXPECT_STREQ(out, kSjis);
+}
+
 TEST_F(TextModel, ValidUtf8) {
   EXPECT_TRUE(text::valid_utf8(kNihon, 6));
   EXPECT_FALSE(text::valid_utf8(kSjis, 4));
