@@ -64,9 +64,13 @@ MachineConsole::MachineConsole(MachineConsoleType type, ConsoleEncoding encoding
 
 void frame_text_to_utf8(MachineConsoleType type, const char* bytes, size_t length,
                         std::string& out) {
-  MachineConsole console(type, ConsoleEncoding::kUtf8);
-  console.put(bytes, length, out);
-  console.finish(out);
+  // One console per type for the run, so that its converter is opened
+  // once at most; each call starts it afresh.
+  static MachineConsole* consoles[4] = {};
+  MachineConsole*& console = consoles[static_cast<int>(type) & 3];
+  if (console == nullptr) console = new MachineConsole(type, ConsoleEncoding::kUtf8);
+  console->put(bytes, length, out);
+  console->finish(out);
 }
 
 void MachineConsole::put(const char* bytes, size_t length, std::string& out) {
