@@ -9,6 +9,14 @@
 // has its texts; the program word holds none of the bytes that end it; the
 // handle map names handles 0 to 9 only; the stages hold no byte that the
 // line does not (their texts together are never longer than the line).
+//
+// Values: the second half of the input, one bit a byte, is a value mask
+// over the first half (the bytes that an expansion took from variables).
+// No byte from a value is ever parsed as an operator: the line parses,
+// stage for stage and argument for argument, exactly as it does with every
+// value byte that could be syntax ('|' '<' '>' '&' the quotes, digits, the
+// backslash, the line feed, the wildcards) turned into a letter.  With an empty mask the
+// line parses as it does without one.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,6 +24,7 @@
 #include "fuzz/fuzz_support.h"
 #include "menu/runner/command_stage.h"
 #include "menu/runner/command_tail.h"
+#include "menu/runner/interpreter_line.h"
 #include "menu/runner/program_search.h"
 
 namespace {
@@ -30,6 +39,60 @@ void check_stage(const CommandStage* stage, size_t* total) {
   }
   *total += length_of(stage->program) + length_of(stage->arguments) + length_of(stage->input_file) +
             length_of(stage->output_file);
+}
+
+// What a list of stages is made of, byte counts only where values may
+// stand: stage count, word lengths, redirections, the handle map and the
+// argument split of each stage.
+std::string shape(const CommandStage* first) {
+  std::string out;
+  for (const CommandStage* stage = first; stage != nullptr; stage = stage->next) {
+    out += std::to_string(length_of(stage->program)) + ',' +
+           std::to_string(length_of(stage->arguments)) + ',';
+    out += stage->input_file ? std::to_string(length_of(stage->input_file)) : "-";
+    out += stage->output_file ? std::to_string(length_of(stage->output_file)) : "-";
+    out += stage->output_mode == platform::HandleMode::kWriteAppend ? "a" : "t";
+    for (int n = 0; n < kManagedHandles; ++n) out += static_cast<char>('0' + stage->handle_map[n]);
+    for (const ArgumentWord& word : split_argument_words(stage->arguments, stage->arguments_mask)) {
+      if (word.quoted.size() != word.text.size()) std::abort();
+      out += ':' + std::to_string(word.text.size()) + (has_wildcard(word) ? "*" : "");
+    }
+    out += '|';
+  }
+  return out;
+}
+
+// The exact texts of a list of stages, for the comparison with no mask.
+std::string texts(const CommandStage* first) {
+  std::string out;
+  for (const CommandStage* stage = first; stage != nullptr; stage = stage->next) {
+    out += std::string(stage->program) + '\0' + stage->arguments + '\0' +
+           (stage->input_file ? stage->input_file : "-") + '\0' +
+           (stage->output_file ? stage->output_file : "-") + '\0';
+  }
+  return out + shape(first);
+}
+
+bool could_be_syntax(char c) { return std::strchr("|<>&\"'\\\n0123456789*?[", c) != nullptr; }
+
+void check_values(const std::string& line, const std::string& mask) {
+  std::string neutral = line;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (mask[i] != 0 && could_be_syntax(line[i])) neutral[i] = 'x';
+  }
+  std::string with_values = shape(split_pipeline(line.c_str(), mask.c_str()));
+  for (const CommandStage* stage = command_stages; stage != nullptr; stage = stage->next) {
+    if (stage->program_mask == nullptr || stage->arguments_mask == nullptr) std::abort();
+    interpreter_command(stage);
+  }
+  std::string neutralised = shape(split_pipeline(neutral.c_str(), mask.c_str()));
+  if (with_values != neutralised) std::abort();
+
+  std::string none(line.size(), '\0');
+  std::string empty_mask = texts(split_pipeline(line.c_str(), none.c_str()));
+  std::string no_mask = texts(split_pipeline(line.c_str()));
+  if (empty_mask != no_mask) std::abort();
+  release_command_stages();
 }
 
 }  // namespace
@@ -68,5 +131,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check_stage(stage, &alone);
   command_stages = stage;
   release_command_stages();
+
+  std::string half(reinterpret_cast<const char*>(data), size / 2);
+  half.resize(std::strlen(half.c_str()));
+  std::string mask(half.size(), '\0');
+  for (size_t i = 0; i < half.size(); ++i) mask[i] = static_cast<char>(data[size / 2 + i] & 1);
+  check_values(half, mask);
   return 0;
 }

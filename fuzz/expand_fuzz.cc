@@ -15,7 +15,9 @@
 // number of its own.
 //
 // Checked: the expansion stays inside its destination and is terminated;
-// a store that succeeded is found again by parent_getenv.
+// a store that succeeded is found again by parent_getenv; the expansion of
+// a command writes the same text, a mask byte of 0 or 1 for each byte, and
+// says it fits exactly when a larger buffer gives no longer text.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -149,6 +151,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char> destination(destination_size);
   expand_variables(destination.data(), destination.size(), source.c_str(), blank_controls);
   if (std::memchr(destination.data(), '\0', destination.size()) == nullptr) std::abort();
+
+  std::vector<char> command(destination_size);
+  std::vector<char> mask(destination_size);
+  bool fits =
+      expand_command(command.data(), mask.data(), command.size(), source.c_str(), blank_controls);
+  size_t length = std::strlen(command.data());
+  if (std::strcmp(command.data(), destination.data()) != 0) std::abort();
+  for (size_t i = 0; i < length; ++i) {
+    if (mask[i] != 0 && mask[i] != 1) std::abort();
+  }
+  std::vector<char> wide(destination_size + 1024);
+  std::vector<char> wide_mask(wide.size());
+  expand_command(wide.data(), wide_mask.data(), wide.size(), source.c_str(), blank_controls);
+  if (fits != (std::strlen(wide.data()) == length) && std::strlen(wide.data()) < wide.size() - 1) {
+    std::abort();
+  }
 
   // lookup_variable with the destination one byte before the name.
   std::vector<char> buffer(source.size() + 2, '\0');

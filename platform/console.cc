@@ -15,6 +15,7 @@ ConsoleBackend* installed = nullptr;
 EndOfInputHandler end_handler = nullptr;
 ConsoleModeHooks mode_hooks = {nullptr, nullptr};
 bool started = false;
+int suspend_depth = 0;                    // console_suspend calls not yet undone
 PosixConsole* session_console = nullptr;  // the console of console_start
 
 // The consoles live until the process is gone (never destroyed), since the
@@ -116,12 +117,19 @@ void console_set_restore_bytes(ConsoleChannel channel, const char* bytes) {
   set_restore_bytes(fd, channel, bytes);
 }
 
+void console_set_continue_bytes(ConsoleChannel channel, const char* bytes) {
+  int fd = session_console != nullptr ? session_console->channel_fd(channel) : -1;
+  set_continue_bytes(fd, channel, bytes);
+}
+
 void console_suspend() {
+  if (suspend_depth++ > 0) return;
   if (mode_hooks.before_suspend != nullptr) mode_hooks.before_suspend();
   console_backend()->suspend();
 }
 
 void console_resume() {
+  if (suspend_depth == 0 || --suspend_depth > 0) return;
   console_backend()->resume();
   if (mode_hooks.after_resume != nullptr) mode_hooks.after_resume();
 }

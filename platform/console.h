@@ -145,11 +145,26 @@ class ConsoleSession {
 inline constexpr size_t kRestoreBytesSize = 128;
 void console_set_restore_bytes(ConsoleChannel channel, const char* bytes);
 
+// Stop and continue (SIGTSTP, SIGCONT).  A stop puts the terminal back as
+// the end of the run does (the restore bytes, which stay set, and the
+// normal mode) and stops the process; on continue raw mode is set again,
+// these bytes are sent (start the menu screen again, the keypad) and the
+// continue is reported like a resize (console_take_resize), so that the
+// waiting loop paints the screen again.  Nothing is sent or set again when
+// the terminal was not in raw mode at the stop (a child had it).  Null or
+// an empty string clears them; at most kRestoreBytesSize - 1 bytes.  Any
+// other continue (after SIGSTOP, which cannot be caught) sets raw mode
+// again if it was on and is reported like a resize as well.
+void console_set_continue_bytes(ConsoleChannel channel, const char* bytes);
+
 // --- children ------------------------------------------------------------
 // Call console_suspend() right before a child program runs and
 // console_resume() right after it: the screen is flushed, the cursor is
-// shown and the keypad left (the screen layer's hooks), the terminal is in
-// its normal mode for the child, and everything is set back afterwards.
+// shown, the keypad and the menu screen left (the screen layer's hooks), the
+// terminal is in its normal mode for the child, and everything is set back
+// afterwards.  Pairs nest: only the outermost pair acts, so a caller that
+// suspends for good (a command that ends the run) keeps the runner's own
+// pair from taking the terminal back.
 void console_suspend();
 void console_resume();
 

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -34,7 +35,8 @@ struct DirEntry {
 };
 
 // The state of one search: the matches, read at find_first, and the one
-// the search stands on.
+// the search stands on.  While find_first reads the directory, `entries`
+// is a heap of the first matches in name order (the greatest on top).
 struct DirSearch {
   std::vector<DirEntry> entries;
   size_t index = 0;
@@ -43,8 +45,11 @@ struct DirSearch {
 // Attribute mask: 0 gives plain files only (read-only ones included);
 // kAttrDirectory adds directories, kAttrHidden adds names beginning with '.'.
 // Other kinds of file (devices, pipes, sockets) are never returned.
+// Only the first `limit` matches in name order are kept, so the memory a
+// search takes grows with the limit, not with the size of the directory.
 // Returns false when nothing matches or the directory cannot be read.
-bool find_first(const char* pattern, int attribute_mask, DirSearch* search);
+bool find_first(const char* pattern, int attribute_mask, DirSearch* search,
+                size_t limit = SIZE_MAX);
 
 // Moves to the next match; false when there is none.
 bool find_next(DirSearch* search);
@@ -59,6 +64,11 @@ void set_char_length_rule(CharLengthRule rule);
 
 // The matching rule of find_first, for one name against a name part.
 bool match_name(const char* pattern, const char* name);
+
+// Name order of entries, for the heap of find_first.
+inline bool name_before(const DirEntry& a, const DirEntry& b) {
+  return std::strcmp(a.name, b.name) < 0;
+}
 
 // The packed forms of a date (1980 .. 2107, clamped) and a time.
 uint16_t pack_date(int year, int month, int day);

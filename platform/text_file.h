@@ -18,7 +18,7 @@ namespace platform {
 class TextFile {
  public:
   // Opens the file for reading; null when it cannot be opened (or is a
-  // directory).
+  // directory).  No memory for its buffer is platform::out_of_memory.
   static TextFile* open(const char* path);
 
   // Reads from an open descriptor (a pipe works too, without seeks); with

@@ -1,6 +1,7 @@
 // Directory menus: the title, the directory prefix and one line per entry.
 #include "menu/interaction/directory.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -117,10 +118,11 @@ bool append_field(char code, const char* prefix, const platform::DirEntry& entry
 }
 
 void template_layout(const char* prefix, const platform::DirEntry& entry, const char* format,
-                     LineBuilder* line) {
+                     LineBuilder* line, size_t* stored_from) {
   for (const char* p = format; *p != '\0'; ++p) {
     if (*p != EscMark) {
       line->append_char(*p);
+      if (*p == '\t' && *stored_from == 0) *stored_from = line->length();
       continue;
     }
     if (p[1] == '\0') break;  // a mark at the very end is dropped
@@ -132,13 +134,15 @@ void template_layout(const char* prefix, const platform::DirEntry& entry, const 
 }  // namespace
 
 char* format_entry(const char* prefix, const platform::DirEntry& entry, const char* format,
-                   char* out) {
+                   char* out, size_t* stored_from) {
   LineBuilder line(out);
+  size_t split = 0;
   if (format == nullptr) {
     default_layout(entry, &line);
   } else {
-    template_layout(prefix, entry, format, &line);
+    template_layout(prefix, entry, format, &line, &split);
   }
+  if (stored_from != nullptr) *stored_from = split;
   return out;
 }
 
@@ -168,13 +172,15 @@ void directory_title(const char* pattern, char* title, char* prefix) {
 int list_directory(Menu* menu) {
   const char* pattern = menu->source != nullptr ? menu->source + 1 : nullptr;
   platform::DirSearch search;
-  bool done = pattern == nullptr || !platform::find_first(pattern, 0, &search);
+  // Only the entries the items can show are kept.
+  const size_t shown = static_cast<size_t>(std::max<int>(menu->last_selectable, 0));
+  bool done = pattern == nullptr || !platform::find_first(pattern, 0, &search, shown);
 
   char line[text::utf8_room(kEntryLineSize)];
   char prefix[text::utf8_room(kEntryLineSize)] = "";
   if (menu->items[0].kind == '<') {
     directory_title(pattern, line, prefix);
-    item_set_label(&menu->items[0], line);
+    item_set_data_label(&menu->items[0], line);
   }
   for (int i = 1; i <= menu->last_selectable; ++i) {
     MenuItem* item = &menu->items[i];
@@ -182,8 +188,10 @@ int list_directory(Menu* menu) {
     item->kind = 0;
     if (menu->kind == kStandardMenu) item->keys[3] = 0;
     if (done) continue;
-    item_set_label(item,
-                   format_entry(prefix, platform::found_entry(search), menu->entry_format, line));
+    size_t stored_from = 0;
+    item_set_data_label(item, format_entry(prefix, platform::found_entry(search),
+                                           menu->entry_format, line, &stored_from));
+    item->stored_from = static_cast<int16_t>(stored_from);
     item->kind = '"';
     if (menu->kind == kStandardMenu) item_hot_key(item);
     done = !platform::find_next(&search);

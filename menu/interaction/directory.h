@@ -27,9 +27,12 @@ void take_entry_format(Menu* menu);
 
 // Writes the line of one entry into out (kEntryLineRoom bytes) and returns
 // out.  Without a template the layout is name (13 columns, or the name's
-// length when longer), size, yy/mm/dd and hh:mm.
+// length when longer), size, yy/mm/dd and hh:mm.  *stored_from (when not
+// null) becomes the offset just after the template's first tab, the part a
+// store takes, or 0 when the template has none: a tab in a file name never
+// decides what is stored.
 char* format_entry(const char* prefix, const platform::DirEntry& entry, const char* format,
-                   char* out);
+                   char* out, size_t* stored_from = nullptr);
 
 // The title of a listing of `pattern` (null: none) and its directory
 // prefix: the title from its third byte up to and including its last '/'.

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "menu/interaction/item_text.h"
 #include "menu/menufile/frame_styles.h"
-#include "menu/runner/environment.h"
 #include "menu/terminal/screen.h"
 #include "text/text_model.h"
 
@@ -111,7 +111,7 @@ void draw_title(Menu* menu, int sw) {
   const char* label = menu->items[0].label;
   if (label == nullptr || label[0] == '\0') return;
   char title[text::utf8_room(kRowTextSize)];
-  expand_variables(title, text::room(kRowTextSize), label, 1);
+  shown_label(title, text::room(kRowTextSize), menu->items[0]);
   // A title wider than the frame is cut to it.
   cut_at_char_boundary(title, menu->width + 2 * sw);
   const int length = text::columns(title);
@@ -146,7 +146,7 @@ void draw_row(Menu* menu, int r, const FramePieces& f, const char* rule, const c
   scr_set_attr(menu, kAttrNormal);
   char text[text::utf8_room(kRowTextSize)] = "";
   if (r <= menu->last_selectable && shows_label(item)) {
-    expand_variables(text, text::room(kRowTextSize), item->label, 1);
+    shown_label(text, text::room(kRowTextSize), *item);
     cut_at_char_boundary(text, menu->width);
   }
   put_padded(text, menu->width);
@@ -246,7 +246,7 @@ void highlight_item(Menu* menu, int index) {
   char text[text::utf8_room(kHighlightLabelSize)] = "";
   if (index >= 0 && index <= menu->last_selectable && index <= menu->last_item &&
       menu->items[index].label != nullptr) {
-    expand_variables(text, text::room(kHighlightLabelSize), menu->items[index].label, 1);
+    shown_label(text, text::room(kHighlightLabelSize), menu->items[index]);
     cut_at_char_boundary(text, width);
   }
   // The cut keeps the text within the width, so padding only adds.

@@ -60,7 +60,7 @@ bool fill_item(Menu* menu, MenuItem& item, platform::TextFile* file) {
   // after a resize; drawing cuts to what it shows.
   cut_at_char_boundary(line, header_width(menu));
   item.line_pos = static_cast<int32_t>(position);
-  item_set_label(&item, line);
+  item_set_data_label(&item, line);
   item.kind = '"';
   if (menu->kind == kStandardMenu) item_hot_key(&item);
   return true;

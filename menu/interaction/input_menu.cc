@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "menu/interaction/draw_menu.h"
+#include "menu/interaction/item_text.h"
 #include "menu/interaction/key_wait.h"
 #include "menu/interaction/line_editor.h"
 #include "menu/interaction/select_standard.h"
@@ -158,8 +159,7 @@ void set_up_field(Editor* ed, int index) {
   Menu* menu = ed->menu;
   const int width = std::max<int>(menu->width, 0);
   char label[text::utf8_room(kEditBufferSize)];
-  expand_variables(label, text::room(kEditBufferSize),
-                   ed->item->label != nullptr ? ed->item->label : "", 1);
+  shown_label(label, text::room(kEditBufferSize), *ed->item);
   int offset = 0;
   if (const char* mark = std::strchr(label, '_'); mark != nullptr) {
     offset = text::columns(label, static_cast<size_t>(mark - label));

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "menu/interaction/draw_menu.h"
-#include "menu/interaction/screen_fit.h"
+#include "menu/interaction/repaint.h"
 #include "menu/interaction/select_standard.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
@@ -41,15 +41,9 @@ void set_resize_repaint(ResizeRepaint hook) { resize_hook = hook; }
 void set_wait_clock(WaitClock clock) { wait_clock = clock != nullptr ? clock : steady_ms; }
 
 void repaint_after_resize(Menu* menu) {
-  // What the terminal kept of the old picture has moved or wrapped: the
-  // screen starts blank, and every open menu is fitted to the new size.
-  scr_clear();
-  for (int n = 1; n <= menu_table.menu_count; ++n) {
-    Menu* open = menu_table.entries[n];
-    if (open == nullptr || open->is_open != 1) continue;
-    refit_menu(open, highlighted_item(open));
-    draw_menu(open);
-  }
+  repaint_open_menus();
+  // After a stop and continue the cursor's state is sent again too.
+  scr_cursor_again();
   if (menu == nullptr) return;
   if (resize_hook != nullptr) {
     resize_hook(menu);

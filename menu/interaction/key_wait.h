@@ -8,19 +8,20 @@
 
 // 0 when the menu's time-out passed first, otherwise the value of
 // key_read.  Sleeps in the console wait, never spins; a terminal resize
-// seen meanwhile repaints the open menus (repaint_after_resize).  A key
-// nothing knows (kKeyUnknown) is dropped, and Ctrl-L, unless an item of
-// the menu is bound to it, repaints the screen (repaint_screen); the wait
-// then goes on, its time-out unchanged.
+// seen meanwhile, or a continue after a stop, repaints the open menus
+// (repaint_after_resize).  A key nothing knows (kKeyUnknown) is dropped,
+// and Ctrl-L, unless an item of the menu is bound to it, repaints the
+// screen (repaint_screen); the wait then goes on, its time-out unchanged.
 int wait_for_key(Menu* menu);
 
 // Clears the screen and repaints it as repaint_after_resize does.
 void repaint_screen(Menu* menu);
 
 // Clears the screen and draws every open menu again in table order, each
-// fitted to the screen's new size, then lets the waiting loop
-// paint its own state again: the resize hook when one is set, else the
-// highlight of the menu's last highlighted item.
+// fitted to the screen's size (repaint_open_menus), sends the cursor's
+// visibility again, then lets the waiting loop paint its own state again:
+// the resize hook when one is set, else the highlight of the menu's last
+// highlighted item.
 void repaint_after_resize(Menu* menu);
 
 // A loop that keeps more on the screen than the highlight (the line

@@ -1,5 +1,7 @@
 #include "menu/interaction/main_loop.h"
 
+#include <cstdio>
+
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/open_close.h"
 #include "menu/interaction/select_standard.h"
@@ -7,13 +9,21 @@
 #include "menu/runner/xsystem.h"
 #include "menu/startup/exit_status.h"
 #include "menu/startup/startup.h"
+#include "menu/terminal/control_text.h"
 #include "menu/terminal/screen.h"
+#include "platform/console.h"
 #include "platform/error_stream.h"
 
 namespace {
 
 constexpr int kCommandLineSize = 256;
 constexpr int kRunAndEnd = 33;
+// A menu name or file path quoted in a message.
+constexpr size_t kQuotedNameSize = 256;
+
+// The message that ends the run, written once the terminal is the user's
+// again, so that it stays on the screen the user goes back to.
+char end_message[4 * kQuotedNameSize] = "";
 
 // The chosen item; an index that names no item (an input menu whose store
 // failed gives -1) counts as the title.
@@ -22,11 +32,11 @@ MenuItem& chosen_item(Menu* menu, int index) {
   return menu->items[index];
 }
 
-// Runs a command item's command and gives its exit code.
+// Runs a command item's command and gives its exit code (255 when its
+// expansion does not fit the command line).
 int run_command_item(const MenuItem& item) {
-  char command_line[text::utf8_room(kCommandLineSize)];
-  expand_variables(command_line, text::room(kCommandLineSize), item.command, 1);
-  return status_exit_code(run_command_on_screen(command_line));
+  return status_exit_code(
+      run_expanded_command(item, text::room(kCommandLineSize), 1, AfterCommand::kRunEnds));
 }
 
 // Opens the jump's next menu over or instead of the current one.  Null
@@ -34,9 +44,13 @@ int run_command_item(const MenuItem& item) {
 Menu* jump(Menu* current, const MenuItem& item) {
   Menu* next = menu_find(item.target);
   if (next == nullptr) {
-    scr_flush();
-    platform::error_printf(kMsgInvalidJump, current->file_name != nullptr ? current->file_name : "",
-                           MenuMark, current->name, MenuMark, item.target);
+    char file[kQuotedNameSize], name[kQuotedNameSize], target[kQuotedNameSize];
+    quote_control_functions(file, sizeof file,
+                            current->file_name != nullptr ? current->file_name : "");
+    quote_control_functions(name, sizeof name, current->name);
+    quote_control_functions(target, sizeof target, item.target);
+    std::snprintf(end_message, sizeof end_message, kMsgInvalidJump, file, MenuMark, name, MenuMark,
+                  target);
     return nullptr;
   }
   const bool closes = item.stay ? next->number >= current->number : next->number < current->number;
@@ -45,7 +59,9 @@ Menu* jump(Menu* current, const MenuItem& item) {
 }
 
 void end_of_run(int result, bool stay) {
-  if (result < kExitError) {
+  // After a command that ended the run the menus are gone with the menu
+  // screen, and the command's output is not to be erased.
+  if (result < kExitError && !scr_menu_screen_gone()) {
     if (stay) {
       settle_cursor();
       scr_puts("\r");
@@ -60,6 +76,9 @@ void end_of_run(int result, bool stay) {
   scr_cursor(1);
   scr_end();
   scr_flush();
+  platform::console_stop();
+  if (end_message[0] != '\0') platform::error_puts(end_message);
+  end_message[0] = '\0';
   if (show_return_code) platform::error_printf(kMsgReturnCode, result);
 }
 
@@ -74,8 +93,9 @@ int run_menus(Menu* start) {
   int result = kExitError;
   for (;;) {
     if (mopen(current) != 0) {
-      scr_flush();
-      platform::error_printf(kMsgOpenError, current->name);
+      char name[kQuotedNameSize];
+      std::snprintf(end_message, sizeof end_message, kMsgOpenError,
+                    quote_control_functions(name, sizeof name, current->name));
       result = kExitError;
       break;
     }

@@ -8,6 +8,7 @@
 #include "menu/interaction/screen_fit.h"
 #include "menu/runner/environment.h"
 #include "menu/startup/exit_status.h"
+#include "menu/terminal/control_text.h"
 #include "menu/terminal/screen.h"
 #include "platform/text_file.h"
 
@@ -47,7 +48,9 @@ Menu* companion_of(const Menu* menu) {
   Menu* companion = menu_find(menu->companion_name);
   if (companion == nullptr) {
     scr_cursor(1);
-    exit_with_format(kExitError, kMsgInvalidName, menu->companion_name);
+    char name[kNameSize];
+    exit_with_format(kExitError, kMsgInvalidName,
+                     quote_control_functions(name, sizeof name, menu->companion_name));
   }
   return companion;
 }

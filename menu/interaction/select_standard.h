@@ -33,9 +33,29 @@ int store_selection(Menu* menu, int index);
 // status word of xsystem.
 int run_item_command(Menu* menu, int index);
 
-// Runs an expanded command line over the menus: the cursor at the top-left
-// corner and shown while it runs.  Gives the status word of xsystem.
+// What follows a command: the menus again, or the end of the run.
+enum class AfterCommand { kMenusAgain, kRunEnds };
+
+// Runs an expanded command line on the user's screen (the menu screen is
+// left while it runs; without one the menus stay drawn under it, the cursor
+// at the top-left corner, shown), then paints every open menu again (on a
+// cleared menu screen; without one over the command's output).  Gives the
+// status word of xsystem.
 int run_command_on_screen(const char* command_line);
+
+// Expands the item's command into a buffer of `size` bytes (blank_controls
+// as expand_variables takes it) and runs it as run_command_on_screen does,
+// the values it took in as data.  For a command that ends the run the
+// terminal is given back for good and nothing is painted afterwards
+// (scr_menu_screen_gone tells whether the menus are still on the screen).
+// A command whose expansion does not fit is not run: kMsgCommandTooLong
+// names the item, and the status word is that of a command that cannot run
+// (exit code 255).
+int run_expanded_command(const MenuItem& item, size_t size, int blank_controls,
+                         AfterCommand after = AfterCommand::kMenusAgain);
+
+// The item is named by its label, else by its command as written.
+inline constexpr char kMsgCommandTooLong[] = "\ncommand too long. (%s)\a\n";
 
 // True when item `index` exists and has an action (a code other than 0).
 bool item_has_action(const Menu* menu, int index);

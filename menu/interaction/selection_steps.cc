@@ -1,11 +1,40 @@
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "menu/interaction/item_text.h"
+#include "menu/interaction/repaint.h"
 #include "menu/interaction/select_standard.h"
 #include "menu/runner/environment.h"
+#include "menu/runner/program_search.h"
 #include "menu/runner/xsystem.h"
 #include "menu/terminal/screen.h"
+#include "platform/error_stream.h"
 
 namespace {
+
+// The command on the user's screen: the runner gives the terminal to it
+// (the menu screen left; without one the menus stay drawn under it, the
+// cursor at the top-left corner) and takes it back, and every open menu is
+// painted again.  A command that ends the run gets the terminal for good,
+// so that its output stays.
+int run_on_screen(const char* command_line, const char* value_mask, AfterCommand after) {
+  scr_move(1, 1);
+  scr_cursor(1);
+  if (after == AfterCommand::kRunEnds) {
+    scr_give_back();
+    return xsystem(command_line, value_mask);
+  }
+  scr_flush();
+  const int status = xsystem(command_line, value_mask);
+  scr_cursor(0);
+  // The menu screen taken again may hold another program's picture (one
+  // that shares it); without one, what the command wrote stays around the
+  // menus, painted back whole.
+  repaint_open_menus(term_strings.ti != nullptr ? RepaintFrom::kBlankScreen
+                                                : RepaintFrom::kScreenAsItIs);
+  return status;
+}
 
 bool is_white(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -32,13 +61,19 @@ int store_selection(Menu* menu, int index) {
   if (index <= 0 || !item_has_action(menu, index) || target == nullptr || target[0] == '\0') {
     return -1;
   }
-  const char* label = menu->items[index].label;
   char text[text::utf8_room(kStoreTextSize)];
-  expand_variables(text, text::room(kStoreTextSize), label != nullptr ? label : "", 0);
+  const MenuItem& item = menu->items[index];
+  stored_label(text, text::room(kStoreTextSize), item);
   size_t length = std::strlen(text);
   while (length > 0 && is_white(text[length - 1])) text[--length] = '\0';
   const char* value = text;
-  if (const char* tab = std::strchr(text, '\t'); tab != nullptr) value = tab + 1;
+  if (item.data_label) {
+    // The template's tab, never one that came with the data.
+    const size_t from = static_cast<size_t>(std::max<int>(item.stored_from, 0));
+    value = text + std::min(from, length);
+  } else if (const char* tab = std::strchr(text, '\t'); tab != nullptr) {
+    value = tab + 1;
+  }
   while (is_white(*value)) ++value;
   return set_variable_from_selection(target, value);
 }
@@ -49,16 +84,27 @@ int run_item_command(Menu* menu, int index) {
   if (item.code == 0 || item.code >= 33 || item.command == nullptr || item.command[0] == '\0') {
     return -1;
   }
-  char command[text::utf8_room(kItemCommandSize)];
-  expand_variables(command, text::room(kItemCommandSize), item.command, 0);
-  return run_command_on_screen(command);
+  return run_expanded_command(item, text::room(kItemCommandSize), 0);
 }
 
 int run_command_on_screen(const char* command_line) {
+  return run_on_screen(command_line, nullptr, AfterCommand::kMenusAgain);
+}
+
+int run_expanded_command(const MenuItem& item, size_t size, int blank_controls,
+                         AfterCommand after) {
+  std::vector<char> command(size);
+  std::vector<char> value_mask(size);
+  if (expand_command(command.data(), value_mask.data(), size, item.command, blank_controls)) {
+    return run_on_screen(command.data(), value_mask.data(), after);
+  }
+  const char* name = item.label != nullptr && item.label[0] != '\0' ? item.label : item.command;
   scr_move(1, 1);
   scr_cursor(1);
+  // The message that ends the run goes to the user's screen, to stay.
+  if (after == AfterCommand::kRunEnds) scr_give_back();
   scr_flush();
-  const int status = xsystem(command_line);
-  scr_cursor(0);
-  return status;
+  platform::error_printf(kMsgCommandTooLong, name);
+  if (after == AfterCommand::kMenusAgain) scr_cursor(0);
+  return status_word(kRunNotFound);
 }

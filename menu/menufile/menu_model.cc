@@ -23,7 +23,7 @@ namespace {
 constexpr int kFirstCapacity = 30;
 constexpr int kItemGrowth = 10;
 
-[[noreturn]] void out_of_memory() { exit_with_message(kExitNoMemory, kMsgAbnormal); }
+[[noreturn]] void out_of_memory() { exit_out_of_memory(); }
 
 // Empty slots: zero-filled, and no line of a source file behind them.
 void clear_slots(MenuItem* items, int from, int count) {
@@ -103,6 +103,8 @@ Menu* menu_find(const char* name) {
 }
 
 void item_set_label(MenuItem* item, const char* text) {
+  item->data_label = 0;
+  item->stored_from = 0;
   if (text == nullptr) {
     std::free(item->label);
     item->label = nullptr;
@@ -113,6 +115,11 @@ void item_set_label(MenuItem* item, const char* text) {
   if (label == nullptr) out_of_memory();
   std::memcpy(label, text, length + 1);
   item->label = label;
+}
+
+void item_set_data_label(MenuItem* item, const char* text) {
+  item_set_label(item, text);
+  item->data_label = text != nullptr ? 1 : 0;
 }
 
 char item_hot_key(MenuItem* item) {

@@ -43,6 +43,8 @@ struct MenuItem {
   char* output;            // store target: '>' file or EnvMark variable
   char* command;           // command line for xsystem
   int32_t line_pos;        // position of the source line that filled the slot, or -1
+  uint8_t data_label;      // the label is data (a file line, a directory entry): never expanded
+  int16_t stored_from;     // a data label's stored part: after the template's tab (0: all)
 };
 
 using MenuOperation = int (*)(Menu*);
@@ -116,7 +118,12 @@ extern MenuOperations menu_operations;
 // --- Operations --------------------------------------------------------------
 Menu* menu_register(const char* name);
 Menu* menu_find(const char* name);
+// Sets the label to a copy of text (null removes it).  A label set by
+// item_set_label is the menu file's own text, whose variable references are
+// expanded when it is shown or stored; one set by item_set_data_label is
+// data, taken as it is.
 void item_set_label(MenuItem* item, const char* text);
+void item_set_data_label(MenuItem* item, const char* text);
 char item_hot_key(MenuItem* item);
 char* dup_string(const char* text);
 

@@ -1,6 +1,5 @@
 #include "menu/menufile/menu_reader.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include "menu/menufile/menu_search.h"
 #include "menu/menufile/scan_pattern.h"
 #include "menu/startup/exit_status.h"
+#include "menu/terminal/control_text.h"
 #include "menu/terminal/keys.h"
 #include "platform/text_file.h"
 
@@ -28,6 +28,7 @@ struct Reader {
   int line_number = 0;
   text::LineCode code = text::LineCode::kAsIs;
   char line[kLineBufferSize];
+  std::string rest;  // of a line longer than a piece
   bool path_used = false;
 
   Reader() = default;
@@ -39,10 +40,28 @@ struct Reader {
   }
 };
 
+// After a full piece: reads the rest of the physical line up to and with
+// its line feed, keeping its first kKeyLineSize bytes in *rest when given;
+// true when there was nothing before the line feed (or the end of the file).
+bool rest_of_line_is_empty(platform::TextFile* file, std::string* rest) {
+  if (rest != nullptr) rest->clear();
+  int byte = file->get_byte();
+  if (byte == '\n' || byte < 0) return true;
+  for (; byte != '\n' && byte >= 0; byte = file->get_byte()) {
+    if (rest != nullptr && rest->size() < kKeyLineSize) rest->push_back(static_cast<char>(byte));
+  }
+  return false;
+}
+
 int16_t to_int16(int value) {
   if (value > INT16_MAX) return INT16_MAX;
   if (value < INT16_MIN) return INT16_MIN;
   return static_cast<int16_t>(value);
+}
+
+[[noreturn]] void refuse_long_line(const Reader* reader) {
+  exit_with_format(kExitError, kMsgFileError, reader->path, reader->line_number, kMsgLineTooLong,
+                   reader->line);
 }
 
 // Reads the item lines of a menu; returns the class of the line that ended
@@ -50,63 +69,37 @@ int16_t to_int16(int value) {
 int read_body(Reader* reader, Menu* menu) {
   FieldStore store;
   for (;;) {
-    int line_class = read_menu_line(reader->file, reader->line, &reader->line_number, reader->code);
+    int line_class = read_menu_line(reader->file, reader->line, &reader->line_number,
+                                    &reader->rest, reader->code);
+    // A long mark line ends the body as a short one does.
+    if (line_class == kLineTooLong && reader->line[0] != MenuMark) refuse_long_line(reader);
     if (line_class != kLineBody) return line_class;
     if (split_fields(reader->line, &store) == 0) return kLineEmpty;
     int result = parse_item(menu, &store);
     if (result < 0) {
-      exit_with_format(kExitError, kMsgFileError, reader->path, reader->line_number,
-                       item_error_message(result), reader->line);
+      char path[kFileNameRoom], line[kLineBufferSize];
+      exit_with_format(kExitError, kMsgFileError,
+                       quote_control_functions(path, sizeof path, reader->path),
+                       reader->line_number, item_error_message(result),
+                       quote_control_functions(line, sizeof line, reader->line));
     }
   }
 }
 
-// The bytes of the file one read takes: more of a UTF-8 file in a UTF-8
-// run (the room of that many bytes of code page 932).
-size_t piece_size(text::LineCode code) {
-  return text::utf8() && code == text::LineCode::kAsIs ? kUtf8LinePieceSize : kLinePieceSize;
-}
-
-// One piece of a line into buffer, in the run's encoding; the bytes of the
-// file it took, 0 at the end.
-size_t read_piece(platform::TextFile* file, char* buffer, text::LineCode code) {
-  if (!text::utf8()) return file->read_line(buffer, kLinePieceSize + 1);
-  if (code == text::LineCode::kAsIs) return file->read_line(buffer, kUtf8LinePieceSize + 1);
-  char raw[kLinePieceSize + 1];
-  const size_t n = file->read_line(raw, sizeof raw);
-  if (n == 0) return 0;
-  text::decode_line(raw, n, code, buffer, kLineBufferSize);
-  return n;
-}
-
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-
-// A KEY line for keys of many bytes can be longer than one piece: its
-// further pieces are read into `joined` (the line and its pieces, each
-// counted as a line) and the whole line is returned.  Any other line, a
-// header above all, is returned as it is.
+// A KEY line for keys of many bytes can be longer than one piece: it is
+// read whole, its first piece and the rest joined in `joined`, up to
+// kKeyLineSize bytes with the NUL.  Any other long mark line, a header
+// above all, and a longer KEY line are refused.
 const char* whole_key_line(Reader* reader, char* joined, size_t size) {
   const char* line = reader->line;
-  const size_t whole = piece_size(reader->code);
-  if (std::strlen(line) < whole ||
-      std::strncmp(line + 1, "KEY", 3) != 0 || reads_as_header(line)) {
-    return line;
+  const size_t length = std::strlen(line);
+  if (std::strncmp(line + 1, "KEY", 3) != 0 || reads_as_header(line) ||
+      length + reader->rest.size() >= size || std::memchr(line, '\0', kLinePieceSize) != nullptr) {
+    refuse_long_line(reader);
   }
-  size_t length = std::strlen(line);
-  std::memcpy(joined, line, length + 1);
-  char piece[kLineBufferSize];
-  bool cut = true;
-  size_t got = 0;
-  while (cut && (got = read_piece(reader->file, piece, reader->code)) != 0) {
-    ++reader->line_number;
-    char* line_feed = std::strchr(piece, '\n');
-    if (line_feed != nullptr) *line_feed = '\0';
-    cut = line_feed == nullptr && got == whole;
-    const size_t n = std::min(std::strlen(piece), size - 1 - length);
-    std::memcpy(joined + length, piece, n);
-    length += n;
-    joined[length] = '\0';
-  }
+  std::memcpy(joined, line, length);
+  reader->rest.copy(joined + length, reader->rest.size());
+  joined[length + reader->rest.size()] = '\0';
   return joined;
 }
 
@@ -117,8 +110,31 @@ void end_menu(Reader* reader, Menu* menu) {
   if (menu->source != nullptr && menu->source[0] == ':') take_entry_format(menu);
 }
 
-}  // namespace
+// The bytes of the file one read takes: more of a UTF-8 file in a UTF-8
+// run (the room of that many bytes of code page 932).
+size_t piece_size(text::LineCode code) {
+  return text::utf8() && code == text::LineCode::kAsIs ? kUtf8LinePieceSize : kLinePieceSize;
+}
 
+// One piece of a line into buffer, in the run's encoding: the bytes of the
+// file it took (0 at the end), and whether they ended with the line feed.
+size_t read_piece(platform::TextFile* file, char* buffer, text::LineCode code, bool* line_end) {
+  if (!text::utf8() || code == text::LineCode::kAsIs) {
+    const size_t n = file->read_line(buffer, piece_size(code) + 1);
+    *line_end = n > 0 && buffer[n - 1] == '\n';
+    return n;
+  }
+  char raw[kLinePieceSize + 1];
+  const size_t n = file->read_line(raw, sizeof raw);
+  if (n == 0) return 0;
+  *line_end = raw[n - 1] == '\n';
+  text::decode_line(raw, n, code, buffer, kLineBufferSize);
+  return n;
+}
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+}  // namespace
 
 text::LineCode menu_file_code(platform::TextFile* file) {
   if (!text::utf8()) return text::LineCode::kAsIs;
@@ -146,13 +162,19 @@ text::LineCode menu_file_code(platform::TextFile* file) {
   return text::LineCode::kAsIs;
 }
 
-int read_menu_line(platform::TextFile* file, char* buffer, int* line_number, text::LineCode code) {
+int read_menu_line(platform::TextFile* file, char* buffer, int* line_number, std::string* rest,
+                   text::LineCode code) {
   for (;;) {
-    if (read_piece(file, buffer, code) == 0) return kLineEnd;
+    bool line_end = false;
+    size_t length = read_piece(file, buffer, code, &line_end);
+    if (length == 0) return kLineEnd;
     ++*line_number;
+    const bool too_long =
+        length == piece_size(code) && !line_end && !rest_of_line_is_empty(file, rest);
     char* line_feed = std::strchr(buffer, '\n');
     if (line_feed != nullptr) *line_feed = '\0';
     if (buffer[0] == ';') continue;
+    if (too_long) return kLineTooLong;
     if (buffer[0] == '\0') return kLineEmpty;
     if (buffer[0] == MenuMark) return kLineMark;
     return kLineBody;
@@ -196,29 +218,37 @@ Menu* parse_mark_line(const char* line) {
   return menu;
 }
 
-int read_menu_file(const char* file_name, const char* program_path) {
+int read_menu_file(const char* file_name, const char* program_path, MenuSearch search) {
   if (std::strlen(file_name) >= text::room(kFileNameSize)) return 1;
   Reader reader;
   reader.path = static_cast<char*>(menu_alloc(kFileNameRoom));
   std::strcpy(reader.path, file_name);
-  reader.file = open_menu_file(reader.path, program_path != nullptr ? program_path : "");
+  reader.file = open_menu_file(reader.path, program_path != nullptr ? program_path : "", search);
   if (reader.file == nullptr) return 1;
   reader.code = menu_file_code(reader.file);
-  int line_class = read_menu_line(reader.file, reader.line, &reader.line_number, reader.code);
+  int line_class =
+      read_menu_line(reader.file, reader.line, &reader.line_number, &reader.rest, reader.code);
   char key_line[kKeyLineSize];
   while (line_class != kLineEnd) {
-    Menu* menu = line_class == kLineMark
-                     ? parse_mark_line(whole_key_line(&reader, key_line, sizeof key_line))
-                     : nullptr;
+    // A long line outside a menu body is ignored whole, as a short one is;
+    // a long mark line is a KEY line read whole, or refused.
+    const char* mark_line = reader.line;
+    if (line_class == kLineTooLong && reader.line[0] == MenuMark) {
+      mark_line = whole_key_line(&reader, key_line, sizeof key_line);
+      line_class = kLineMark;
+    }
+    Menu* menu = line_class == kLineMark ? parse_mark_line(mark_line) : nullptr;
     if (menu == nullptr) {
-      line_class = read_menu_line(reader.file, reader.line, &reader.line_number, reader.code);
+      line_class =
+          read_menu_line(reader.file, reader.line, &reader.line_number, &reader.rest, reader.code);
       continue;
     }
     line_class = read_body(&reader, menu);
     end_menu(&reader, menu);
     // A mark line that ended the body is handled on the next turn.
     if (line_class == kLineEmpty) {
-      line_class = read_menu_line(reader.file, reader.line, &reader.line_number, reader.code);
+      line_class =
+          read_menu_line(reader.file, reader.line, &reader.line_number, &reader.rest, reader.code);
     }
   }
   return 0;

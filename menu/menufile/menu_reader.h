@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "menu/menufile/menu_model.h"
+#include "menu/menufile/menu_search.h"
 #include "text/text_model.h"
 
 // Each read takes at most this many bytes of a physical line (in a UTF-8
@@ -19,8 +21,20 @@ constexpr size_t kKeyLineSize = 1024;
 constexpr size_t kFileNameSize = 128;
 constexpr size_t kFileNameRoom = text::utf8_room(kFileNameSize);  // its buffers
 
-// The classes of read_menu_line.
-enum LineClass : int { kLineEnd = -1, kLineBody = 0, kLineEmpty = 1, kLineMark = 2 };
+// The classes of read_menu_line.  kLineTooLong: a line that is not a
+// comment and longer than a piece; the buffer holds its first piece.
+enum LineClass : int {
+  kLineEnd = -1,
+  kLineBody = 0,
+  kLineEmpty = 1,
+  kLineMark = 2,
+  kLineTooLong = 3
+};
+
+// The message for a header, a directive or an item line longer than a
+// piece (a KEY line longer than kKeyLineSize): such a line is never taken
+// in part.
+inline constexpr char kMsgLineTooLong[] = "line too long.";
 
 // The fields of one line: at most 11, and 128 bytes of field text, where
 // each field takes its text and two bytes.  Fields beyond these are dropped
@@ -53,16 +67,22 @@ enum ItemError : int {
 // The message of an error code ("item count over." ...).
 const char* item_error_message(int code);
 
-// Reads every menu of a file (found through open_menu_file) into the menu
-// table.  0 when the file was read, 1 when it was not found.  An error in
-// an item line ends the program with "file(line) message line".
-int read_menu_file(const char* file_name, const char* program_path);
+// Reads every menu of a file (found through open_menu_file, searched as
+// `search` says) into the menu table.  0 when the file was read, 1 when it
+// was not found.  An error in an item line ends the program with
+// "file(line) message line".
+int read_menu_file(const char* file_name, const char* program_path,
+                   MenuSearch search = MenuSearch::kNamed);
 
 // Reads the next line that is not a comment into buffer (kLineBufferSize
-// bytes), its first line feed removed, and counts every piece read.  In a
-// UTF-8 run the line is taken as `code` says.
+// bytes), its first line feed removed, and counts every line read.  A line
+// is read whole: a comment of any length is skipped, and any other line
+// longer than a piece gives kLineTooLong with its first piece.
+// For such a line `rest`, when given, gets what follows the first piece (at
+// most kKeyLineSize bytes of it).  In a UTF-8 run the line is taken as
+// `code` says.
 int read_menu_line(platform::TextFile* file, char* buffer, int* line_number,
-                   text::LineCode code = text::LineCode::kAsIs);
+                   std::string* rest = nullptr, text::LineCode code = text::LineCode::kAsIs);
 
 // How a menu file's lines are to be taken in this run: as they are in a
 // code page 932 run or when the whole file is valid UTF-8 (a byte-order

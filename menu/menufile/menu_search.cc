@@ -51,14 +51,14 @@ platform::TextFile* try_open(char* name, const char* path) {
 
 }  // namespace
 
-platform::TextFile* open_menu_file(char* name, const char* program_path) {
+platform::TextFile* open_menu_file(char* name, const char* program_path, MenuSearch search) {
   char work[kFileNameRoom];
   copy_cut(work, text::room(kFileNameSize), name);
   if (!complete_extension(work)) return nullptr;
   const char* base = base_name(work);
 
-  platform::TextFile* file = try_open(name, work);
-  if (file != nullptr) return file;
+  platform::TextFile* file = nullptr;
+  if (search == MenuSearch::kNamed && (file = try_open(name, work)) != nullptr) return file;
 
   char path[kFileNameRoom];
   if (program_path != nullptr && program_path[0] != '\0') {

@@ -4,7 +4,14 @@
 
 #include "menu/menufile/menu_model.h"
 
+// Where a menu file is looked for.  A file the user named is tried under
+// its name as given first; the file named after the terminal, which the
+// user never named, only beside the program and in MENUPATH, so that a
+// file left in the current directory cannot take over the run.
+enum class MenuSearch { kNamed, kInstalled };
+
 // name holds kFileNameRoom bytes: the name as given, and on success the
 // path the file was opened under.  program_path is the full path of the
 // running program (may be empty).  Null when the file is found nowhere.
-platform::TextFile* open_menu_file(char* name, const char* program_path);
+platform::TextFile* open_menu_file(char* name, const char* program_path,
+                                   MenuSearch search = MenuSearch::kNamed);

@@ -17,25 +17,69 @@ constexpr size_t kFileNameStep = 16;
 
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-// The bytes that end a program word or a redirection file name.
-constexpr bool ends_word(char c) {
-  return c == '\0' || is_blank(c) || c == '"' || c == '\'' || c == '<' || c == '>';
-}
-
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// The text being parsed and, when it has one, its value mask.
+struct Source {
+  const char* text;
+  const char* mask;  // null: every byte as written
+
+  bool from_value(const char* p) const { return mask != nullptr && mask[p - text] != 0; }
+  // A byte as written that equals c.
+  bool is_syntax(const char* p, char c) const { return *p == c && !from_value(p); }
+  // The bytes that end a program word or a redirection file name: the end,
+  // a blank or a tab of either kind, and the quotes and '<' '>' as written.
+  bool ends_word(const char* p) const {
+    if (*p == '\0' || is_blank(*p)) return true;
+    return !from_value(p) && (*p == '"' || *p == '\'' || *p == '<' || *p == '>');
+  }
+};
+
+// A text being built with, when the source has a mask, the mask beside it.
+struct MaskedStore {
+  TextStore text;
+  TextStore mask;
+  bool masked;
+};
+
+MaskedStore masked_begin(size_t step, bool masked) {
+  MaskedStore store{store_begin(step), {}, masked};
+  if (masked) store.mask = store_begin(step);
+  return store;
+}
+
+void masked_add(MaskedStore& store, const Source& source, const char* p) {
+  store_add(store.text, *p);
+  if (store.masked) store_add(store.mask, source.from_value(p) ? 1 : 0);
+}
+
+// Whether the n bytes at p all come from a value, or none of them does.
+bool one_source(const Source& source, const char* p, size_t n) {
+  for (size_t i = 1; i < n; ++i) {
+    if (source.from_value(p + i) != source.from_value(p)) return false;
+  }
+  return true;
+}
+
+char* masked_finish(MaskedStore& store, char** mask) {
+  *mask = store.masked ? store_finish(store.mask) : nullptr;
+  return store_finish(store.text);
+}
+
 // Copies a word from p up to its end; returns the position after it.
-const char* read_word(const char* p, size_t step, char** word) {
-  TextStore store = store_begin(step);
-  for (; !ends_word(*p); ++p) store_add(store, *p);
-  *word = store_finish(store);
+const char* read_word(const Source& source, const char* p, size_t step, char** word, char** mask) {
+  MaskedStore store = masked_begin(step, mask != nullptr && source.mask != nullptr);
+  for (; !source.ends_word(p); ++p) masked_add(store, source, p);
+  char* word_mask = nullptr;
+  *word = masked_finish(store, &word_mask);
+  if (mask != nullptr) *mask = word_mask;
   return p;
 }
 
 // Reads the file name of a redirection, p being just past the operator.
-const char* read_file_name(const char* p, char** name) {
+const char* read_file_name(const Source& source, const char* p, char** name) {
   while (is_blank(*p)) ++p;
-  return read_word(p, kFileNameStep, name);
+  return read_word(source, p, kFileNameStep, name, nullptr);
 }
 
 // Keeps the name when the slot is empty; a later name is dropped.
@@ -47,9 +91,13 @@ void keep_first(char** slot, char* name) {
   }
 }
 
-// An n>&m at p, standing where a duplication may begin.
-bool is_duplication(const char* p) {
-  return is_digit(p[0]) && p[1] == '>' && p[2] == '&' && is_digit(p[3]);
+// An n>&m at p, written as such, standing where a duplication may begin.
+bool is_duplication(const Source& source, const char* p) {
+  if (!is_digit(p[0]) || p[1] != '>' || p[2] != '&' || !is_digit(p[3])) return false;
+  for (int i = 0; i < 4; ++i) {
+    if (source.from_value(p + i)) return false;
+  }
+  return true;
 }
 
 void append_stage(CommandStage* stage) {
@@ -60,7 +108,7 @@ void append_stage(CommandStage* stage) {
 
 }  // namespace
 
-CommandStage* parse_stage(const char* stage_text) {
+CommandStage* parse_stage(const char* stage_text, const char* value_mask) {
   auto* stage = static_cast<CommandStage*>(alloc_or_die(sizeof(CommandStage)));
   for (int i = 0; i < kManagedHandles; ++i) {
     stage->handle_map[i] = static_cast<int16_t>(i);
@@ -69,66 +117,72 @@ CommandStage* parse_stage(const char* stage_text) {
   stage->input_mode = platform::HandleMode::kRead;
   stage->output_mode = platform::HandleMode::kWriteTruncate;
 
+  const Source source{stage_text, value_mask};
   const char* p = stage_text;
   while (is_blank(*p)) ++p;
-  p = read_word(p, kProgramStep, &stage->program);
+  p = read_word(source, p, kProgramStep, &stage->program, &stage->program_mask);
   if (is_blank(*p)) ++p;
 
-  TextStore arguments = store_begin(kArgumentStep);
+  MaskedStore arguments = masked_begin(kArgumentStep, value_mask != nullptr);
   bool in_quotes = false;
   while (*p != '\0') {
     if (in_quotes) {
-      if (*p == '"') in_quotes = false;
-      store_add(arguments, *p++);
-    } else if ((arguments.used == 0 || is_blank(p[-1])) && is_duplication(p)) {
+      if (source.is_syntax(p, '"')) in_quotes = false;
+      masked_add(arguments, source, p++);
+    } else if ((arguments.text.used == 0 || is_blank(p[-1])) && is_duplication(source, p)) {
       stage->handle_map[p[0] - '0'] = static_cast<int16_t>(p[3] - '0');
       p += 4;
-    } else if (*p == '<') {
+    } else if (source.is_syntax(p, '<')) {
       char* name;
-      p = read_file_name(p + 1, &name);
+      p = read_file_name(source, p + 1, &name);
       keep_first(&stage->input_file, name);
-    } else if (*p == '>') {
-      bool append = p[1] == '>';
+    } else if (source.is_syntax(p, '>')) {
+      bool append = source.is_syntax(p + 1, '>');
       if (append) ++p;
       if (stage->output_file == nullptr) {
         stage->output_mode =
             append ? platform::HandleMode::kWriteAppend : platform::HandleMode::kWriteTruncate;
       }
       char* name;
-      p = read_file_name(p + 1, &name);
+      p = read_file_name(source, p + 1, &name);
       keep_first(&stage->output_file, name);
     } else {
-      if (*p == '"') in_quotes = true;
-      store_add(arguments, *p++);
+      if (source.is_syntax(p, '"')) in_quotes = true;
+      masked_add(arguments, source, p++);
     }
   }
-  stage->arguments = store_finish(arguments);
+  stage->arguments = masked_finish(arguments, &stage->arguments_mask);
   return stage;
 }
 
-CommandStage* split_pipeline(const char* command_line) {
+CommandStage* split_pipeline(const char* command_line, const char* value_mask) {
   release_command_stages();
-  TextStore buffer = store_begin(kSplitBufferStep);
+  const Source source{command_line, value_mask};
+  MaskedStore buffer = masked_begin(kSplitBufferStep, value_mask != nullptr);
   bool in_quotes = false;
   for (const char* p = command_line;; ++p) {
     auto c = static_cast<unsigned char>(*p);
-    if (const size_t n = text::char_length(p, strnlen(p, 4)); n > 1) {
-      for (size_t i = 1; i < n; ++i) store_add(buffer, *p++);
-      store_add(buffer, *p);
+    // A character of several bytes is copied whole; a value's byte and a
+    // byte as written never make one together.
+    if (const size_t n = text::char_length(p, strnlen(p, 4)); n > 1 && one_source(source, p, n)) {
+      for (size_t i = 1; i < n; ++i) masked_add(buffer, source, p++);
+      masked_add(buffer, source, p);
       continue;
     }
-    bool last = c == '\0' || (c == '\n' && p[1] == '\0');
-    if ((c == '|' && !in_quotes) || last) {
-      buffer.text[buffer.used] = '\0';
-      append_stage(parse_stage(buffer.text));
+    bool last = c == '\0' || (source.is_syntax(p, '\n') && p[1] == '\0');
+    if ((source.is_syntax(p, '|') && !in_quotes) || last) {
+      buffer.text.text[buffer.text.used] = '\0';
+      append_stage(parse_stage(buffer.text.text, buffer.masked ? buffer.mask.text : nullptr));
       if (last) break;
-      buffer.used = 0;
+      buffer.text.used = 0;
+      buffer.mask.used = 0;
       continue;
     }
-    if (c == '"') in_quotes = !in_quotes;
-    store_add(buffer, *p);
+    if (source.is_syntax(p, '"')) in_quotes = !in_quotes;
+    masked_add(buffer, source, p);
   }
-  std::free(buffer.text);
+  std::free(buffer.text.text);
+  std::free(buffer.mask.text);
   return command_stages;
 }
 
@@ -140,6 +194,8 @@ void release_command_stages() {
     std::free(stage->arguments);
     std::free(stage->input_file);
     std::free(stage->output_file);
+    std::free(stage->program_mask);
+    std::free(stage->arguments_mask);
     std::free(stage);
   }
 }

@@ -18,6 +18,11 @@ struct CommandStage {
   platform::HandleMode output_mode;
   int16_t handle_map[kManagedHandles];     // handle n becomes a copy of handle_map[n]
   int16_t saved_handles[kManagedHandles];  // handle n's own target while a duplication holds
+  // For a line split with a value mask: one byte for each byte of program
+  // and of arguments, 1 where it came from a variable's value.  Null when
+  // the line had no mask (every byte as written).
+  char* program_mask;
+  char* arguments_mask;
 };
 
 // The stages of the command line being run, from the split to the release.
@@ -27,10 +32,16 @@ extern CommandStage* command_stages;
 // second byte of a Shift-JIS character does not count) and parses each
 // piece.  The list, kept in command_stages, has at least one stage; a list
 // still held there from before is released first.
-CommandStage* split_pipeline(const char* command_line);
+//
+// value_mask, when given, holds one byte for each byte of the line: 1 for
+// a byte that came from a variable's value (expand_command).  Such a byte
+// is data: it is never a '|', a redirection, a duplication or a quote, it
+// does not end a word unless it is a blank or a tab, and it makes a
+// double-byte character only with a byte of its own kind.
+CommandStage* split_pipeline(const char* command_line, const char* value_mask = nullptr);
 
-// Parses one stage's text into a new stage.
-CommandStage* parse_stage(const char* stage_text);
+// Parses one stage's text (with its mask, as above) into a new stage.
+CommandStage* parse_stage(const char* stage_text, const char* value_mask = nullptr);
 
 // Releases the stages of command_stages with all their texts.
 void release_command_stages();

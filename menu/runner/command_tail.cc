@@ -17,15 +17,34 @@ void add(ArgumentWord& word, char c, bool quoted) {
   word.quoted.push_back(quoted);
 }
 
+// The tail being split and, when it has one, its value mask.
+struct Tail {
+  const char* text;
+  const char* mask;  // null: every byte as written
+
+  bool from_value(const char* p) const { return mask != nullptr && mask[p - text] != 0; }
+  // A byte as written that equals c; a value's bytes are plain.
+  bool is_syntax(const char* p, char c) const { return *p == c && !from_value(p); }
+};
+
+// Whether the n bytes at p all come from a value, or none of them does.
+bool one_source(const Tail& tail, const char* p, size_t n) {
+  for (size_t i = 1; i < n; ++i) {
+    if (tail.from_value(p + i) != tail.from_value(p)) return false;
+  }
+  return true;
+}
+
 // Backslashes at p: before a double quote, half of them stay and an odd
 // one makes the quote literal; elsewhere all of them stay.  Returns the
 // position after what was taken; sets quote when a grouping quote follows.
-const char* take_backslashes(const char* p, ArgumentWord& word, bool in_quotes, bool& quote) {
+const char* take_backslashes(const Tail& tail, const char* p, ArgumentWord& word, bool in_quotes,
+                             bool& quote) {
   size_t count = 0;
-  while (p[count] == '\\') ++count;
+  while (tail.is_syntax(p + count, '\\')) ++count;
   p += count;
   quote = false;
-  if (*p != '"') {
+  if (!tail.is_syntax(p, '"')) {
     for (size_t i = 0; i < count; ++i) add(word, '\\', in_quotes);
     return p;
   }
@@ -52,9 +71,10 @@ std::string pattern_of(const ArgumentWord& word) {
 
 }  // namespace
 
-std::vector<ArgumentWord> split_argument_words(const char* tail) {
+std::vector<ArgumentWord> split_argument_words(const char* text, const char* value_mask) {
+  const Tail tail{text, value_mask};
   std::vector<ArgumentWord> words;
-  const char* p = tail;
+  const char* p = text;
   for (;;) {
     while (is_blank(*p)) ++p;
     if (*p == '\0') break;
@@ -62,21 +82,22 @@ std::vector<ArgumentWord> split_argument_words(const char* tail) {
     bool in_quotes = false;
     while (*p != '\0' && (in_quotes || !is_blank(*p))) {
       // A character of several bytes stays whole: the second byte of a
-      // double-byte character may be 0x5C.
-      if (const size_t n = text::char_length(p, strnlen(p, 4)); n > 1) {
+      // double-byte character may be 0x5C.  A value's byte and a byte as
+      // written never make one together.
+      if (const size_t n = text::char_length(p, strnlen(p, 4)); n > 1 && one_source(tail, p, n)) {
         for (size_t i = 0; i < n; ++i) add(word, p[i], true);
         p += n;
         continue;
       }
-      if (*p == '\\') {
+      if (tail.is_syntax(p, '\\')) {
         bool quote = false;
-        p = take_backslashes(p, word, in_quotes, quote);
+        p = take_backslashes(tail, p, word, in_quotes, quote);
         if (!quote) continue;
       }
-      if (*p == '"') {
+      if (tail.is_syntax(p, '"')) {
         in_quotes = !in_quotes;
       } else {
-        add(word, *p, in_quotes);
+        add(word, *p, in_quotes || tail.from_value(p));
       }
       ++p;
     }
@@ -85,9 +106,11 @@ std::vector<ArgumentWord> split_argument_words(const char* tail) {
   return words;
 }
 
-std::vector<std::string> split_command_tail(const char* tail) {
+std::vector<std::string> split_command_tail(const char* tail, const char* value_mask) {
   std::vector<std::string> texts;
-  for (ArgumentWord& word : split_argument_words(tail)) texts.push_back(std::move(word.text));
+  for (ArgumentWord& word : split_argument_words(tail, value_mask)) {
+    texts.push_back(std::move(word.text));
+  }
   return texts;
 }
 
@@ -98,9 +121,9 @@ bool has_wildcard(const ArgumentWord& word) {
   return false;
 }
 
-std::vector<std::string> program_arguments(const char* tail) {
+std::vector<std::string> program_arguments(const char* tail, const char* value_mask) {
   std::vector<std::string> arguments;
-  for (ArgumentWord& word : split_argument_words(tail)) {
+  for (ArgumentWord& word : split_argument_words(tail, value_mask)) {
     if (has_wildcard(word)) {
       std::vector<std::string> names = platform::matching_file_names(pattern_of(word).c_str());
       if (!names.empty()) {

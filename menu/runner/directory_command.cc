@@ -7,6 +7,7 @@
 
 #include "menu/runner/command_tail.h"
 #include "menu/runner/program_search.h"
+#include "menu/terminal/control_text.h"
 #include "platform/error_stream.h"
 #include "platform/posix/fd_io.h"
 #include "platform/process.h"
@@ -22,7 +23,8 @@ int run_change_directory(const CommandStage* stage, const char* table_word) {
   // the first argument.
   std::string directory = stage->program + std::strlen(table_word);
   if (directory.empty()) {
-    std::vector<std::string> arguments = split_command_tail(stage->arguments);
+    std::vector<std::string> arguments =
+        split_command_tail(stage->arguments, stage->arguments_mask);
     if (!arguments.empty()) directory = arguments.front();
   }
   if (directory.empty()) {
@@ -36,7 +38,7 @@ int run_change_directory(const CommandStage* stage, const char* table_word) {
     return 0;
   }
   if (!platform::change_directory(directory.c_str())) {
-    platform::error_printf("%s: %s: %s\n", table_word, directory.c_str(),
+    platform::error_printf("%s: %s: %s\n", table_word, quoted_text(directory.c_str()).c_str(),
                            platform::last_error_text());
     return kCommandFailed;
   }

@@ -175,11 +175,16 @@ int lookup_variable(char* destination, size_t size, char* name) {
   return 1;
 }
 
-char* expand_variables(char* destination, size_t size, const char* source, int blank_controls) {
-  if (size == 0) return destination;
+namespace {
+
+// The expansion underneath expand_variables and expand_command; the mask
+// may be null.  False when the output was cut.
+bool expand_into(char* destination, char* mask, size_t size, const char* source,
+                 int blank_controls) {
   size_t out = 0;
   const char* p = source;
-  while (*p != '\0' && out + 1 < size) {
+  bool complete = true;
+  while (*p != '\0') {
     const char* close = nullptr;
     if (*p == EscMark && p[1] == '(') close = std::strchr(p + 2, ')');
     if (close != nullptr) {
@@ -188,17 +193,48 @@ char* expand_variables(char* destination, size_t size, const char* source, int b
       if (name_length > kVariableNameMax) name_length = kVariableNameMax;
       std::memcpy(name, p + 2, name_length);
       name[name_length] = '\0';
-      destination[out] = '\0';
-      if (lookup_variable(destination + out, size - out, name)) {
-        out += std::strlen(destination + out);
+      for (char* n = name; *n; ++n) {
+        if (*n >= 'a' && *n <= 'z') *n = static_cast<char>(*n - 'a' + 'A');
       }
+      VariableValue value = find_variable(name);
+      size_t length = value.text != nullptr ? value.length : 0;
+      if (length > size - 1 - out) {
+        length = size - 1 - out;
+        complete = false;
+      }
+      if (length > 0) {
+        std::memmove(destination + out, value.text, length);
+        if (mask != nullptr) std::memset(mask + out, 1, length);
+      }
+      out += length;
+      if (!complete) break;
       p = close + 1;
       continue;
     }
+    if (out + 1 >= size) {
+      complete = false;
+      break;
+    }
     unsigned char byte = static_cast<unsigned char>(*p++);
     if (blank_controls == 1 && (byte < 0x20 || byte == 0x7F)) byte = ' ';
+    if (mask != nullptr) mask[out] = 0;
     destination[out++] = static_cast<char>(byte);
   }
   destination[out] = '\0';
+  if (mask != nullptr) mask[out] = 0;
+  return complete;
+}
+
+}  // namespace
+
+char* expand_variables(char* destination, size_t size, const char* source, int blank_controls) {
+  if (size == 0) return destination;
+  expand_into(destination, nullptr, size, source, blank_controls);
   return destination;
+}
+
+bool expand_command(char* destination, char* value_mask, size_t size, const char* source,
+                    int blank_controls) {
+  if (size == 0) return false;
+  return expand_into(destination, value_mask, size, source, blank_controls);
 }

@@ -29,6 +29,16 @@ constexpr size_t kStoreBufferRoom = text::utf8_room(kStoreBufferSize);
 // at size - 1 bytes.  Returns `destination`.
 char* expand_variables(char* destination, size_t size, const char* source, int blank_controls);
 
+// The expansion of a command line.  Like expand_variables, and besides
+// the text `value_mask` (room for `size` bytes too) gets one byte for each
+// byte written: 1 where the byte came from a variable's value, 0 where it
+// was written in the source.  The runner takes no byte with a 1 as command
+// syntax.  Returns false, with the buffers holding the part that fitted,
+// when the whole expansion and its NUL need more than `size` bytes: such a
+// command must not be run.
+bool expand_command(char* destination, char* value_mask, size_t size, const char* source,
+                    int blank_controls);
+
 // Upper-cases the ASCII letters of `name` in place, then copies the
 // variable's value into `destination` (room for `size` bytes; a longer
 // value is cut) and returns 1; returns 0 and leaves `destination` untouched

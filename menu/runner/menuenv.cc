@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "menu/terminal/control_text.h"
 #include "platform/error_stream.h"
 #include "platform/exit_hooks.h"
 #include "platform/file_replacement.h"
@@ -106,7 +107,9 @@ bool write_menuenv_file(const char* path) {
                                      platform::NewFileAccess::kOwnerOnly,
                                      platform::NewFileSync::kUnsynced);
   bool written = error == 0;
-  if (!written) platform::error_printf("%s: %s\n", path, std::strerror(error));
+  if (!written) {
+    platform::error_printf("%s: %s\n", quoted_text(path).c_str(), std::strerror(error));
+  }
   return written;
 }
 

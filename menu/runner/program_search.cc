@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "menu/runner/command_tail.h"
+#include "menu/runner/interpreter_line.h"
+#include "menu/terminal/control_text.h"
 #include "platform/error_stream.h"
 #include "platform/process.h"
 #include "platform/program_files.h"
@@ -109,13 +111,14 @@ int find_and_run(CommandStage* stage) {
 void report_start_failure(const CommandStage* stage) {
   const char* word = stage->program;
   if (start_failure.noted) {
-    platform::error_printf("%s: %s: %s\n", kShellName, start_failure.path.c_str(),
+    platform::error_printf("%s: %s: %s\n", kShellName,
+                           quoted_text(start_failure.path.c_str()).c_str(),
                            start_failure.reason.c_str());
   } else if (has_path_separator(word)) {
     const char* reason = platform::program_file_text(platform::check_program_file(word));
-    platform::error_printf("%s: %s: %s\n", kShellName, word, reason);
+    platform::error_printf("%s: %s: %s\n", kShellName, quoted_text(word).c_str(), reason);
   } else if (word[0] != '\0' || stage->arguments[0] != '\0') {
-    platform::error_printf("%s: %s: command not found\n", kShellName, word);
+    platform::error_printf("%s: %s: command not found\n", kShellName, quoted_text(word).c_str());
   }
 }
 
@@ -175,7 +178,9 @@ int run_stage(CommandStage* stage, const std::vector<std::string>& arguments) {
   return result;
 }
 
-int run_stage(CommandStage* stage) { return run_stage(stage, program_arguments(stage->arguments)); }
+int run_stage(CommandStage* stage) {
+  return run_stage(stage, program_arguments(stage->arguments, stage->arguments_mask));
+}
 
 int run_with_extensions(const char* base_name, CommandStage* stage) {
   platform::ProgramFile bare = platform::check_program_file(base_name);
@@ -204,9 +209,7 @@ int run_via_interpreter(CommandStage* stage) {
   const char option[] = {switch_character(), 'c', '\0'};
   // A POSIX shell takes the command as one argument: the program word and
   // the argument text joined by a blank, as a command tail would hold them.
-  std::string command = stage->program;
-  command += ' ';
-  command += stage->arguments;
+  std::string command = interpreter_command(stage);
   const char* argv[] = {interpreter, option, command.c_str(), nullptr};
   int result = platform::run_program(interpreter, argv);
   if (result >= 0) return result;

@@ -6,7 +6,9 @@
 #include "menu/menufile/menu_model.h"
 #include "menu/runner/environment.h"
 #include "menu/runner/variables.h"
+#include "menu/terminal/control_text.h"
 #include "menu/terminal/keys.h"
+#include "menu/terminal/screen.h"
 #include "platform/error_stream.h"
 #include "platform/own_environment.h"
 #include "text/text_model.h"
@@ -24,6 +26,13 @@ constexpr char kMsgParentEnvironmentFailed[] =
 // After a message the user presses a key, which is read and discarded.
 void key_wait() { key_read(); }
 
+// A message of a store goes out after what was painted before it, so that
+// nothing sent at the key wait paints over it.
+void report(const char* message) {
+  scr_flush();
+  platform::error_puts(message);
+}
+
 void upper_case(char* text) {
   for (; *text; ++text) {
     if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 'a' + 'A');
@@ -31,7 +40,11 @@ void upper_case(char* text) {
 }
 
 void report_open_failure(const char* file_name, int error) {
-  platform::error_printf("%s: %s\n", file_name, std::strerror(error));
+  char quoted[kStoreBufferSize * 2];
+  quote_control_functions(quoted, sizeof quoted, file_name);
+  char message[sizeof quoted + 256];  // the name and the system's text
+  std::snprintf(message, sizeof message, "%s: %s\n", quoted, std::strerror(error));
+  report(message);
 }
 
 // The file part of a file store, or the value of the variable it names
@@ -84,7 +97,7 @@ int store_into_file(const char* target, const char* value) {
 }
 
 int report_own_environment_full() {
-  platform::error_puts(text::own_message(kMsgOwnEnvironmentFull));
+  report(text::own_message(kMsgOwnEnvironmentFull));
   key_wait();
   return -2;
 }
@@ -120,7 +133,9 @@ int store_into_variable(const char* target, const char* value) {
 
   int result = parent_setenv(text, shell_parent_process());
   if (result != 0) {
-    platform::error_printf(text::own_message(kMsgParentEnvironmentFailed), -result);
+    char message[text::utf8_room(sizeof kMsgParentEnvironmentFailed) + 16];
+    std::snprintf(message, sizeof message, text::own_message(kMsgParentEnvironmentFailed), -result);
+    report(message);
     key_wait();
     return -3;
   }

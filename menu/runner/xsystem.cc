@@ -8,6 +8,7 @@
 #include "menu/runner/command_tail.h"
 #include "menu/runner/program_search.h"
 #include "menu/runner/redirection.h"
+#include "menu/terminal/control_text.h"
 #include "platform/error_stream.h"
 #include "platform/process.h"
 
@@ -17,7 +18,7 @@ constexpr char kWriteTemplate[] = "p1XXXXXX";
 constexpr char kReadTemplate[] = "p2XXXXXX";
 
 void report_set_up_failure() {
-  platform::error_printf("%s: %s\n", kShellName, redirection_failure());
+  platform::error_printf("%s: %s\n", kShellName, quoted_text(redirection_failure()).c_str());
 }
 
 // Sets up the stage's handles; false when one of them could not be.
@@ -53,7 +54,7 @@ int run_stages(PipeFile& write_pipe, PipeFile& read_pipe) {
   HandleSlots slots;
   int result = kRunNotFound;
   for (CommandStage* stage = command_stages; stage != nullptr; stage = stage->next) {
-    std::vector<std::string> arguments = program_arguments(stage->arguments);
+    std::vector<std::string> arguments = program_arguments(stage->arguments, stage->arguments_mask);
     if (!set_up_handles(stage, write_pipe, slots)) {
       put_back_handles(stage, slots);
       report_set_up_failure();
@@ -76,8 +77,10 @@ int run_stages(PipeFile& write_pipe, PipeFile& read_pipe) {
 
 }  // namespace
 
-int xsystem(const char* command_line) {
-  split_pipeline(command_line);
+int xsystem(const char* command_line) { return xsystem(command_line, nullptr); }
+
+int xsystem(const char* command_line, const char* value_mask) {
+  split_pipeline(command_line, value_mask);
   PipeFile write_pipe = pipe_file_begin(kWriteTemplate);
   PipeFile read_pipe = pipe_file_begin(kReadTemplate);
 

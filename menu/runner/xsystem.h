@@ -16,6 +16,11 @@
 // returns.
 int xsystem(const char* command_line);
 
+// The same for a line with its value mask (expand_command): the bytes that
+// came from a variable's value are data, never command syntax, and reach a
+// command interpreter quoted.
+int xsystem(const char* command_line, const char* value_mask);
+
 // A stage's run result (an exit code, -1 not found, -2 no interpreter)
 // as a status word.
 constexpr int status_word(int run_result) {

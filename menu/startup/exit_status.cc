@@ -12,6 +12,10 @@ namespace {
 
 ExitFunction exit_function = nullptr;
 
+// Memory kept back for the way out when memory has run out.
+constexpr size_t kReserveSize = 64 * 1024;
+void* reserve = nullptr;
+
 [[noreturn]] void finish(int code) {
   if (exit_function != nullptr) exit_function(code);
   std::exit(code);
@@ -29,9 +33,17 @@ void write_message(const char* message) {
   }
 }
 
+// The reserve goes back before the terminal is put back: a fatal exit may
+// come from a shortage that was not noticed as one (the runner's own).
+void release_reserve() {
+  std::free(reserve);
+  reserve = nullptr;
+}
+
 }  // namespace
 
 void exit_with_message(int code, const char* message) {
+  release_reserve();
   platform::run_exit_hooks();
   if (message != nullptr) write_message(message);
   finish(code);
@@ -49,6 +61,23 @@ void exit_with_format(int code, const char* format, ...) {
 void exit_program(int code) {
   platform::run_exit_hooks();
   finish(code);
+}
+
+void exit_out_of_memory() {
+  release_reserve();
+  // An allocation that fails on the way out throws instead of coming back.
+  std::set_new_handler(nullptr);
+  try {
+    platform::run_exit_hooks();
+  } catch (const std::bad_alloc&) {
+  }
+  write_message(kMsgAbnormal);
+  finish(kExitNoMemory);
+}
+
+void install_out_of_memory_exit() {
+  if (reserve == nullptr) reserve = std::malloc(kReserveSize);
+  std::set_new_handler([] { exit_out_of_memory(); });
 }
 
 void set_exit_function(ExitFunction function) { exit_function = function; }

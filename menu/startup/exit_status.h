@@ -24,6 +24,15 @@ inline constexpr char kMsgReturnCode[] = "\nreturn code %d\n";
 // The normal end of the run: restores the terminal and exits.
 [[noreturn]] void exit_program(int code);
 
+// Memory has run out: restores the terminal, writes "abnormal program
+// termination" and exits with kExitNoMemory.  A reserve set aside by
+// install_out_of_memory_exit is given back first, so that putting the
+// terminal back has the memory it needs.
+[[noreturn]] void exit_out_of_memory();
+
+// Every failed operator new from here on ends through exit_out_of_memory.
+void install_out_of_memory_exit();
+
 // Tests replace the process exit with a throw or a longjmp; null restores it.
 using ExitFunction = void (*)(int code);
 void set_exit_function(ExitFunction function);

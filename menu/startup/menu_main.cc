@@ -1,3 +1,14 @@
+#include <new>
+
+#include "menu/startup/exit_status.h"
 #include "menu/startup/startup.h"
 
-int main(int argc, char** argv) { return menu_main(argc, argv); }
+// Memory that runs out where no new handler is asked (a size the allocator
+// refuses outright) ends the same way as any other shortage.
+int main(int argc, char** argv) {
+  try {
+    return menu_main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    exit_out_of_memory();
+  }
+}

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "menu/interaction/main_loop.h"
 #include "menu/interaction/menu_operations.h"
 #include "menu/menufile/menu_reader.h"
 #include "menu/runner/environment.h"
 #include "menu/startup/exit_status.h"
+#include "menu/terminal/control_text.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 #include "menu/terminal/termcap_setup.h"
@@ -57,8 +59,9 @@ int16_t leading_number(const char* text) {
 }
 
 // TERM, lower-cased, goes to the termcap set-up and is read as a menu file
-// (which need not exist).  Without a usable entry the keys of today's
-// terminals are known beside the built-in ones.
+// (which need not exist), found beside the program or in MENUPATH only.
+// Without a usable entry the keys of today's terminals are known beside
+// the built-in ones.
 void read_terminal_file(const char* program_path) {
   const char* value = platform::env_get("TERM");
   if (value == nullptr) {
@@ -71,7 +74,7 @@ void read_terminal_file(const char* program_path) {
     if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
   }
   if (term_setup(term) != 0) key_define_terminal_defaults();
-  read_menu_file(term, program_path);
+  read_menu_file(term, program_path, MenuSearch::kInstalled);
 }
 
 }  // namespace
@@ -115,13 +118,14 @@ Menu* choose_start_menu(const char* start_name) {
 }
 
 void write_usage(const char* program) {
-  platform::error_puts(program);
+  platform::error_puts(quoted_text(program).c_str());
   char text[sizeof kUsageText];
   int length = std::snprintf(text, sizeof text, kUsageText, MenuMark, MenuMark, MenuMark, MenuMark);
   if (length > 0) platform::error_write(text, static_cast<size_t>(length));
 }
 
 int menu_main(int argc, char** argv) {
+  install_out_of_memory_exit();
   // The run's text encoding, chosen once from the locale.  Messages need no
   // converting stage: they hold the run's texts, and the program's own
   // Shift-JIS messages are converted where they are written.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "menu/terminal/screen_goto.h"
 #include "platform/console.h"
@@ -33,6 +34,7 @@ uint16_t cursor_shape = kShapeUnread;  // IBM cursor-shape memory
 bool screen_begun = false;
 bool cursor_hidden = false;
 bool hidden_at_suspend = false;
+bool given_back = false;  // the terminal is the user's while a program runs
 bool hooks_installed = false;
 
 platform::ConsoleChannel channel() {
@@ -71,7 +73,8 @@ const char* show_cursor_string() {
   }
 }
 
-// What puts the screen back when the run ends before scr_end.
+// What puts the screen back when the run ends before scr_end (or the
+// process stops), and what takes it again on continue.
 void set_restore_bytes() {
   char bytes[platform::kRestoreBytesSize] = "";
   if (keypad_mend()) append_plain(bytes, sizeof bytes, term_strings.ke);
@@ -82,6 +85,17 @@ void set_restore_bytes() {
     append_plain(bytes, sizeof bytes, "\x1b[?25h");
   append_plain(bytes, sizeof bytes, term_strings.te);
   platform::console_set_restore_bytes(channel(), bytes);
+
+  // The cursor is set again by the repaint that follows a continue.
+  char again[platform::kRestoreBytesSize] = "";
+  append_plain(again, sizeof again, term_strings.ti);
+  if (keypad_mend()) append_plain(again, sizeof again, term_strings.ks);
+  platform::console_set_continue_bytes(channel(), again);
+}
+
+void clear_restore_bytes() {
+  platform::console_set_restore_bytes(channel(), nullptr);
+  platform::console_set_continue_bytes(channel(), nullptr);
 }
 
 void screen_exit_hook() {
@@ -90,17 +104,26 @@ void screen_exit_hook() {
   scr_end();
 }
 
+// A program runs on the user's own screen, as after the run: the cursor
+// shown, the keypad and the menu screen left (the console then sets the
+// normal mode).
 void before_child() {
   if (!screen_begun) return;
+  given_back = true;
   hidden_at_suspend = cursor_hidden;
   if (cursor_hidden) scr_cursor(1);
   if (keypad_mend()) scr_emit(term_strings.ke);
+  scr_emit(term_strings.te);
+  clear_restore_bytes();
 }
 
 void after_child() {
   if (!screen_begun) return;
+  given_back = false;
+  scr_emit(term_strings.ti);
   if (keypad_mend()) scr_emit(term_strings.ks);
   if (hidden_at_suspend) scr_cursor(0);
+  set_restore_bytes();
 }
 
 }  // namespace
@@ -182,12 +205,25 @@ void scr_begin() {
 }
 
 void scr_end() {
-  if (keypad_mend()) scr_emit(term_strings.ke);
-  scr_emit(term_strings.te);
+  // Given back for good (a command that ended the run): already done, and
+  // a second te could move the user's cursor.
+  if (!given_back) {
+    if (keypad_mend()) scr_emit(term_strings.ke);
+    scr_emit(term_strings.te);
+  }
   screen_begun = false;
-  platform::console_set_restore_bytes(channel(), nullptr);
+  given_back = false;
+  clear_restore_bytes();
   scr_flush();
 }
+
+void scr_give_back() { platform::console_suspend(); }
+
+void scr_take_back() { platform::console_resume(); }
+
+bool scr_menu_screen_gone() { return given_back && term_strings.te != nullptr; }
+
+void scr_cursor_again() { scr_cursor(cursor_hidden ? 0 : 1); }
 
 void scr_attr_off() { scr_emit(term_strings.me); }
 
@@ -236,6 +272,9 @@ void screen_reset() {
   screen_begun = false;
   cursor_hidden = false;
   hidden_at_suspend = false;
-  platform::console_set_restore_bytes(platform::ConsoleChannel::kStandardOutput, nullptr);
-  platform::console_set_restore_bytes(platform::ConsoleChannel::kDevice, nullptr);
+  given_back = false;
+  for (auto c : {platform::ConsoleChannel::kStandardOutput, platform::ConsoleChannel::kDevice}) {
+    platform::console_set_restore_bytes(c, nullptr);
+    platform::console_set_continue_bytes(c, nullptr);
+  }
 }

@@ -56,6 +56,21 @@ int scr_set_attr(const Menu* menu, int index);
 // templates in terminfo syntax (%p...) go to the library's tgoto.
 const char* scr_goto(const char* cm, int col, int line);
 
+// The terminal handed to a program and taken back (the console's suspend
+// and resume): before, the cursor is shown, the keypad and the menu screen
+// (te) are left and the normal mode set; after, raw mode, ti, the keypad and
+// the cursor as it was.  What was drawn is not repainted here.  Pairs nest
+// (only the outermost acts): a command that ends the run gives the terminal
+// back and never takes it, and scr_end then sends nothing more.
+void scr_give_back();
+void scr_take_back();
+// True while the terminal is given back and the menu screen was left with
+// te: the menus are no longer on the screen the user sees.
+bool scr_menu_screen_gone();
+// Sends the cursor's visibility again (after the terminal was someone
+// else's).
+void scr_cursor_again();
+
 // The screen's size in character cells, as the terminal tells it now;
 // 80 x 25 when it cannot be told.
 struct ScreenSize {

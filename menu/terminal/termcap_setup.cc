@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "menu/terminal/control_text.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 #include "platform/error_stream.h"
@@ -105,7 +106,9 @@ int term_setup(const char* term) {
   t.ks = nullptr;
   t.ke = nullptr;
   if (t.sc == nullptr || t.rc == nullptr) {
-    platform::error_printf("termcap sc,rc not defined.(term=%s)\a\n", term);
+    char quoted[256];
+    platform::error_printf("termcap sc,rc not defined.(term=%s)\a\n",
+                           quote_control_functions(quoted, sizeof quoted, term));
     return -1;
   }
 

@@ -88,12 +88,16 @@ bool terminal_set_raw(int fd);
 void terminal_restore();
 // Sets raw mode again after terminal_restore (around a child).
 void terminal_reraw();
-// Installs the SIGTERM/SIGHUP/SIGQUIT handlers and the SIGWINCH recorder;
-// returns the read end of the resize pipe (-1 when none could be made).
+// Installs the SIGTERM/SIGHUP/SIGQUIT handlers, the SIGTSTP handler (unless
+// the signal was ignored at start), the SIGCONT handler and the SIGWINCH
+// recorder; returns the read end of the resize pipe (-1 when none could be
+// made).
 int install_console_signals();
 // Writes the restore bytes to their channels and clears them.  Signal-safe.
 void write_restore_bytes();
 void set_restore_bytes(int fd, ConsoleChannel channel, const char* bytes);
+// The bytes sent on continue after a stop (console_set_continue_bytes).
+void set_continue_bytes(int fd, ConsoleChannel channel, const char* bytes);
 // Whether a resize was recorded since the last call (clears it).
 bool take_resize_signal();
 

@@ -1,6 +1,7 @@
 // The parts of the console that signal handlers touch: the terminal's saved
-// mode, the bytes that put the screen back, and the resize record.  Every
-// function a handler reaches uses only async-signal-safe calls.
+// mode, the bytes that put the screen back and take it again, the stop and
+// continue, and the resize record.  Every function a handler reaches uses
+// only async-signal-safe calls.
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -27,6 +28,7 @@ struct RestoreBytes {
   volatile sig_atomic_t length = 0;
 };
 RestoreBytes restore_bytes[2];
+RestoreBytes continue_bytes[2];
 
 volatile sig_atomic_t resize_flag = 0;
 int resize_pipe[2] = {-1, -1};
@@ -51,14 +53,73 @@ void on_fatal_signal(int sig) {
   ::raise(sig);
 }
 
-void on_resize(int) {
-  int saved_errno = errno;
+void note_resize() {
   resize_flag = 1;
   if (resize_pipe[1] >= 0) {
     char byte = 'w';
     ssize_t ignored = ::write(resize_pipe[1], &byte, 1);
     (void)ignored;
   }
+}
+
+void on_resize(int) {
+  int saved_errno = errno;
+  note_resize();
+  errno = saved_errno;
+}
+
+void fill_slot(RestoreBytes& slot, int fd, const char* bytes) {
+  slot.length = 0;
+  if (bytes == nullptr) return;
+  size_t n = std::strlen(bytes);
+  if (n >= kRestoreBytesSize) n = kRestoreBytesSize - 1;
+  std::memcpy(slot.bytes, bytes, n);
+  slot.fd = fd;
+  slot.length = static_cast<sig_atomic_t>(n);
+}
+
+void write_slots(RestoreBytes (&slots)[2]) {
+  for (RestoreBytes& slot : slots) {
+    size_t n = static_cast<size_t>(slot.length);
+    if (n > 0 && slot.fd >= 0) write_signal_safe(slot.fd, slot.bytes, n);
+  }
+}
+
+// A continue after any stop (also one this handler did not see, such as
+// SIGSTOP, after which a shell may have put its own mode on the terminal):
+// raw mode again if it was on, and a repaint.
+void on_continue(int) {
+  int saved_errno = errno;
+  if (raw_active) ::tcsetattr(raw_fd, TCSADRAIN, &raw_mode);
+  note_resize();
+  errno = saved_errno;
+}
+
+struct sigaction stop_action;
+
+// Puts the terminal back, stops, and on continue takes it again; the
+// waiting loop repaints as after a resize (the size may have changed too).
+void on_stop(int) {
+  int saved_errno = errno;
+  const bool was_raw = raw_active != 0;
+  if (was_raw) write_slots(restore_bytes);
+  terminal_restore();
+  struct sigaction stop_default {};
+  stop_default.sa_handler = SIG_DFL;
+  sigemptyset(&stop_default.sa_mask);
+  ::sigaction(SIGTSTP, &stop_default, nullptr);
+  sigset_t stop_only;
+  sigemptyset(&stop_only);
+  sigaddset(&stop_only, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &stop_only, nullptr);
+  ::raise(SIGTSTP);  // stopped here until SIGCONT
+  ::sigprocmask(SIG_BLOCK, &stop_only, nullptr);
+  ::sigaction(SIGTSTP, &stop_action, nullptr);
+  if (was_raw) {
+    terminal_reraw();
+    write_slots(continue_bytes);
+  }
+  note_resize();
   errno = saved_errno;
 }
 
@@ -90,14 +151,11 @@ void terminal_reraw() {
 }
 
 void set_restore_bytes(int fd, ConsoleChannel channel, const char* bytes) {
-  RestoreBytes& slot = restore_bytes[static_cast<int>(channel)];
-  slot.length = 0;
-  if (bytes == nullptr) return;
-  size_t n = std::strlen(bytes);
-  if (n >= kRestoreBytesSize) n = kRestoreBytesSize - 1;
-  std::memcpy(slot.bytes, bytes, n);
-  slot.fd = fd;
-  slot.length = static_cast<sig_atomic_t>(n);
+  fill_slot(restore_bytes[static_cast<int>(channel)], fd, bytes);
+}
+
+void set_continue_bytes(int fd, ConsoleChannel channel, const char* bytes) {
+  fill_slot(continue_bytes[static_cast<int>(channel)], fd, bytes);
 }
 
 void write_restore_bytes() {
@@ -127,6 +185,21 @@ int install_console_signals() {
   resize.sa_flags = SA_RESTART;
   sigemptyset(&resize.sa_mask);
   ::sigaction(SIGWINCH, &resize, nullptr);
+
+  // A caller without job control starts us with the stop ignored: so be it.
+  struct sigaction before {};
+  ::sigaction(SIGTSTP, nullptr, &before);
+  if (before.sa_handler != SIG_IGN) {
+    stop_action.sa_handler = on_stop;
+    stop_action.sa_flags = SA_RESTART;
+    sigemptyset(&stop_action.sa_mask);
+    ::sigaction(SIGTSTP, &stop_action, nullptr);
+  }
+  struct sigaction continued {};
+  continued.sa_handler = on_continue;
+  continued.sa_flags = SA_RESTART;
+  sigemptyset(&continued.sa_mask);
+  ::sigaction(SIGCONT, &continued, nullptr);
   return resize_pipe[0];
 }
 

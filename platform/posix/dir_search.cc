@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
+
+#include "platform/out_of_memory.h"
 
 namespace platform {
 namespace {
@@ -37,9 +40,10 @@ bool take_status(const struct stat& st, int attribute_mask, DirEntry* entry) {
 
 }  // namespace
 
-bool find_first(const char* pattern, int attribute_mask, DirSearch* search) {
+bool find_first(const char* pattern, int attribute_mask, DirSearch* search, size_t limit) {
   search->entries.clear();
   search->index = 0;
+  if (limit == 0) return false;
   const char* slash = std::strrchr(pattern, '/');
   std::string directory = slash == nullptr   ? "."
                           : slash == pattern ? "/"
@@ -48,6 +52,7 @@ bool find_first(const char* pattern, int attribute_mask, DirSearch* search) {
   if (*name_part == '\0') return false;
 
   DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr && errno == ENOMEM) out_of_memory();
   if (dir == nullptr) return false;
   int dir_fd = dirfd(dir);
   while (struct dirent* d = readdir(dir)) {
@@ -56,17 +61,26 @@ bool find_first(const char* pattern, int attribute_mask, DirSearch* search) {
     bool hidden = name[0] == '.';
     if (hidden && !(attribute_mask & kAttrHidden)) continue;
     if (!match_name(name_part, name)) continue;
+    std::vector<DirEntry>& kept = search->entries;
+    const bool full = kept.size() >= limit;
+    // A name after every kept one needs no look at the file.
+    if (full && std::strcmp(name, kept.front().name) >= 0) continue;
     struct stat st {};
     if (fstatat(dir_fd, name, &st, 0) != 0) continue;
     DirEntry entry{};
     if (!take_status(st, attribute_mask, &entry)) continue;
     if (hidden) entry.attribute |= kAttrHidden;
     std::snprintf(entry.name, kDirNameSize, "%s", name);
-    search->entries.push_back(entry);
+    if (full) {
+      std::pop_heap(kept.begin(), kept.end(), name_before);
+      kept.back() = entry;
+    } else {
+      kept.push_back(entry);
+    }
+    std::push_heap(kept.begin(), kept.end(), name_before);
   }
   closedir(dir);
-  std::sort(search->entries.begin(), search->entries.end(),
-            [](const DirEntry& a, const DirEntry& b) { return std::strcmp(a.name, b.name) < 0; });
+  std::sort_heap(search->entries.begin(), search->entries.end(), name_before);
   return !search->entries.empty();
 }
 

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/out_of_memory.h"
+
 namespace platform {
 namespace {
 
@@ -39,11 +41,11 @@ TextFile* TextFile::open(const char* path) {
   TextFile* file = new (std::nothrow) TextFile(fd, true);
   if (file == nullptr) {
     ::close(fd);
-    return nullptr;
+    out_of_memory();
   }
   if (file->buffer_ == nullptr) {
     delete file;
-    return nullptr;
+    out_of_memory();
   }
   return file;
 }

@@ -234,12 +234,15 @@ TEST_F(BadInputTest, PathOfTenThousandBytes) {
 }
 
 TEST_F(BadInputTest, CommandLineOf127BytesWithEveryRedirection) {
-  std::string command = "cat <in >o1 2>&1 9>&0 | cat >>o2 | tr a b <in >o3 | cat 2>&1 >o4 3>&2";
-  command += std::string(127 - command.size(), ' ');
-  ASSERT_EQ(command.size(), 127u);
+  // The redirections are written in the menu file; a value of blanks brings
+  // the line to 127 bytes (a value adds data, never an operator).
+  const std::string command =
+      "cat <in >o1 2>&1 9>&0 | cat >>o2 | tr a b <in >o3 | cat 2>&1 >o4 3>&2";
+  const std::string pad(127 - command.size(), ' ');
   write_file("in", "banana\n");
-  write_menu("cmd.m", "#1 (5,3)[20]\n'Commands', 0\n'Run', !'$(CMD)'\n'Long', !'$(LONG)'\n");
-  auto screen = start({"cmd"}, {"CMD=" + command, "LONG=echo " + std::string(1000, 'z')});
+  write_menu("cmd.m",
+             "#1 (5,3)[20]\n'Commands', 0\n'Run', !'" + command + "$(PAD)'\n'Long', !'$(LONG)'\n");
+  auto screen = start({"cmd"}, {"PAD=" + pad});
   menu_in(*screen, "Run");
   screen->send("\r");
   own_files_.insert({"o1", "o2", "o3", "o4"});
@@ -255,11 +258,12 @@ TEST_F(BadInputTest, CommandLineOf127BytesWithEveryRedirection) {
   }
   clear_records();
 
-  // A command that grows past every buffer on expansion is cut, not spilled.
+  // A command that grows past the command line on expansion is not run.
   auto long_one = start({"cmd"}, {"LONG=echo " + std::string(1000, 'z')});
   menu_in(*long_one, "Long");
   long_one->send("L\r");
-  expect_restored(*long_one, 0);
+  EXPECT_EQ(finish(*long_one), "\ncommand too long. (Long)\a\n");
+  expect_restored(*long_one, 255);
 }
 
 TEST_F(BadInputTest, MenuenvInAMissingDirectory) {

@@ -273,6 +273,73 @@ TEST_F(IntegrityTest, MemoryExhaustedWhileReading) {
 #endif
 }
 
+// Memory that runs out while a menu is on the screen.  A directory menu
+// over 30,000 files keeps only the entries its items can show, so it runs
+// under a limit 4 MB above what the start needs (every entry would take
+// 8 MB); just below the least limit that shows the listing, the run ends
+// in exit code 3 with its message, after the terminal was set up, and
+// leaves it as it was.
+TEST_F(IntegrityTest, MemoryExhaustedWithTheMenuOnTheScreen) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address-space limit cannot apply under AddressSanitizer";
+#else
+  fs::create_directory(dir_ / "many");
+  own_files_.insert("many");
+  for (int i = 0; i < 30000; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "f%05d.txt", i);
+    int fd = open((dir_ / "many" / name).c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    close(fd);
+  }
+  // 959 entries (labels the listing replaces), 10 rows shown: the listing
+  // keeps 959 entries, some 250 KB taken after the terminal is set up.
+  std::string menu = "#1 (2,2)[40*10]\n<many/*.txt>, 0\n\"$F\", 1\n";
+  for (int i = 2; i <= 959; ++i) menu += "\"x\", 1\n";
+  write_menu("dir.m", menu);
+  long base_kb = address_space_when_reading(dir_);
+  ASSERT_GT(base_kb, 0);
+
+  // One run under the limit: true when it showed the first entries (and
+  // ended by Esc).  Otherwise memory ran out: while the menus were read
+  // (the item array: "item count over.", 255), or later (3, its message).
+  const std::string kAbnormal = "\r\nabnormal program termination\r\n";
+  auto shows_listing = [&](long limit_kb, bool last) {
+    SCOPED_TRACE("limit " + std::to_string(limit_kb) + " KB");
+    auto screen = start({"dir"}, {}, "ulimit -v " + std::to_string(limit_kb) + ";");
+    screen->wait_until([&] { return screen->contains("f00009.txt") || screen->contains(kDone); },
+                       10000);
+    const bool shown = screen->contains("f00000.txt");
+    if (shown) screen->send("\x1b");
+    const std::string err = finish(*screen);
+    const std::string status = read_text(dir_ / "status");
+    if (last) {
+      expect_restored(*screen, 3);
+      EXPECT_EQ(err, kAbnormal);
+      // The terminal was set up (the alternate screen on) when it ran out.
+      EXPECT_NE(screen->output().find("\x1b[?1049h"), std::string::npos);
+    } else if (shown) {
+      EXPECT_EQ(status, "0\n") << err;
+    } else if (status != "3\n" || err != kAbnormal) {
+      EXPECT_EQ(status, "255\n") << err;
+      EXPECT_NE(err.find(") item count over."), std::string::npos) << err;
+    }
+    clear_records();
+    return shown;
+  };
+  long low = base_kb;
+  long high = base_kb + 4096;
+  ASSERT_TRUE(shows_listing(high, false)) << "4 MB above the start are not enough";
+  ASSERT_FALSE(shows_listing(low, false));
+  while (high - low > 4) {
+    long middle = (low + high) / 2;
+    (shows_listing(middle, false) ? high : low) = middle;
+    if (HasFailure()) return;
+  }
+  EXPECT_FALSE(shows_listing(low, true));
+#endif
+}
+
 // The terminal goes away under a running menu (its window is closed): the
 // run ends at once, and leaves no pipe file behind.
 class HangUpTest : public IntegrityTest, public ::testing::WithParamInterface<bool> {};

@@ -146,11 +146,15 @@ TEST_F(StartupE2eTest, NoArgumentsShowTheUsageTextAsTyped) {
   EXPECT_EQ(result.code, 255);
   EXPECT_EQ(result.err, usage("./some/where/menu"));
   EXPECT_EQ(result.out, "");
+  // Control characters of the path as typed are shown as '?'.
+  result = run_menu({.argv = {"./\x1b]0;title\x07menu"}, .cwd = dir_.string()});
+  EXPECT_EQ(result.err, usage("./?]0;title?menu"));
 }
 
 TEST_F(StartupE2eTest, UnusableCommandLines) {
   write("good.m", kGoodMenu);
-  write("myterm.m", kGoodMenu);
+  write("lib/myterm.m", kGoodMenu);
+  const std::string menupath = "MENUPATH=" + (dir_ / "lib").string();
   write("empty.m", "; no menus here\r\n#VER 220\r\n");
   write("narrow.m", "#n (1,1)\r\n'', 0\r\n");
   write("nokey.m", "#k (1,1)\r\n'T', 0, ^@\r\n");
@@ -161,8 +165,8 @@ TEST_F(StartupE2eTest, UnusableCommandLines) {
   const Case cases[] = {
       {{"good", "missing"}, {}},  // later files are not read once one is missing
       {{"missing", "good"}, {}},
-      {{"#main"}, {"TERM=MyTerm"}},  // the file read for TERM does not count
-      {{"-V", "-3"}, {"TERM=myterm"}},
+      {{"#main"}, {"TERM=MyTerm", menupath}},  // the file read for TERM does not count
+      {{"-V", "-3"}, {"TERM=myterm", menupath}},
       {{"empty"}, {}},   // no menu
       {{"narrow"}, {}},  // the start menu has no width
       {{"nokey"}, {}},   // its title has no key
@@ -193,8 +197,8 @@ TEST_F(StartupE2eTest, MenuMarkFromOptionsAndTheTerminalFile) {
   EXPECT_EQ(result.code, 255);
   EXPECT_EQ(result.err, usage("menu", '%'));
   // TERM is lower-cased and read as a menu file before the arguments.
-  write("vt-test.m", "#MARK &\r\n");
-  result = run({"missing"}, {"TERM=VT-Test"});
+  write("lib/vt-test.m", "#MARK &\r\n");
+  result = run({"missing"}, {"TERM=VT-Test", "MENUPATH=" + (dir_ / "lib").string()});
   EXPECT_EQ(result.err, usage("menu", '&'));
 
   // -M without its character is a usage error, whatever else the line
@@ -209,6 +213,25 @@ TEST_F(StartupE2eTest, MenuMarkFromOptionsAndTheTerminalFile) {
   result = run({"-M%", "good", "-M"});
   EXPECT_EQ(result.err, usage("menu", '%'));
   EXPECT_EQ(result.out, "");
+}
+
+TEST_F(StartupE2eTest, TheTerminalFileIsNotTakenFromTheCurrentDirectory) {
+  // A file named after the terminal, left in the directory menu starts in,
+  // would come first and replace the start menu.  Only one beside the
+  // program or in MENUPATH is the terminal's own.
+  const char planted[] = "#1 (1,1)\r\n'Planted', 9\r\n";
+  write("real.m", "#1 (1,1)\r\n'Real', 7\r\n");
+  write("xterm-256color.m", planted);
+  auto start = [&](std::vector<std::string> env) {
+    env.push_back("TERM=xterm-256color");
+    return run_menu({.argv = {"menu", "real"}, .env = env, .cwd = dir_.string(), .input = "\x1b"});
+  };
+  RunResult result = start({});
+  EXPECT_EQ(result.code, 7) << result.err;
+  // In MENUPATH it is read, and its menu "1" comes first.
+  write("lib/xterm-256color.m", planted);
+  result = start({"MENUPATH=" + (dir_ / "lib").string()});
+  EXPECT_EQ(result.code, 9) << result.err;
 }
 
 TEST_F(StartupE2eTest, MenuFileErrorsNameFileAndLine) {

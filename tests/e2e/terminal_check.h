@@ -109,11 +109,13 @@ class TerminalCheckTest : public ::testing::Test {
 
   // menu with the arguments on a pseudo-terminal, inside the recording
   // shell; `env` is added to TERM, LC_ALL, HOME, TMP and PATH (a later
-  // entry of the same name wins); `limits` runs in the shell first.
+  // entry of the same name wins); `limits` runs in the shell first;
+  // `launcher`, when given, is the program that starts menu.
   std::unique_ptr<PtyScreen> start(const std::vector<std::string>& args,
                                    const std::vector<std::string>& env = {},
-                                   const std::string& limits = "") {
-    std::string script = "ulimit -c 0; stty -g > before; " + limits +
+                                   const std::string& limits = "",
+                                   const std::string& launcher = "") {
+    std::string script = "ulimit -c 0; stty -g > before; " + limits + " " + launcher +
                          " \"$0\" \"$@\" 2>stderr; echo $? > status; stty -g > after; "
                          "printf '\\r\\n" +
                          std::string(kDone) + "'; exec sleep 60";

@@ -6,13 +6,16 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "menu/interaction/select_standard.h"
 #include "platform/dir_search.h"
 #include "tests/support/temp_dir.h"
 #include "text/text_model.h"
@@ -67,10 +70,11 @@ class DirectoryTest : public ::testing::Test {
     ASSERT_EQ(utime(path.c_str(), &times), 0);
   }
 
-  std::vector<std::string> names(const std::string& pattern, int mask = 0) {
+  std::vector<std::string> names(const std::string& pattern, int mask = 0,
+                                 size_t limit = SIZE_MAX) {
     std::vector<std::string> out;
     platform::DirSearch search;
-    for (bool ok = platform::find_first(pattern.c_str(), mask, &search); ok;
+    for (bool ok = platform::find_first(pattern.c_str(), mask, &search, limit); ok;
          ok = platform::find_next(&search)) {
       out.push_back(platform::found_entry(search).name);
     }
@@ -168,6 +172,20 @@ TEST_F(DirectoryTest, SearchGivesPlainFilesInNameOrder) {
   EXPECT_FALSE(platform::find_next(&search));
   ASSERT_TRUE(platform::find_first((dir_ + "/readonly.txt").c_str(), 0, &search));
   EXPECT_EQ(platform::found_entry(search).attribute, platform::kAttrReadOnly);
+}
+
+TEST_F(DirectoryTest, SearchKeepsTheFirstMatchesInNameOrder) {
+  // Names made in an order unlike their sort order; what the mask leaves
+  // out (a directory, a FIFO) takes no place among the kept.
+  time_t when = local_time(2001, 2, 3, 4, 5, 6);
+  for (int i = 0; i < 40; ++i) make_file("f" + std::to_string((i * 17) % 40 + 10), 1, when);
+  fs::create_directory(dir_ + "/f0");
+  ASSERT_EQ(mkfifo((dir_ + "/f1").c_str(), 0600), 0);
+  EXPECT_EQ(names(dir_ + "/f*", 0, 3), (std::vector<std::string>{"f10", "f11", "f12"}));
+  EXPECT_EQ(names(dir_ + "/f*", platform::kAttrDirectory, 2),
+            (std::vector<std::string>{"f0", "f10"}));
+  EXPECT_EQ(names(dir_ + "/f*", 0, 100).size(), 40u);
+  EXPECT_TRUE(names(dir_ + "/f*", 0, 0).empty());
 }
 
 TEST_F(DirectoryTest, SearchFailsForMissingDirectoryOrNoMatch) {
@@ -319,6 +337,34 @@ TEST_F(DirectoryTest, ListingFillsTheEntriesAndEmptiesTheRest) {
   EXPECT_EQ(menu->items[2].label, nullptr);
   EXPECT_EQ(menu->items[2].kind, 0);
   EXPECT_EQ(menu->items[2].keys[3], 0);
+}
+
+TEST_F(DirectoryTest, AStoreTakesThePartAfterTheTemplatesTabOnly) {
+  // A name with a tab of its own, a variable reference and an escape
+  // sequence is stored whole: the template's tab, not the name's, marks
+  // the stored part.
+  const std::string name = "x\t$(HOME)\x1b[2J.txt";
+  make_file(name, 1, local_time(2001, 1, 1, 0, 0, 0));
+  Menu* menu = directory_menu(dir_ + "/x*.txt", 1, kStandardMenu);
+  menu->items[1].code = 1;
+  menu->items[0].output = dup_string((">" + dir_ + "/stored").c_str());
+  struct Case {
+    const char* format;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"$F\t$P$F", dir_ + "/" + name},
+      {"$F", name},  // no tab in the template: the whole line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    std::free(menu->entry_format);
+    menu->entry_format = dup_string(c.format);
+    list_directory(menu);
+    ASSERT_EQ(store_selection(menu, 1), 0);
+    std::ifstream in(dir_ + "/stored", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.stored + "\n");
+  }
 }
 
 TEST_F(DirectoryTest, HotKeyMenuKeepsItsKeysAndPlainTitleStays) {

@@ -176,6 +176,33 @@ TEST_F(DrawTest, UnhighlightRightAfterFullRedrawWritesNothing) {
   menu->highlight_text = nullptr;
 }
 
+TEST_F(DrawTest, DataLabelsAreNotExpandedAndNoControlReachesTheScreen) {
+  setenv("INTERACTION_ESC", "<\x1b[2J\x07>", 1);
+  Menu* menu = read_menus(
+      "#m (1,1)[14*3]\n"
+      "'$(INTERACTION_ESC)', 0\n"
+      "'v $(INTERACTION_ESC)', 1\n"
+      "'', 2\n"
+      "'', 3\n");
+  item_set_data_label(&menu->items[2], "d $(INTERACTION_ESC)");
+  item_set_data_label(&menu->items[3], "\x1b]0;t\x07\x9b");
+  menu->items[2].kind = menu->items[3].kind = '"';
+  ASSERT_EQ(mopen(menu), 0);
+  EXPECT_EQ(screen().row(1), "+---< [2J >----+");
+  EXPECT_EQ(screen().row(2), "|v < [2J >     |");
+  EXPECT_EQ(screen().row(3), "|d $(INTERACTIO|");
+  EXPECT_EQ(screen().row(4), "| ]0;t         |");
+  char highlight[kHighlightSize] = "";
+  menu->highlight_text = highlight;
+  highlight_item(menu, 1);
+  highlight_item(menu, 3);
+  menu->highlight_text = nullptr;
+  EXPECT_EQ(console_.output().find_first_of("\x07\x9b"), std::string::npos);
+  EXPECT_EQ(console_.output().find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(console_.output().find("\x1b]0"), std::string::npos);
+  unsetenv("INTERACTION_ESC");
+}
+
 TEST_F(DrawTest, WideMenusAndLongExpansionsStayWithinTheBuffers) {
   console_.set_screen_size(3000, 50);  // a screen that leaves the menu its width
   const std::string long_value(1000, 'v');

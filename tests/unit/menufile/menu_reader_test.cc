@@ -90,21 +90,43 @@ TEST_F(MenuReaderTest, ErrorsNameFileAndLine) {
   }
 }
 
-TEST_F(MenuReaderTest, LongLinesAreReadInPieces) {
-  // 135 bytes: a first piece of 126 bytes (an unclosed label) and a second
-  // one that holds the error, counted as a line of its own.
-  EXPECT_EQ(read_text(dos({"#m (1,1)", "'T', 0", "'" + std::string(125, 'b') + "'Run', mi"})), 255);
-  EXPECT_EQ(errors(), (dir_ / "test.m").string() + "(4) item syntax error. 'Run', mi\n");
-}
+TEST_F(MenuReaderTest, LongLinesAreReadWholeOrRefused) {
+  // A line is never taken in pieces: a long comment is skipped whole (and
+  // counts one line), a long header, directive or item line is refused.
+  const std::string path = (dir_ / "test.m").string();
+  const std::string tail(130, 'b');
+  struct Case {
+    const char* what;
+    std::string line;
+  };
+  const Case refused[] = {
+      {"item", "'Run', !'rm -rf " + tail + "/cache'"},
+      {"item whose tail reads as a header", "'Text " + std::string(120, ' ') + "#evil (1,1)'"},
+      {"header", "#sub (1,1) " + tail},
+      {"directive", "#C N=" + tail},
+      {"KEY line over 1023 bytes", "#KEY " + std::string(1100, '0')},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.what);
+    menu_model_reset();
+    captured_errors().clear();
+    EXPECT_EQ(read_text(dos({"#m (1,1)", ";" + tail, "'T', 0", c.line, "'after', 1"})), 255);
+    EXPECT_EQ(errors(), path + "(4) line too long. " + c.line.substr(0, 126) + "\n");
+  }
 
-TEST_F(MenuReaderTest, PieceOfExactly126BytesLeavesAnEmptyLine) {
-  // The line feed after a full piece reads as an empty line: it ends the body.
-  std::string full = "'" + std::string(124, 'c') + "'";
+  // A long line outside any menu body is ignored whole, as a short one is;
+  // a line of exactly 126 bytes is a line like any other.
+  menu_model_reset();
+  const std::string full = "'" + std::string(124, 'c') + "'";
   ASSERT_EQ(full.size(), 126u);
-  ASSERT_EQ(read_text(dos({"#m (1,1)", "'T', 0", full, "'after', 1"})), -1);
+  ASSERT_EQ(
+      read_text(dos({"text " + tail + "#evil (1,1)", "#m (1,1)", "'T', 0", full, "'after', 1"})),
+      -1);
+  EXPECT_EQ(menu_table.menu_count, 1);
   Menu* menu = menu_find("m");
-  EXPECT_EQ(menu->last_item, 1);
+  ASSERT_EQ(menu->last_item, 2);
   EXPECT_EQ(std::string(menu->items[1].label), std::string(124, 'c'));
+  EXPECT_STREQ(menu->items[2].label, "after");
 }
 
 TEST_F(MenuReaderTest, KeyLineIsReadWholeAcrossPieces) {

@@ -27,10 +27,11 @@ class MenuSearchTest : public MenuFileTest {
   }
 
   // The path a name was found under, or "" when it was not found.
-  std::string find(const std::string& name, const std::string& program = "") {
+  std::string find(const std::string& name, const std::string& program = "",
+                   MenuSearch search = MenuSearch::kNamed) {
     char buffer[kFileNameSize];
     copy_cut(buffer, sizeof buffer, name.c_str());
-    platform::TextFile* file = open_menu_file(buffer, program.c_str());
+    platform::TextFile* file = open_menu_file(buffer, program.c_str(), search);
     if (file == nullptr) return "";
     delete file;
     return buffer;
@@ -56,6 +57,19 @@ TEST_F(MenuSearchTest, PlacesInOrder) {
   EXPECT_EQ(find("main", program), at("path") + "/main.m");
   platform::env_unset("MENUPATH");
   EXPECT_EQ(find("main", program), "");
+}
+
+TEST_F(MenuSearchTest, TheTerminalFileSkipsTheNameAsGiven) {
+  std::string program = at("bin/menu");
+  write("cwd/vt.m", "here");
+  write("cwd/sub/vt.m", "below");
+  EXPECT_EQ(find("vt", program, MenuSearch::kInstalled), "");
+  EXPECT_EQ(find("sub/vt", program, MenuSearch::kInstalled), "");
+  write("path/vt.m", "menupath");
+  platform::env_set("MENUPATH", at("path").c_str());
+  EXPECT_EQ(find("vt", program, MenuSearch::kInstalled), at("path") + "/vt.m");
+  write("bin/vt.m", "beside");
+  EXPECT_EQ(find("sub/vt", program, MenuSearch::kInstalled), at("bin/vt.m"));
 }
 
 TEST_F(MenuSearchTest, OnlyTheBaseNameLeavesItsDirectory) {

@@ -92,6 +92,40 @@ TEST_F(VariablesTest, ExpansionStopsAtTheBufferEnd) {
   EXPECT_EQ(expand("x", 0, 1), "");
 }
 
+TEST_F(VariablesTest, CommandExpansionMarksValuesAndRefusesWhatDoesNotFit) {
+  struct Case {
+    const char* source;
+    size_t size;
+    bool fits;
+    const char* text;
+    const char* mask;  // '1' for a byte from a value
+  };
+  const Case cases[] = {
+      // source               size fits   text                 mask
+      {"cd $(home)\t", 128, true, "cd C:\\USR ", "000 111111 0"},
+      {"[$(TABBED)]", 128, true, "[a\tb]", "01110"},
+      {"$(NOSUCH)$(EMPTY)x", 128, true, "x", "0"},
+      {"$(HOME)", 7, true, "C:\\USR", "111111"},     // exact fit
+      {"ab$(NOSUCH)", 3, true, "ab", "00"},          // nothing to add
+      {"$(HOME)x", 7, false, "C:\\USR", "111111"},   // a byte too many
+      {"ab$(HOME)cd", 6, false, "abC:\\", "00111"},  // a value cut
+      {"abcdefgh", 6, false, "abcde", "00000"},
+  };
+  for (const Case& c : cases) {
+    std::vector<char> text(c.size + 4, '#');
+    std::vector<char> mask(c.size + 4, '#');
+    EXPECT_EQ(expand_command(text.data(), mask.data(), c.size, c.source, 1), c.fits) << c.source;
+    EXPECT_EQ(std::string(text.data()), c.text) << c.source;
+    std::string marks;
+    for (size_t i = 0; text[i] != '\0'; ++i) marks += mask[i] == 1 ? '1' : mask[i] == 0 ? '0' : '?';
+    std::string expected = c.mask;
+    std::erase(expected, ' ');
+    EXPECT_EQ(marks, expected) << c.source;
+    EXPECT_EQ(std::string(text.data() + c.size, 4), "####") << "wrote past the buffer";
+    EXPECT_EQ(std::string(mask.data() + c.size, 4), "####") << "mask past the buffer";
+  }
+}
+
 TEST_F(VariablesTest, LookupMayOverlapTheName) {
   char buffer[128] = "%home";
   EXPECT_EQ(lookup_variable(buffer, sizeof buffer, buffer + 1), 1);

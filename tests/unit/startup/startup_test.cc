@@ -11,6 +11,8 @@
 #include "menu/menufile/menu_model.h"
 #include "menu/startup/exit_status.h"
 #include "platform/error_stream.h"
+#include "platform/exit_hooks.h"
+#include "platform/out_of_memory.h"
 
 namespace {
 
@@ -151,6 +153,37 @@ TEST_F(StartupTest, OutOfMemoryMessageNeedsNoMemory) {
   written.resize(std::fread(written.data(), 1, written.size(), file));
   std::fclose(file);
   EXPECT_EQ(written, "\r\nabnormal program termination\r\n");
+}
+
+// Memory that runs out anywhere after the start (operator new, or a
+// platform buffer): the terminal is put back first, its hooks may still
+// allocate, then the message and exit code 3.
+TEST_F(StartupTest, EveryShortageEndsThroughTheOutOfMemoryExit) {
+  struct Exited {
+    int code;
+  };
+  static bool hook_ran;
+  set_exit_function([](int code) { throw Exited{code}; });
+  using Shortage = void (*)();
+  const Shortage shortages[] = {[] { std::get_new_handler()(); },
+                                [] { platform::out_of_memory(); }};
+  for (Shortage shortage : shortages) {
+    hook_ran = false;
+    captured().clear();
+    platform::push_exit_hook([] { hook_ran = !std::string(4096, 'x').empty(); }, false);
+    install_out_of_memory_exit();
+    int code = -1;
+    try {
+      shortage();
+    } catch (const Exited& exited) {
+      code = exited.code;
+    }
+    EXPECT_EQ(code, 3);
+    EXPECT_TRUE(hook_ran);
+    EXPECT_EQ(captured(), "\r\nabnormal program termination\r\n");
+  }
+  std::set_new_handler(nullptr);
+  set_exit_function(nullptr);
 }
 
 }  // namespace

@@ -191,23 +191,54 @@ TEST_F(ScreenTest, OneWritePerUpdate) {
   EXPECT_EQ(console_.writes()[0], "\x1b[5;5H\x1b[m\x1b[7mitem\x1b[m");
 }
 
-TEST_F(ScreenTest, KeypadModeFollowsTheMenuScreenAndChildren) {
-  term_strings.ti = "<ti>";
-  term_strings.te = "<te>";
-  term_strings.vi = "<vi>";
-  term_strings.ve = "<ve>";
-  term_strings.ks = "<ks>";
-  term_strings.ke = "<ke>";
+class ScreenModesTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    term_strings.ti = "<ti>";
+    term_strings.te = "<te>";
+    term_strings.vi = "<vi>";
+    term_strings.ve = "<ve>";
+    term_strings.ks = "<ks>";
+    term_strings.ke = "<ke>";
+  }
+};
+
+// A child runs on the user's screen: the menu screen, the keypad and the
+// hidden cursor are left before it and taken again after it.
+TEST_F(ScreenModesTest, AChildGetsTheUsersScreen) {
   scr_begin();
   scr_cursor(0);
   platform::console_suspend();
+  EXPECT_TRUE(scr_menu_screen_gone()) << "te was sent";
   platform::console_resume();
+  EXPECT_FALSE(scr_menu_screen_gone());
   scr_cursor(1);
   scr_end();
-  EXPECT_EQ(out(), "<ti><ks><vi><ve><ke><ks><vi><ve><ke><te>");
+  EXPECT_EQ(out(), "<ti><ks><vi><ve><ke><te><ti><ks><vi><ve><ke><te>");
   // The screen is flushed before the child runs, and by scr_end.
   const std::vector<std::string> expected = {"flush", "suspend", "resume", "flush"};
   EXPECT_EQ(console_.events(), expected);
+}
+
+// Given back for good around the runner's own pair: the runner's resume
+// takes nothing back, and the end sends no second te.
+TEST_F(ScreenModesTest, GivenBackForGoodStaysTheUsers) {
+  scr_begin();
+  scr_cursor(0);
+  scr_give_back();
+  platform::console_suspend();
+  platform::console_resume();
+  EXPECT_TRUE(scr_menu_screen_gone());
+  scr_end();
+  EXPECT_EQ(out(), "<ti><ks><vi><ve><ke><te>");
+  const std::vector<std::string> expected = {"flush", "suspend"};
+  EXPECT_EQ(console_.events(), expected);
+  // The next run starts fresh.
+  scr_take_back();
+  scr_begin();
+  scr_end();
+  EXPECT_EQ(out(), "<ti><ks><vi><ve><ke><te><ti><ks><ke><te>");
 }
 
 TEST_F(ScreenTest, NoKeypadModeWithoutBothStrings) {

@@ -1,0 +1,28 @@
+#include "menu/interaction/item_text.h"
+
+#include "menu/menufile/menu_model.h"
+#include "menu/runner/environment.h"
+#include "menu/terminal/control_text.h"
+
+namespace {
+
+char* label_text(char* out, size_t size, const MenuItem& item, int blank_controls) {
+  const char* label = item.label != nullptr ? item.label : "";
+  if (item.data_label) {
+    copy_cut(out, size, label);
+    return out;
+  }
+  return expand_variables(out, size, label, blank_controls);
+}
+
+}  // namespace
+
+char* shown_label(char* out, size_t size, const MenuItem& item) {
+  if (size == 0) return out;
+  return blank_control_functions(label_text(out, size, item, 1));
+}
+
+char* stored_label(char* out, size_t size, const MenuItem& item) {
+  if (size == 0) return out;
+  return label_text(out, size, item, 0);
+}

@@ -1,0 +1,17 @@
+// The text of an item as it is shown and as it is stored.  What the menu
+// file wrote has its variable references expanded; a data label (a line
+// of a text file, a directory entry, a directory title) is taken as it is.
+#pragma once
+
+#include <cstddef>
+
+#include "menu/menufile/menu_model.h"
+
+// The label for the screen, in out (size bytes): expanded or copied, then
+// every control function blanked, whether it came from the label or from a
+// value put into it.  The empty text when the item has no label.
+char* shown_label(char* out, size_t size, const MenuItem& item);
+
+// The label as a store takes it: expanded without blanking, or the data as
+// it is.
+char* stored_label(char* out, size_t size, const MenuItem& item);

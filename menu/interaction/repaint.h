@@ -1,0 +1,16 @@
+// Painting the whole menu screen again, after the screen was someone
+// else's (a command ran on it, the program was stopped and continued) or
+// the terminal was resized.
+#pragma once
+
+// What the repaint starts from.
+enum class RepaintFrom {
+  kBlankScreen,  // clear first: the old picture moved, or is another program's
+  kScreenAsItIs  // paint over what is there (a command's output stays around)
+};
+
+// Draws every open menu in table order, parents under the menus opened
+// over them, each fitted to the screen's present size (the size may have
+// changed meanwhile).  No highlight: the waiting loop paints its own state
+// again.
+void repaint_open_menus(RepaintFrom from = RepaintFrom::kBlankScreen);
