@@ -60,6 +60,27 @@ TEST_F(EncodingRun, Utf8MenuClosesItsFrameAndHighlightWithMixedLabels) {
   EXPECT_EQ(s.exit_code(), 1);  // Down at the last row stays there
 }
 
+// A frame style written as a character of a UTF-8 file is text: it takes
+// the character's columns, one for ═ and two for 漢.
+TEST_F(EncodingRun, LiteralFrameStylesOfAUtf8FileTakeTheirColumns) {
+  write_file("f.m",
+             "#line USR1 \xE2\x95\x90\n"
+             "#1 (1,1)[6*1]\n'T', 0\n'Caf\xC3\xA9', 1\n\n"
+             "#line USR2 \xE6\xBC\xA2\n"
+             "#2 (1,5)[6*1]\n'U', 0\n'\xE6\x97\xA5\xE6\x9C\xAC', 2\n");
+  PtyScreen s(run({"f.m", "#1"}));
+  ASSERT_TRUE(s.wait_for_text("Caf\xC3\xA9")) << s.text();
+  s.settle();
+  EXPECT_EQ(s.row(2), "\xE2\x95\x90" "Caf\xC3\xA9  \xE2\x95\x90");
+  EXPECT_EQ(s.row(3), "\xE2\x95\x90\xE2\x95\x90\xE2\x95\x90\xE2\x95\x90\xE2\x95\x90\xE2\x95\x90"
+                      "\xE2\x95\x90\xE2\x95\x90");
+  PtyScreen t(run({"f.m", "#2"}));
+  ASSERT_TRUE(t.wait_for_text("\xE6\x97\xA5\xE6\x9C\xAC")) << t.text();
+  t.settle();
+  EXPECT_EQ(t.row(6), "\xE6\xBC\xA2\xE6\x97\xA5\xE6\x9C\xAC  \xE6\xBC\xA2");
+  EXPECT_EQ(t.row(7), "\xE6\xBC\xA2\xE6\xBC\xA2\xE6\xBC\xA2\xE6\xBC\xA2\xE6\xBC\xA2");
+}
+
 TEST_F(EncodingRun, DirectoryNamesKeepTheirBytesAndShowFffdForWhatIsNotUtf8) {
   std::filesystem::create_directory(dir_ + "/files");
   write_file("files/Caf\xC3\xA9.txt", "");
