@@ -151,11 +151,12 @@ INSTANTIATE_TEST_SUITE_P(Ends, RunEnd, ::testing::ValuesIn(kEnds),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UserScreen, AStoreMessageStaysUntilItsKey) {
-  // NAME=value does not fit the store's buffer: the environment-full
-  // message and its key wait.
+  // NAME=value does not fit the store's buffer (in a UTF-8 run the room of
+  // 127 bytes of code page 932 in UTF-8): the environment-full message and
+  // its key wait.
   write_dos("s.m", "#s (10,3)[30]\n'Store', 0, %CHOICE\n'$(LONG)', 1\n'Two', 2\n");
   PtyOptions options = menu_options(
-      {"s"}, {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "LONG=" + std::string(140, 'x')});
+      {"s"}, {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "LONG=" + std::string(400, 'x')});
   PtyScreen s(options);
   ASSERT_TRUE(s.wait_for_text("Two"));
   s.settle();
