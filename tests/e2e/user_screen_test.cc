@@ -151,22 +151,37 @@ INSTANTIATE_TEST_SUITE_P(Ends, RunEnd, ::testing::ValuesIn(kEnds),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UserScreen, AStoreMessageStaysUntilItsKey) {
-  // NAME=value does not fit the store's buffer: the environment-full
-  // message and its key wait.
-  write_dos("s.m", "#s (10,3)[30]\n'Store', 0, %CHOICE\n'$(LONG)', 1\n'Two', 2\n");
-  PtyOptions options = menu_options(
-      {"s"}, {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "LONG=" + std::string(140, 'x')});
-  PtyScreen s(options);
-  ASSERT_TRUE(s.wait_for_text("Two"));
-  s.settle();
-  s.send(xterm_key::kEnter);
-  ASSERT_TRUE(s.wait_for_text("環境変数領域が足りません")) << s.text();
-  s.settle(300);
-  EXPECT_TRUE(s.contains("環境変数領域が足りません")) << s.text();
-  EXPECT_FALSE(s.exited());
-  s.send("k");
-  ASSERT_TRUE(s.wait_exit());
-  EXPECT_EQ(s.exit_code(), 1);
+  struct Case {
+    const char* name;
+    const char* store;    // the title's store option
+    const char* message;  // on the screen until the key
+  };
+  const Case cases[] = {
+      // NAME=value does not fit the store's buffer: the environment-full
+      // message.
+      {"variable", "%CHOICE", "環境変数領域が足りません"},
+      // A file that cannot be made: the run would go on (here to the end)
+      // and take the message with the menu screen.
+      {"file", ">nodir/x.txt", "nodir/x.txt: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_dos("s.m", std::string("#s (10,3)[30]\n'Store', 0, ") + c.store +
+                         "\n'$(LONG)', 1\n'Two', 2\n");
+    PtyOptions options = menu_options(
+        {"s"}, {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "LONG=" + std::string(140, 'x')});
+    PtyScreen s(options);
+    ASSERT_TRUE(s.wait_for_text("Two"));
+    s.settle();
+    s.send(xterm_key::kEnter);
+    ASSERT_TRUE(s.wait_for_text(c.message)) << s.text();
+    s.settle(300);
+    EXPECT_TRUE(s.contains(c.message)) << s.text();
+    EXPECT_FALSE(s.exited());
+    s.send("k");
+    ASSERT_TRUE(s.wait_exit());
+    EXPECT_EQ(s.exit_code(), 1);
+  }
 }
 
 // --- stop and continue -----------------------------------------------------
