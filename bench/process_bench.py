@@ -10,7 +10,9 @@ For a 10-item and a 960-item menu it measures, as the terminal sees it:
   bytes first    bytes written for the first screen
   bytes down     bytes written for one Down key
   peak RSS       the process's maximum resident set (kB)
-and, on a menu with a time-out, the CPU time used while waiting 5 seconds.
+and, on a menu with a time-out, the CPU time used while waiting 5 seconds;
+and menu's first frame of a 960-item menu of Japanese labels, written once
+in UTF-8 and once in Shift-JIS (converted as it is read).
 
 Every figure is the median of several runs.  dialog and whiptail are
 installed with apt for the comparison only; menu does not need them.
@@ -70,6 +72,13 @@ def label(n):
     return "%4d Item %04d description" % (n, n)
 
 
+def japanese_label(n):
+    return "%4d Item %04d 日本語のメニュー項目" % (n, n)
+
+
+JAPANESE_FILES = (("utf8", "utf-8"), ("sjis", "cp932"))
+
+
 def write_menus(directory):
     for count, rows in MENUS:
         # Width 0: as wide as the longest label, like the peers' lists.
@@ -77,6 +86,14 @@ def write_menus(directory):
         lines += ["'%s', %d" % (label(n), n % 200 + 1) for n in range(1, count + 1)]
         with open(os.path.join(directory, "m%d.m" % count), "wb") as f:
             f.write(dos("\n".join(lines) + "\n"))
+    # The same Japanese labels in a UTF-8 and in a Shift-JIS file.
+    count, rows = MENUS[-1]
+    lines = ["#main (20,3)[0*%d]" % rows, "'Choose an item', 0"]
+    lines += ["'%s', %d" % (japanese_label(n), n % 200 + 1) for n in range(1, count + 1)]
+    text = "\n".join(lines).replace("\n", "\r\n") + "\r\n"
+    for name, encoding in JAPANESE_FILES:
+        with open(os.path.join(directory, name + ".m"), "wb") as f:
+            f.write(text.encode(encoding))
     lines = ["#main (20,3)[0*10]", "'Waiting', 0", "'%s', 1, \"60" % label(1)]
     lines += ["'%s', %d" % (label(n), n) for n in range(2, 11)]
     with open(os.path.join(directory, "timeout.m"), "wb") as f:
@@ -293,6 +310,14 @@ def main():
             for name, make in programs.items():
                 idle[name].append(idle_cpu(make(10, 10, True), work, [b"Item 0010"]))
         idle = {name: statistics.median(cpu) for name, cpu in idle.items()}
+        count, rows = MENUS[-1]
+        files = {}
+        for name, _ in JAPANESE_FILES:
+            files[name] = []
+        for _ in range(args.runs):
+            for name, _ in JAPANESE_FILES:
+                files[name].append(run_once([menu, name], work, [("Item %04d" % rows).encode()]))
+        files = {name: median_of(runs) for name, runs in files.items()}
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -312,6 +337,11 @@ def main():
     for name, ms in idle.items():
         print("| %s | %.3f |" % (name, ms))
     print("(whiptail has no time-out option: it waits for a key without one.)")
+    print()
+    print("| menu file | items | first frame ms |")
+    print("|---|---:|---:|")
+    for name, row in files.items():
+        print("| %s | %d | %.1f |" % (name, MENUS[-1][0], row["first frame ms"]))
     print()
     base = statistics.median(spawn)
     print("Ratios of menu to whiptail, same run (first frame also without the start of a process):")

@@ -8,6 +8,7 @@
 "Read the notes", #notes
 "Files of this directory", #files
 "Japanese menu (Shift-JIS)", #nihongo
+"UTF-8 menu: accents, Japanese, symbols", #1, !'menu utf8'
 "Coffee break (ends by itself)", #coffee
 -
 "  last file chosen: $(CHOSEN)", 0

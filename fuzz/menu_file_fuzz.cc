@@ -1,4 +1,6 @@
-// Whole menu files: the reader with its line classes, headers, item lines
+// Whole menu files, read once in each text encoding (code page 932, and
+// UTF-8, where a file that is not valid UTF-8 is converted as it is read):
+// the reader with its line classes, headers, item lines
 // and every directive (keys, terminal type, attributes, frame styles, marks,
 // version), then each menu that was read is opened, every row highlighted
 // and the menu closed again, so the drawing code meets what the reader made
@@ -22,6 +24,7 @@
 #include "menu/menufile/menu_reader.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
+#include "text/text_model.h"
 
 namespace {
 
@@ -51,7 +54,7 @@ void draw_every_menu() {
     sources[n] = menu->source;
     menu->source = nullptr;
   }
-  char highlight[kHighlightSize];
+  char highlight[kHighlightBufferSize];
   try {
     for (int n = 1; n <= menu_table.menu_count; ++n) {
       Menu* menu = menu_table.entries[n];
@@ -80,15 +83,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_silence_console();
   install_menu_operations();
   if (!write_input(data, size)) return 0;
-  bool read = false;
-  try {
-    read = read_menu_file(input_path().c_str(), "") == 0;
-  } catch (const FuzzExit&) {
+  for (text::Encoding encoding : {text::Encoding::kCp932, text::Encoding::kUtf8}) {
+    text::set_encoding(encoding);
+    bool read = false;
+    try {
+      read = read_menu_file(input_path().c_str(), "") == 0;
+    } catch (const FuzzExit&) {
+    }
+    if (read) draw_every_menu();
+    menu_model_reset();
+    key_table_reset();
+    frame_styles_reset();
+    screen_reset();
   }
-  if (read) draw_every_menu();
-  menu_model_reset();
-  key_table_reset();
-  frame_styles_reset();
-  screen_reset();
   return 0;
 }

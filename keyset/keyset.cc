@@ -8,6 +8,7 @@
 #include "platform/error_stream.h"
 #include "platform/exit_hooks.h"
 #include "platform/file_replacement.h"
+#include "text/text_model.h"
 
 // Texts in Shift-JIS.
 const char* const kKeysetNames[kKeysetKeyCount] = {
@@ -128,7 +129,9 @@ int keyset_main() {
   int code = 0;
   {
     platform::ConsoleSession session;
-    platform::console_encoding_start(nullptr);
+    // Keys are recorded as the menu will read them: unconverted on a UTF-8
+    // terminal.  The messages are the program's own (Shift-JIS), converted.
+    platform::console_encoding_start(nullptr, text::utf8());
     code = keyset_record(file.stream());
     platform::console_encoding_stop();
   }

@@ -2,6 +2,8 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -66,7 +68,7 @@ void append_utf8(uint32_t cp, std::string& out) {
 
 // ---- screen output ----
 
-Cp932ToUtf8::Cp932ToUtf8() : iconv_(open_iconv("UTF-8", "CP932")) {}
+Cp932ToUtf8::Cp932ToUtf8() = default;
 
 Cp932ToUtf8::~Cp932ToUtf8() { close_iconv(iconv_); }
 
@@ -92,14 +94,19 @@ void Cp932ToUtf8::convert(const Token& token, std::string& out) {
       out.append(reinterpret_cast<const char*>(token.bytes), token.length);
       return;
     case TokenKind::kKana:
+      if (!opened_) iconv_ = open_iconv("UTF-8", "CP932"), opened_ = true;
       if (!convert_char(iconv_, token.bytes, 1, out)) out += kUtf8Substitute1;
       return;
     case TokenKind::kDouble:
+      if (!opened_) iconv_ = open_iconv("UTF-8", "CP932"), opened_ = true;
       if (!convert_char(iconv_, token.bytes, 2, out)) {
         out += kUtf8Substitute2;
       } else if (cp932_is_narrow(token.code())) {
         out += ' ';
       }
+      return;
+    case TokenKind::kUtf8:
+      out.append(reinterpret_cast<const char*>(token.bytes), token.length);
       return;
     case TokenKind::kInvalid:
     case TokenKind::kGraphic:
@@ -109,30 +116,65 @@ void Cp932ToUtf8::convert(const Token& token, std::string& out) {
   }
 }
 
+namespace {
+
+// What the converter made of each code (lead << 8 | trail, or a single
+// byte), kept once asked for: the UTF-8 bytes packed with their count in
+// the top byte; 0 not yet asked, kUndecodable for none.
+constexpr uint32_t kUndecodable = 0xFFFFFFFF;
+uint32_t converted_codes[0x10000];
+
+uint32_t convert_code(const uint8_t* bytes, size_t n) {
+  static void* cd = nullptr;
+  static bool opened = false;
+  const uint16_t code = static_cast<uint16_t>(n == 2 ? bytes[0] << 8 | bytes[1] : bytes[0]);
+  uint32_t& packed = converted_codes[code];
+  if (packed != 0) return packed;
+  if (!opened) cd = open_iconv("UTF-8", "CP932"), opened = true;
+  std::string out;
+  if (!convert_char(cd, bytes, n, out) || out.empty() || out.size() > 3) {
+    packed = kUndecodable;
+  } else {
+    packed = static_cast<uint32_t>(out.size()) << 24;
+    for (size_t i = 0; i < out.size(); ++i) packed |= static_cast<uint8_t>(out[i]) << (8 * i);
+  }
+  return packed;
+}
+
+}  // namespace
+
+void cp932_text_to_utf8(const char* bytes, size_t length, std::string& out) {
+  const auto* b = reinterpret_cast<const uint8_t*>(bytes);
+  // At most three bytes for each byte (a half-width katakana, a substitute).
+  const size_t start = out.size();
+  out.resize(start + 3 * length);
+  char* to = out.data() + start;
+  for (size_t i = 0; i < length; ++i) {
+    if (b[i] < 0x80) {
+      *to++ = static_cast<char>(b[i]);
+      continue;
+    }
+    const size_t n = is_cp932_lead(b[i]) && i + 1 < length && is_cp932_trail(b[i + 1]) ? 2 : 1;
+    const uint32_t packed = convert_code(b + i, n);
+    if (packed == kUndecodable) {
+      // An undecodable pair keeps its two columns: a substitute per byte.
+      for (size_t k = 0; k < n; ++k) to = std::copy_n(kUtf8Substitute1, 3, to);
+    } else {
+      for (uint32_t k = 0; k < packed >> 24; ++k) *to++ = static_cast<char>(packed >> (8 * k) & 0xFF);
+    }
+    i += n - 1;
+  }
+  out.resize(static_cast<size_t>(to - out.data()));
+}
+
 // ---- key input ----
 
 namespace {
 
-// The number of bytes of a UTF-8 sequence that starts with this byte; 0 for
-// a byte that starts none.
-int sequence_length(uint8_t byte) {
-  if (byte >= 0xC2 && byte <= 0xDF) return 2;
-  if (byte >= 0xE0 && byte <= 0xEF) return 3;
-  if (byte >= 0xF0 && byte <= 0xF4) return 4;
-  return 0;
-}
+int sequence_length(uint8_t byte) { return byte < 0x80 ? 0 : utf8_sequence_length(byte); }
 
-// Whether byte may stand at position `index` after the lead byte (rules out
-// overlong forms, surrogates and code points past 10FFFFh).
 bool valid_continuation(uint8_t lead, int index, uint8_t byte) {
-  uint8_t lo = 0x80, hi = 0xBF;
-  if (index == 1) {
-    if (lead == 0xE0) lo = 0xA0;
-    if (lead == 0xED) hi = 0x9F;
-    if (lead == 0xF0) lo = 0x90;
-    if (lead == 0xF4) hi = 0x8F;
-  }
-  return byte >= lo && byte <= hi;
+  return utf8_continues(lead, index, byte);
 }
 
 uint32_t decode(const uint8_t* bytes, int length) {
@@ -143,7 +185,7 @@ uint32_t decode(const uint8_t* bytes, int length) {
 
 }  // namespace
 
-Utf8ToCp932::Utf8ToCp932() : iconv_(open_iconv("CP932", "UTF-8")) {}
+Utf8ToCp932::Utf8ToCp932() = default;
 
 Utf8ToCp932::~Utf8ToCp932() { close_iconv(iconv_); }
 
@@ -181,6 +223,7 @@ void Utf8ToCp932::complete(std::string& out) {
     out += static_cast<char>(bytes_[1]);
     return;
   }
+  if (!opened_) iconv_ = open_iconv("CP932", "UTF-8"), opened_ = true;
   if (convert_char(iconv_, bytes_, need_, out)) return;
   int width = unicode_width(decode(bytes_, need_));
   if (width == 2) {

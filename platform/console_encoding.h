@@ -43,7 +43,8 @@ inline constexpr char kCp932Substitute2[] = "\x81\xAC";  // the geta mark
 void append_utf8(uint32_t code_point, std::string& out);
 
 // Screen bytes, Shift-JIS to UTF-8.  Control bytes and escape sequences pass
-// untouched.
+// untouched.  The converter's descriptor is opened when the first character
+// that is not ASCII comes.
 class Cp932ToUtf8 final : private TokenSink {
  public:
   Cp932ToUtf8();
@@ -65,7 +66,8 @@ class Cp932ToUtf8 final : private TokenSink {
   void token(const Token& token) override;
 
   Cp932Scanner scanner_;
-  void* iconv_;  // iconv_t
+  void* iconv_ = nullptr;  // iconv_t, opened when a character needs it
+  bool opened_ = false;
   std::string* out_ = nullptr;
 };
 
@@ -89,7 +91,8 @@ class Utf8ToCp932 {
  private:
   void complete(std::string& out);
 
-  void* iconv_;  // iconv_t
+  void* iconv_ = nullptr;  // iconv_t, opened when a character needs it
+  bool opened_ = false;
   uint8_t bytes_[4] = {};
   int have_ = 0;
   int need_ = 0;
@@ -98,5 +101,11 @@ class Utf8ToCp932 {
 // Display width on a UTF-8 terminal of a character that code page 932 does
 // not hold (what a substitute for it must fill).
 int unicode_width(uint32_t code_point);
+
+// Texts (not screen bytes), code page 932 to UTF-8: ASCII and control bytes
+// as they are, every other character through the converter, which is
+// opened on first need and kept; a byte that code page 932 cannot decode
+// becomes U+FFFD.
+void cp932_text_to_utf8(const char* bytes, size_t length, std::string& out);
 
 }  // namespace platform

@@ -18,6 +18,25 @@ bool is_cp932_trail(uint8_t byte) {
   return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
 }
 
+int utf8_sequence_length(uint8_t first) {
+  if (first < 0x80) return 1;
+  if (first >= 0xC2 && first <= 0xDF) return 2;
+  if (first >= 0xE0 && first <= 0xEF) return 3;
+  if (first >= 0xF0 && first <= 0xF4) return 4;
+  return 0;
+}
+
+bool utf8_continues(uint8_t first, int index, uint8_t byte) {
+  uint8_t lo = 0x80, hi = 0xBF;
+  if (index == 1) {
+    if (first == 0xE0) lo = 0xA0;
+    if (first == 0xED) hi = 0x9F;
+    if (first == 0xF0) lo = 0x90;
+    if (first == 0xF4) hi = 0x8F;
+  }
+  return byte >= lo && byte <= hi;
+}
+
 void Cp932Scanner::put(const char* bytes, size_t length, TokenSink& sink) {
   for (size_t i = 0; i < length; ++i) put(static_cast<uint8_t>(bytes[i]), sink);
 }
@@ -38,6 +57,9 @@ void Cp932Scanner::put(uint8_t byte, TokenSink& sink) {
         emit_held(TokenKind::kInvalid, true, sink);
         ground(byte, sink);
       }
+      break;
+    case State::kSequence:
+      sequence_byte(byte, sink);
       break;
     case State::kString:
     case State::kStringEsc:
@@ -60,6 +82,15 @@ void Cp932Scanner::ground(uint8_t byte, TokenSink& sink) {
     emit_one(TokenKind::kAscii, byte, sink);
   } else if (graphic_mode_ && (byte <= 0x9F || byte >= 0xE0)) {
     emit_one(TokenKind::kGraphic, byte, sink);
+  } else if (utf8_text_) {
+    need_ = utf8_sequence_length(byte);
+    if (need_ == 0) {
+      emit_one(TokenKind::kInvalid, byte, sink);
+      return;
+    }
+    held_.bytes[0] = byte;
+    held_.length = 1;
+    state_ = State::kSequence;
   } else if (byte >= 0xA1 && byte <= 0xDF) {
     emit_one(TokenKind::kKana, byte, sink);
   } else if (is_cp932_lead(byte)) {
@@ -69,6 +100,25 @@ void Cp932Scanner::ground(uint8_t byte, TokenSink& sink) {
   } else {
     emit_one(TokenKind::kInvalid, byte, sink);
   }
+}
+
+void Cp932Scanner::sequence_byte(uint8_t byte, TokenSink& sink) {
+  if (!utf8_continues(held_.bytes[0], held_.length, byte)) {
+    // Cut short: each byte held is a character of its own, and the new
+    // byte is read afresh.
+    emit_cut_sequence(sink);
+    ground(byte, sink);
+    return;
+  }
+  held_.bytes[held_.length++] = byte;
+  if (held_.length == need_) emit_held(TokenKind::kUtf8, true, sink);
+}
+
+void Cp932Scanner::emit_cut_sequence(TokenSink& sink) {
+  state_ = State::kGround;
+  const Token held = held_;
+  held_.length = 0;
+  for (int i = 0; i < held.length; ++i) emit_one(TokenKind::kInvalid, held.bytes[i], sink);
 }
 
 // ESC, ESC with intermediates, and control sequences (ESC [).
@@ -164,6 +214,9 @@ void Cp932Scanner::finish(TokenSink& sink) {
       return;
     case State::kLead:
       emit_held(TokenKind::kInvalid, true, sink);
+      return;
+    case State::kSequence:
+      emit_cut_sequence(sink);
       return;
     default:
       emit_held(TokenKind::kEscape, false, sink);

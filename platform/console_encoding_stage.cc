@@ -42,8 +42,14 @@ void converting_error_sink(const char* bytes, size_t length) {
 }  // namespace
 
 EncodingConsole::EncodingConsole(ConsoleBackend* inner, ConsoleEncoding encoding,
-                                 TerminalTypeQuery query)
-    : inner_(inner), utf8_(encoding == ConsoleEncoding::kUtf8), query_(query) {}
+                                 TerminalTypeQuery query, bool utf8_text)
+    : inner_(inner),
+      utf8_(encoding == ConsoleEncoding::kUtf8),
+      utf8_text_(utf8_text),
+      convert_keys_(utf8_ && !utf8_text),
+      query_(query),
+      screen_(MachineConsoleType::kAnsi, ConsoleEncoding::kUtf8, utf8_text),
+      device_(MachineConsoleType::kAnsi, ConsoleEncoding::kUtf8, utf8_text) {}
 
 EncodingConsole::~EncodingConsole() = default;
 
@@ -72,7 +78,7 @@ void EncodingConsole::write_device(const char* bytes, size_t length) {
     MachineConsoleType machine;
     if (machine_for(type, &machine)) {
       machine_ = std::make_unique<MachineConsole>(
-          machine, utf8_ ? ConsoleEncoding::kUtf8 : ConsoleEncoding::kPassThrough);
+          machine, utf8_ ? ConsoleEncoding::kUtf8 : ConsoleEncoding::kPassThrough, utf8_text_);
     }
     machine_type_ = type;
   }
@@ -130,13 +136,13 @@ void EncodingConsole::pull() {
 }
 
 bool EncodingConsole::byte_available() {
-  if (!utf8_) return inner_->byte_available();
+  if (!convert_keys_) return inner_->byte_available();
   pull();
   return pending_at_ < pending_.size();
 }
 
 int EncodingConsole::read_byte() {
-  if (!utf8_) return inner_->read_byte();
+  if (!convert_keys_) return inner_->read_byte();
   pull();
   while (pending_at_ == pending_.size()) {
     if (at_end_) return -1;
@@ -146,7 +152,7 @@ int EncodingConsole::read_byte() {
 }
 
 ConsoleWait EncodingConsole::wait_byte(int timeout_ms) {
-  if (!utf8_) return inner_->wait_byte(timeout_ms);
+  if (!convert_keys_) return inner_->wait_byte(timeout_ms);
   long long deadline = timeout_ms >= 0 ? now_ms() + timeout_ms : -1;
   for (;;) {
     pull();
@@ -179,13 +185,13 @@ void console_encoding_start_messages() {
   set_error_sink(converting_error_sink);
 }
 
-void console_encoding_start(TerminalTypeQuery terminal_type) {
-  console_encoding_start_messages();
+void console_encoding_start(TerminalTypeQuery terminal_type, bool utf8_text) {
+  if (!utf8_text) console_encoding_start_messages();
   if (stage != nullptr) return;
   // The stage goes over the run's console, so that console comes first
   // (a later console_start finds it started and changes nothing).
   console_start();
-  stage = new EncodingConsole(console_backend(), console_encoding(), terminal_type);
+  stage = new EncodingConsole(console_backend(), console_encoding(), terminal_type, utf8_text);
   set_console_backend(stage);
 }
 

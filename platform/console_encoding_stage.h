@@ -4,6 +4,11 @@
 // the terminal type; on a UTF-8 terminal the frame codes of every style are
 // drawn on the ANSI type too), key bytes come in as Shift-JIS, and messages
 // on the standard error stream are converted as text.
+//
+// When the program's texts are UTF-8 themselves (utf8_text), the screen
+// text passes as it is (stray bytes and unprintable characters shown as
+// U+FFFD), the machine consoles still do their cursor sequences, and key
+// bytes come in unconverted.
 #pragma once
 
 #include <memory>
@@ -22,7 +27,8 @@ using TerminalTypeQuery = int (*)();
 class EncodingConsole : public ConsoleBackend {
  public:
   // inner stays the caller's.  A null query counts as ANSI.
-  EncodingConsole(ConsoleBackend* inner, ConsoleEncoding encoding, TerminalTypeQuery query);
+  EncodingConsole(ConsoleBackend* inner, ConsoleEncoding encoding, TerminalTypeQuery query,
+                  bool utf8_text = false);
   ~EncodingConsole() override;
 
   bool byte_available() override;
@@ -47,11 +53,13 @@ class EncodingConsole : public ConsoleBackend {
 
   ConsoleBackend* inner_;
   bool utf8_;
+  bool utf8_text_;
+  bool convert_keys_;
   TerminalTypeQuery query_;
   // On a UTF-8 terminal: standard output, and the device channel while the
   // type is ANSI (text converted, frame codes drawn).
-  MachineConsole screen_{MachineConsoleType::kAnsi, ConsoleEncoding::kUtf8};
-  MachineConsole device_{MachineConsoleType::kAnsi, ConsoleEncoding::kUtf8};
+  MachineConsole screen_;
+  MachineConsole device_;
   std::unique_ptr<MachineConsole> machine_;
   int machine_type_ = 0;
   Utf8ToCp932 keys_;
@@ -67,8 +75,10 @@ class EncodingConsole : public ConsoleBackend {
 void console_encoding_start_messages();
 // Then, before the screen is used: the converting console over the run's
 // console (console_start, if it has not been called yet), and the first
-// step if it has not been taken.
-void console_encoding_start(TerminalTypeQuery terminal_type);
+// step if it has not been taken.  With utf8_text the program's texts are
+// UTF-8 (see EncodingConsole), and the first step is left to the caller:
+// such a program converts its own Shift-JIS messages itself.
+void console_encoding_start(TerminalTypeQuery terminal_type, bool utf8_text = false);
 // Takes both away again, sending whatever they held.
 void console_encoding_stop();
 

@@ -4,15 +4,19 @@
 
 #include <cstring>
 
+#include "platform/console_encoding_scanner.h"
+
 namespace platform {
 namespace {
 
-bool is_lead_byte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-// Bytes of the character at text: 2 for a double-byte character, else 1.
-size_t char_length(const char* text) {
-  return is_lead_byte(static_cast<unsigned char>(text[0])) && text[1] != '\0' ? 2 : 1;
+// Shift-JIS: 2 for a double-byte character, else 1.
+size_t cp932_char_length(const char* text, size_t left) {
+  return left >= 2 && is_cp932_lead(static_cast<unsigned char>(text[0])) ? 2 : 1;
 }
+
+CharLengthRule char_rule = cp932_char_length;
+
+size_t char_length(const char* text) { return char_rule(text, strnlen(text, 4)); }
 
 unsigned char fold(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
@@ -20,7 +24,7 @@ unsigned char fold(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A
 // character at n (of length nlen)?
 bool same_char(const char* p, size_t plen, const char* n, size_t nlen) {
   if (plen != nlen) return false;
-  if (plen == 2) return p[0] == n[0] && p[1] == n[1];
+  if (plen > 1) return std::memcmp(p, n, plen) == 0;
   return fold(static_cast<unsigned char>(p[0])) == fold(static_cast<unsigned char>(n[0]));
 }
 
@@ -57,6 +61,10 @@ bool match_glob(const char* pattern, size_t pattern_length, const char* name) {
 }
 
 }  // namespace
+
+void set_char_length_rule(CharLengthRule rule) {
+  char_rule = rule != nullptr ? rule : cp932_char_length;
+}
 
 bool match_name(const char* pattern, const char* name) {
   size_t length = std::strlen(pattern);

@@ -3,8 +3,9 @@
 //
 // The pattern's directory part (up to its last '/') is listed; its name
 // part is matched with '*' (any run of characters) and '?' (one
-// character), letters without regard to case, double-byte characters kept
-// whole.  A name part ending in ".*" also matches names without a dot, so
+// character), letters without regard to case, characters of several bytes
+// kept whole (by the rule set_char_length_rule installs; Shift-JIS until
+// then).  A name part ending in ".*" also matches names without a dot, so
 // "*.*" matches every name.  Matches come in byte order of their names.
 #pragma once
 
@@ -55,6 +56,11 @@ bool find_next(DirSearch* search);
 
 // The entry the search stands on (after a true find_first / find_next).
 inline const DirEntry& found_entry(const DirSearch& search) { return search.entries[search.index]; }
+
+// The length in bytes of the character at text, of which at most `left`
+// bytes are there; null puts back the Shift-JIS rule.
+using CharLengthRule = size_t (*)(const char* text, size_t left);
+void set_char_length_rule(CharLengthRule rule);
 
 // The matching rule of find_first, for one name against a name part.
 bool match_name(const char* pattern, const char* name);

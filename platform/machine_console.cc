@@ -36,11 +36,41 @@ void unknown(int width, bool utf8, std::string& out) {
   }
 }
 
+// UTF-8 screen text: a stray byte and a character that cannot be shown
+// (C1 controls, what wcwidth calls unprintable) are shown as U+FFFD.
+void utf8_text(const Token& token, bool utf8_terminal, std::string& out) {
+  if (utf8_terminal && token.kind == TokenKind::kInvalid) {
+    out += kUtf8Substitute1;
+    return;
+  }
+  if (utf8_terminal && token.kind == TokenKind::kUtf8) {
+    uint32_t cp = token.bytes[0] & (0x7F >> token.length);
+    for (int i = 1; i < token.length; ++i) cp = cp << 6 | (token.bytes[i] & 0x3F);
+    if (cp < 0xA0 || unicode_width(cp) < 0) {
+      out += kUtf8Substitute1;
+      return;
+    }
+  }
+  out.append(reinterpret_cast<const char*>(token.bytes), token.length);
+}
+
 }  // namespace
 
-MachineConsole::MachineConsole(MachineConsoleType type, ConsoleEncoding encoding)
-    : type_(type), utf8_(encoding == ConsoleEncoding::kUtf8) {
+MachineConsole::MachineConsole(MachineConsoleType type, ConsoleEncoding encoding, bool utf8_text)
+    : type_(type), utf8_(encoding == ConsoleEncoding::kUtf8), utf8_text_(utf8_text) {
   scanner_.set_esc_graphic(true);
+  scanner_.set_utf8_text(utf8_text);
+}
+
+void frame_text_to_utf8(MachineConsoleType type, const char* bytes, size_t length,
+                        std::string& out) {
+  // One console per type for the run, so that its converter is opened
+  // once at most; each call starts it afresh.
+  static MachineConsole* consoles[4] = {};
+  MachineConsole*& console = consoles[static_cast<int>(type) & 3];
+  if (console == nullptr) console = new MachineConsole(type, ConsoleEncoding::kUtf8);
+  console->put(bytes, length, out);
+  console->finish(out);
 }
 
 void MachineConsole::put(const char* bytes, size_t length, std::string& out) {
@@ -117,6 +147,10 @@ bool MachineConsole::frame_code(const Token& token, std::string& out) {
 }
 
 void MachineConsole::text(const Token& token, std::string& out) {
+  if (utf8_text_) {
+    utf8_text(token, utf8_, out);
+    return;
+  }
   if (utf8_) {
     text_.convert(token, out);
   } else {

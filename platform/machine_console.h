@@ -32,7 +32,11 @@ enum class MachineConsoleType : uint8_t {
 
 class MachineConsole final : private TokenSink {
  public:
-  MachineConsole(MachineConsoleType type, ConsoleEncoding encoding);
+  // With utf8_text the screen text is UTF-8 already: it passes as it is,
+  // except that a byte that starts no valid sequence and a character that
+  // cannot be shown (a C1 control) become U+FFFD.  Frame codes then come
+  // converted (frame_text_to_utf8), so the text is never taken for them.
+  MachineConsole(MachineConsoleType type, ConsoleEncoding encoding, bool utf8_text = false);
 
   // Appends what the terminal is to receive for these bytes; a character or
   // sequence cut by the end of the call is held for the next one.
@@ -47,6 +51,7 @@ class MachineConsole final : private TokenSink {
 
   MachineConsoleType type_;
   bool utf8_;
+  bool utf8_text_;
   Cp932Scanner scanner_;
   Cp932ToUtf8 text_;
   std::string* out_ = nullptr;
@@ -58,6 +63,13 @@ struct MachineGlyph {
   uint16_t code;
   uint16_t cells[2];
 };
+
+// Frame bytes (a frame style's codes with the text around them, in code
+// page 932) as a UTF-8 terminal shows them on a machine type: what a
+// MachineConsole of that type sends, without its cursor sequences.  For
+// the screen of a run whose texts are UTF-8.
+void frame_text_to_utf8(MachineConsoleType type, const char* bytes, size_t length,
+                        std::string& out);
 
 // The glyph tables (null when the code is not in them).
 const MachineGlyph* pc98_graphic_glyph(uint8_t code);      // after ESC )3; FMR after ESC

@@ -5,24 +5,27 @@
 #include <cstdio>
 #include <cstring>
 
-#include "menu/interaction/shift_jis.h"
 #include "menu/runner/environment.h"
+#include "text/text_model.h"
 
 namespace {
 
-// Builds a line in a buffer of kEntryLineSize bytes.  A piece that does not
-// fit is cut before the first character that would pass the end, never
-// inside a double-byte character, and nothing is added after a cut.
+// Builds a line in a buffer of kEntryLineSize bytes (the room of that many
+// in the run's encoding, text::room).  A piece that does not fit is cut
+// before the first character that would pass the end, never inside a
+// character, and nothing is added after a cut.
 class LineBuilder {
  public:
-  explicit LineBuilder(char* out) : out_(out) { out_[0] = '\0'; }
+  explicit LineBuilder(char* out) : out_(out), limit_(text::room(kEntryLineSize) - 1) {
+    out_[0] = '\0';
+  }
 
   void append(const char* text) { append(text, std::strlen(text)); }
   void append(const char* text, size_t length) {
     size_t i = 0;
     while (i < length && !full_) {
-      size_t n = sjis_is_lead(static_cast<unsigned char>(text[i])) && i + 1 < length ? 2 : 1;
-      if (length_ + n > kEntryLineSize - 1) {
+      size_t n = text::char_length(text + i, length - i);
+      if (length_ + n > limit_) {
         full_ = true;
         break;
       }
@@ -33,14 +36,16 @@ class LineBuilder {
     out_[length_] = '\0';
   }
   void append_char(char c) { append(&c, 1); }
-  // Blanks up to `columns` bytes counted from `from`.
+  // Blanks up to `columns` columns counted from byte `from`.
   void pad_to(size_t from, size_t columns) {
-    while (length_ - from < columns && !full_) append_char(' ');
+    size_t used = static_cast<size_t>(text::columns(out_ + from, length_ - from));
+    for (; used < columns && !full_; ++used) append_char(' ');
   }
   size_t length() const { return length_; }
 
  private:
   char* out_;
+  size_t limit_;
   size_t length_ = 0;
   bool full_ = false;
 };
@@ -145,12 +150,12 @@ void directory_title(const char* pattern, char* title, char* prefix) {
   LineBuilder line(title);
   prefix[0] = '\0';
   if (pattern == nullptr) return;
-  char cwd[kCurrentDirSize];
+  char cwd[text::utf8_room(kCurrentDirSize)];
   line.append(" <");
   // An absolute pattern stands alone; so does a relative one when the
   // current directory cannot be read into its buffer, which keeps the
   // prefix a valid path from the current directory.
-  if (pattern[0] != '/' && platform::get_current_directory(cwd, sizeof cwd)) {
+  if (pattern[0] != '/' && platform::get_current_directory(cwd, text::room(kCurrentDirSize))) {
     if (std::strcmp(cwd, "/") != 0) line.append(cwd);
     line.append("/");
   }
@@ -171,8 +176,8 @@ int list_directory(Menu* menu) {
   const size_t shown = static_cast<size_t>(std::max<int>(menu->last_selectable, 0));
   bool done = pattern == nullptr || !platform::find_first(pattern, 0, &search, shown);
 
-  char line[kEntryLineSize];
-  char prefix[kEntryLineSize] = "";
+  char line[text::utf8_room(kEntryLineSize)];
+  char prefix[text::utf8_room(kEntryLineSize)] = "";
   if (menu->items[0].kind == '<') {
     directory_title(pattern, line, prefix);
     item_set_data_label(&menu->items[0], line);
@@ -198,7 +203,7 @@ void take_entry_format(Menu* menu) {
   if (menu->source == nullptr || menu->source[0] != ':' || menu->last_item < 1) return;
   const char* label = menu->items[1].label;
   if (label == nullptr) return;
-  char expanded[kEntryLineSize];
-  expand_variables(expanded, sizeof expanded, label, 1);
+  char expanded[text::utf8_room(kEntryLineSize)];
+  expand_variables(expanded, text::room(kEntryLineSize), label, 1);
   if (expanded[0] != '\0') menu->entry_format = dup_string(expanded);
 }

@@ -7,9 +7,13 @@
 
 #include "menu/menufile/menu_model.h"
 #include "platform/dir_search.h"
+#include "text/text_model.h"
 
-// The title and every entry line: at most 255 bytes and a NUL.
+// The title and every entry line: at most 255 bytes and a NUL (in a UTF-8
+// run the room of that text in UTF-8, text::room, in buffers of
+// kEntryLineRoom bytes).
 constexpr size_t kEntryLineSize = 256;
+constexpr size_t kEntryLineRoom = text::utf8_room(kEntryLineSize);
 // The current directory as read for the title.
 constexpr size_t kCurrentDirSize = 128;
 
@@ -21,7 +25,7 @@ int list_directory(Menu* menu);
 // expanded, becomes the menu's entry_format (when it is not empty).
 void take_entry_format(Menu* menu);
 
-// Writes the line of one entry into out (kEntryLineSize bytes) and returns
+// Writes the line of one entry into out (kEntryLineRoom bytes) and returns
 // out.  Without a template the layout is name (13 columns, or the name's
 // length when longer), size, yy/mm/dd and hh:mm.  *stored_from (when not
 // null) becomes the offset just after the template's first tab, the part a
@@ -32,5 +36,5 @@ char* format_entry(const char* prefix, const platform::DirEntry& entry, const ch
 
 // The title of a listing of `pattern` (null: none) and its directory
 // prefix: the title from its third byte up to and including its last '/'.
-// title and prefix have room for kEntryLineSize bytes.
+// title and prefix have room for kEntryLineRoom bytes.
 void directory_title(const char* pattern, char* title, char* prefix);

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "menu/interaction/item_text.h"
-#include "menu/interaction/shift_jis.h"
 #include "menu/menufile/frame_styles.h"
 #include "menu/terminal/screen.h"
+#include "text/text_model.h"
 
 namespace {
 
@@ -31,15 +32,22 @@ struct FramePieces {
   const char* rb;
   const char* so;
   const char* si;
+  bool text;  // the elements are text, not frame codes
 };
 
 const char* piece(const char* text) { return text != nullptr ? text : ""; }
 
 FramePieces pieces_of(const FrameStyle* style) {
-  if (style == nullptr) return {0, "", "", "", "", "", "", "", "", "", ""};
-  return {style->line_width, piece(style->ul), piece(style->ur), piece(style->ll),
-          piece(style->lr),  piece(style->v),  piece(style->r),  piece(style->lb),
-          piece(style->rb),  piece(style->so), piece(style->si)};
+  if (style == nullptr) return {0, "", "", "", "", "", "", "", "", "", "", true};
+  return {style->line_width, piece(style->ul), piece(style->ur),  piece(style->ll),
+          piece(style->lr),  piece(style->v),  piece(style->r),   piece(style->lb),
+          piece(style->rb),  piece(style->so), piece(style->si),  style->text_elements};
+}
+
+// Frame bytes as the screen takes them (converted in a UTF-8 run unless
+// the elements are text already).
+std::string frame_text(const FramePieces& f, const char* bytes) {
+  return f.text ? std::string(bytes) : scr_frame_text(bytes);
 }
 
 const FrameStyle* resolved_frame(const Menu* menu) {
@@ -52,9 +60,10 @@ void build_rule(char* rule, const FramePieces& f, int width) {
   char* end = rule;
   *end = '\0';
   const size_t piece_length = std::strlen(f.r);
+  const size_t size = text::room(kRuleSize);
   for (int left = width; left - f.width >= 0; left -= f.width) {
-    if (static_cast<size_t>(end - rule) + piece_length >= kRuleSize) break;
-    end = append_string(end, f.r, rule + kRuleSize);
+    if (static_cast<size_t>(end - rule) + piece_length >= size) break;
+    end = append_string(end, f.r, rule + size);
   }
 }
 
@@ -63,29 +72,49 @@ void put_frame_line(const FramePieces& f, const char* left, const char* rule, co
   char* p = line_buffer;
   *p = '\0';
   for (const char* part : {f.so, left, rule, right, f.si}) p = append_string(p, part, kLineEnd);
-  scr_puts(line_buffer);
+  scr_puts(frame_text(f, line_buffer).c_str());
 }
 
-// `text` padded with blanks to exactly `width` bytes in the line buffer
-// (at most the buffer's length).
-void put_padded(const char* text, int width) {
-  const size_t room = kDrawLineSize - 1;
+// Of `text` what `width` columns hold, padded with blanks to exactly that
+// width (a wide character that would pass the last column makes way for a
+// blank), within `size` - 1 bytes; the bytes into out.
+size_t pad_to_columns(char* out, size_t size, const char* text, int width) {
+  const size_t room = size - 1;
   const size_t n = std::min(static_cast<size_t>(std::max(width, 0)), room);
-  size_t length = std::min(std::strlen(text), n);
-  std::memcpy(line_buffer, text, length);
-  std::memset(line_buffer + length, ' ', n - length);
-  line_buffer[n] = '\0';
+  int used = 0;
+  size_t length;
+  if (text::utf8()) {
+    length = text::fit(text, static_cast<int>(n), &used);
+    // Marks of no width can make the bytes outgrow the room: characters
+    // make way for blanks until text and blanks fit.
+    while (length > 0 && length + (n - static_cast<size_t>(used)) > room) {
+      length = text::whole_chars(text, length, length - 1);
+      used = text::columns(text, length);
+    }
+  } else {
+    length = std::min(std::strlen(text), n);
+    used = static_cast<int>(length);
+  }
+  std::memmove(out, text, length);
+  const size_t blanks = n - static_cast<size_t>(used);
+  std::memset(out + length, ' ', blanks);
+  out[length + blanks] = '\0';
+  return length + blanks;
+}
+
+void put_padded(const char* text, int width) {
+  pad_to_columns(line_buffer, kDrawLineSize, text, width);
   scr_puts(line_buffer);
 }
 
 void draw_title(Menu* menu, int sw) {
   const char* label = menu->items[0].label;
   if (label == nullptr || label[0] == '\0') return;
-  char title[kRowTextSize];
-  shown_label(title, sizeof title, menu->items[0]);
+  char title[text::utf8_room(kRowTextSize)];
+  shown_label(title, text::room(kRowTextSize), menu->items[0]);
   // A title wider than the frame is cut to it.
   cut_at_char_boundary(title, menu->width + 2 * sw);
-  const int length = static_cast<int>(std::strlen(title));
+  const int length = text::columns(title);
   int column = sw + (menu->width - length) / 2 + menu->x;
   if (column < 1) column = 1;
   scr_move(column, menu->y);
@@ -115,9 +144,9 @@ void draw_row(Menu* menu, int r, const FramePieces& f, const char* rule, const c
   }
   scr_emit(side);
   scr_set_attr(menu, kAttrNormal);
-  char text[kRowTextSize] = "";
+  char text[text::utf8_room(kRowTextSize)] = "";
   if (r <= menu->last_selectable && shows_label(item)) {
-    shown_label(text, sizeof text, *item);
+    shown_label(text, text::room(kRowTextSize), *item);
     cut_at_char_boundary(text, menu->width);
   }
   put_padded(text, menu->width);
@@ -170,25 +199,7 @@ char* append_string(char* dest, const char* source, const char* end) {
   return dest;
 }
 
-void cut_at_char_boundary(char* text, int n) {
-  const int length = static_cast<int>(std::strlen(text));
-  const int m = std::min(n, length);
-  if (m < 1) {
-    text[0] = '\0';
-    return;
-  }
-  switch (sjis_byte_type(text, m - 1)) {
-    case SjisByte::kLead:
-      text[m - 1] = '\0';
-      break;
-    case SjisByte::kInvalid:
-      text[m - 2] = '\0';
-      break;
-    default:
-      text[m] = '\0';
-      break;
-  }
-}
+void cut_at_char_boundary(char* text, int n) { text::cut(text, n); }
 
 int frame_piece_width(const Menu* menu) {
   const FrameStyle* style = resolved_frame(menu);
@@ -202,7 +213,7 @@ int draw_menu(Menu* menu) {
   const FramePieces f = pieces_of(menu->frame);
   const int sw = f.width;
   scr_cursor(0);
-  char rule[kRuleSize] = "";
+  char rule[text::utf8_room(kRuleSize)] = "";
   if (sw > 0) {
     build_rule(rule, f, menu->width);
     scr_move(menu->x, menu->y);
@@ -218,7 +229,8 @@ int draw_menu(Menu* menu) {
       p = append_string(p, part, side + kSideSize);
     }
   }
-  for (int r = 1; r <= menu->rows_shown; ++r) draw_row(menu, r, f, rule, side);
+  const std::string side_shown = frame_text(f, side);
+  for (int r = 1; r <= menu->rows_shown; ++r) draw_row(menu, r, f, rule, side_shown.c_str());
   if (sw > 0) {
     scr_move(menu->x, menu->y + menu->rows_shown + 1);
     scr_set_attr(menu, kAttrBorder);
@@ -231,18 +243,14 @@ int draw_menu(Menu* menu) {
 void highlight_item(Menu* menu, int index) {
   if (menu == nullptr || menu->highlight_text == nullptr) return;
   const int width = std::min<int>(menu->width, kHighlightSize - 1);
-  char text[kHighlightLabelSize] = "";
+  char text[text::utf8_room(kHighlightLabelSize)] = "";
   if (index >= 0 && index <= menu->last_selectable && index <= menu->last_item &&
       menu->items[index].label != nullptr) {
-    shown_label(text, sizeof text, menu->items[index]);
+    shown_label(text, text::room(kHighlightLabelSize), menu->items[index]);
     cut_at_char_boundary(text, width);
   }
   // The cut keeps the text within the width, so padding only adds.
-  const size_t length = std::strlen(text);
-  const size_t n = std::max(width, 0);
-  std::memcpy(menu->highlight_text, text, length);
-  std::memset(menu->highlight_text + length, ' ', n - length);
-  menu->highlight_text[n] = '\0';
+  pad_to_columns(menu->highlight_text, text::room(kHighlightSize), text, width);
   highlighted_menu = menu;
   highlighted_index = index;
   paint_highlight(menu, index, kAttrReverse, false);

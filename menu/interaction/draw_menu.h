@@ -5,21 +5,27 @@
 #include <cstddef>
 
 #include "menu/menufile/menu_model.h"
+#include "text/text_model.h"
 
-// Fixed working storage of the drawing code.
+// Fixed working storage of the drawing code, as code page 932 counts it;
+// the buffers have the room of the same text in UTF-8 (text::utf8_room),
+// and the limits in a UTF-8 run are what the same text takes there
+// (text::room).  Widths are columns.
 constexpr size_t kDrawLineSize = 1024;       // one frame line or item row
 constexpr size_t kRuleSize = 256;            // the horizontal run, 255 bytes
 constexpr size_t kSideSize = 32;             // the side string, 31 bytes
 constexpr size_t kRowTextSize = 192;         // an expanded title or label
 constexpr size_t kHighlightLabelSize = 128;  // a label expanded for the highlight
-constexpr size_t kHighlightSize = 120;       // the highlight buffer: 119 columns
+constexpr size_t kHighlightSize = 120;       // the highlight: 119 columns
+// The highlight buffer: 119 columns of any text.
+constexpr size_t kHighlightBufferSize = text::utf8_room(kHighlightSize);
 constexpr int kEraseWidthMax = 500;
 
 // Paints the whole menu.  0 when drawn, 1 when nothing was drawn.
 int draw_menu(Menu* menu);
 
 // Paints item `index` in the selected attribute and keeps its row text in
-// the menu's highlight_text (which must point to kHighlightSize bytes).
+// the menu's highlight_text (which must point to kHighlightBufferSize bytes).
 void highlight_item(Menu* menu, int index);
 
 // Repaints the kept row text in the normal attribute; nothing while the

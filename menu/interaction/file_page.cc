@@ -7,6 +7,7 @@
 #include "menu/interaction/open_close.h"
 #include "menu/interaction/screen_fit.h"
 #include "platform/text_file.h"
+#include "text/text_model.h"
 
 namespace {
 
@@ -45,9 +46,13 @@ bool page_position(const Menu* menu, int delta, int64_t& position) {
 bool fill_item(Menu* menu, MenuItem& item, platform::TextFile* file) {
   const int64_t position = file->tell();
   if (position > kLastLinePosition) return false;
-  char line[kSourceLineSize];
-  const size_t length = file->read_line(line, sizeof line);
-  if (length == 0) return false;
+  char raw[kSourceLineSize];
+  const size_t raw_length = file->read_line(raw, sizeof raw);
+  if (raw_length == 0) return false;
+  // Each line is taken in the run's encoding on its own (a file may mix
+  // UTF-8 and code page 932 lines); the position stays the file's offset.
+  char line[text::utf8_room(kSourceLineSize)];
+  const size_t length = text::decode_line(raw, raw_length, text::LineCode::kDecide, line, sizeof line);
   for (size_t i = 0; i < length; ++i) {
     if (is_white(line[i])) line[i] = ' ';
   }

@@ -1,6 +1,7 @@
 // The input loop and its line editor.  Typing overwrites (Insert switches
 // to inserting and back); the cursor and the erasing keys move over
-// double-byte characters as one.
+// double-byte characters as one.  In a UTF-8 run the field is counted in
+// columns and the editor works on whole characters (utf8_editor.cc).
 #include "menu/interaction/input_menu.h"
 
 #include <algorithm>
@@ -10,27 +11,14 @@
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/item_text.h"
 #include "menu/interaction/key_wait.h"
+#include "menu/interaction/line_editor.h"
 #include "menu/interaction/select_standard.h"
-#include "menu/interaction/shift_jis.h"
 #include "menu/runner/environment.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
+#include "text/text_model.h"
 
 namespace {
-
-// One run of the editor: the field, the buffer and the cursor.
-struct Editor {
-  Menu* menu;
-  MenuItem* item;
-  bool visible;
-  int index;        // the edited item
-  int offset;       // the field's first byte in the row's text
-  int column, row;  // screen place of the field's first byte
-  int length;       // L: the field's length in bytes
-  char text[kEditBufferSize];
-  int p;  // cursor
-  int e;  // end of the text
-};
 
 // The editor a terminal resize repaints.
 Editor* active_editor = nullptr;
@@ -39,10 +27,10 @@ Editor* active_editor = nullptr;
 bool insert_mode = false;
 
 bool is_trail_at(const Editor& ed, int index) {
-  return sjis_byte_type(ed.text, static_cast<size_t>(index)) == SjisByte::kTrail;
+  return text::byte_class(ed.text, static_cast<size_t>(index)) == text::ByteClass::kTrail;
 }
 bool is_lead_at(const Editor& ed, int index) {
-  return sjis_byte_type(ed.text, static_cast<size_t>(index)) == SjisByte::kLead;
+  return text::byte_class(ed.text, static_cast<size_t>(index)) == text::ByteClass::kLead;
 }
 
 void put_field_byte(const Editor& ed, char byte) { scr_putc(ed.visible ? byte : '*'); }
@@ -51,15 +39,6 @@ void put_field_byte(const Editor& ed, char byte) { scr_putc(ed.visible ? byte : 
 void remove_byte(Editor* ed, int index) {
   std::memmove(ed->text + index, ed->text + index + 1, static_cast<size_t>(ed->e - index));
   --ed->e;
-}
-
-// After bs or delete: the rest of the text from the cursor and `blanks`
-// blanks over the columns it no longer covers; the cursor stays.
-void show_rest(const Editor& ed, int blanks) {
-  scr_save_cursor();
-  show_field_text(ed.text + ed.p, ed.visible);
-  for (int i = 0; i < blanks; ++i) scr_putc(' ');
-  scr_restore_cursor();
 }
 
 void key_backspace(Editor* ed) {
@@ -126,13 +105,13 @@ void key_type(Editor* ed, int byte) {
 // Home and End: the cursor to the start or the end of the text.
 void key_home_end(Editor* ed, int key) {
   ed->p = key == kKeyHome ? 0 : ed->e;
-  scr_move(ed->column + ed->p, ed->row);
+  scr_move(ed->column + text::columns(ed->text, static_cast<size_t>(ed->p)), ed->row);
 }
 
 // Ctrl-U: the field empties.
 void key_erase_all(Editor* ed) {
   scr_move(ed->column, ed->row);
-  for (int i = 0; i < ed->e; ++i) scr_putc(' ');
+  for (int i = text::columns(ed->text, static_cast<size_t>(ed->e)); i > 0; --i) scr_putc(' ');
   scr_move(ed->column, ed->row);
   std::memset(ed->text, 0, sizeof ed->text);
   ed->p = ed->e = 0;
@@ -156,14 +135,15 @@ void repaint_field(Menu*) {
   scr_move(ed.column, ed.row);
   scr_save_cursor();
   show_field_text(ed.text, ed.visible);
-  scr_move(ed.column + ed.p, ed.row);
+  scr_move(ed.column + text::columns(ed.text, static_cast<size_t>(ed.p)), ed.row);
   scr_cursor(1);
 }
 
-// Gives the item's value its room of width + 2 bytes, keeping what fits of
-// its text; false when the memory is not there.
+// Gives the item's value its room of width + 2 bytes (what they take in
+// the run's encoding), keeping what fits of its text; false when the
+// memory is not there.
 bool size_value(MenuItem* item, int width) {
-  const size_t size = static_cast<size_t>(width) + 2;
+  const size_t size = text::room(static_cast<size_t>(width) + 2);
   char* value = static_cast<char*>(std::realloc(item->value, size));
   if (value == nullptr) return false;
   if (item->value == nullptr) value[0] = '\0';
@@ -178,16 +158,16 @@ bool size_value(MenuItem* item, int width) {
 void set_up_field(Editor* ed, int index) {
   Menu* menu = ed->menu;
   const int width = std::max<int>(menu->width, 0);
-  char label[kEditBufferSize];
-  shown_label(label, sizeof label, *ed->item);
+  char label[text::utf8_room(kEditBufferSize)];
+  shown_label(label, text::room(kEditBufferSize), *ed->item);
   int offset = 0;
   if (const char* mark = std::strchr(label, '_'); mark != nullptr) {
-    offset = static_cast<int>(mark - label);
+    offset = text::columns(label, static_cast<size_t>(mark - label));
     ed->length = static_cast<int>(std::strspn(mark, "_"));
   } else {
     // No underscores: the whole row is the field, offered with the label.
     ed->length = width;
-    const size_t n = std::min<size_t>(std::strlen(label), static_cast<size_t>(width) + 1);
+    const size_t n = std::min<size_t>(std::strlen(label), text::room(width + 2) - 1);
     std::memcpy(ed->item->value, label, n);
     ed->item->value[n] = '\0';
     cut_at_char_boundary(ed->item->value, width);
@@ -200,12 +180,19 @@ void set_up_field(Editor* ed, int index) {
   scr_cursor(1);
 
   std::memset(ed->text, 0, sizeof ed->text);
-  const size_t room = static_cast<size_t>(std::min(ed->length + 3, width + 1));
-  std::strncpy(ed->text, ed->item->value, std::min(room, kEditBufferSize - 1));
-  cut_at_char_boundary(ed->text, static_cast<int>(room));
+  if (text::utf8()) {
+    // The text starts with what of the value the field's columns hold.
+    std::strncpy(ed->text, ed->item->value, sizeof ed->text - 1);
+    text::cut(ed->text, ed->length);
+  } else {
+    const size_t room = static_cast<size_t>(std::min(ed->length + 3, width + 1));
+    std::strncpy(ed->text, ed->item->value, std::min(room, kEditBufferSize - 1));
+    cut_at_char_boundary(ed->text, static_cast<int>(room));
+  }
   scr_save_cursor();
   show_field_text(ed->text, ed->visible);
   ed->p = ed->e = static_cast<int>(std::strlen(ed->text));
+  ed->capacity = static_cast<int>(std::min(sizeof ed->text, text::room(width + 2))) - 1;
 }
 
 int leave(int result) {
@@ -225,12 +212,21 @@ int accept(Editor* ed) {
 
 }  // namespace
 
+void show_rest(const Editor& ed, int blanks) {
+  scr_save_cursor();
+  show_field_text(ed.text + ed.p, ed.visible);
+  for (int i = 0; i < blanks; ++i) scr_putc(' ');
+  scr_restore_cursor();
+}
+
+bool editor_inserts() { return insert_mode; }
+
 void show_field_text(const char* text, bool visible) {
   if (visible) {
     scr_puts(text);
     return;
   }
-  for (const char* c = text; *c != '\0'; ++c) scr_putc('*');
+  for (int n = text::columns(text); n > 0; --n) scr_putc('*');
 }
 
 int edit_input_field(Menu* menu, int index) {
@@ -262,6 +258,24 @@ int edit_input_field(Menu* menu, int index) {
     switch (k) {
       case kKeyCr:
         return accept(&ed);
+      case kKeyHome:
+      case kKeyEnd:
+        key_home_end(&ed, k);
+        continue;
+      case kKeyInsert:
+        insert_mode = !insert_mode;
+        continue;
+      case kCtrlU:
+        key_erase_all(&ed);
+        continue;
+      default:
+        break;
+    }
+    if (text::utf8()) {
+      utf8_edit_key(&ed, k);
+      continue;
+    }
+    switch (k) {
       case kKeyBs:
         key_backspace(&ed);
         break;
@@ -273,16 +287,6 @@ int edit_input_field(Menu* menu, int index) {
         break;
       case kKeyRight:
         key_right(&ed);
-        break;
-      case kKeyHome:
-      case kKeyEnd:
-        key_home_end(&ed, k);
-        break;
-      case kKeyInsert:
-        insert_mode = !insert_mode;
-        break;
-      case kCtrlU:
-        key_erase_all(&ed);
         break;
       default:
         if (is_typed_byte(k)) key_type(&ed, k);

@@ -35,7 +35,8 @@ MenuItem& chosen_item(Menu* menu, int index) {
 // Runs a command item's command and gives its exit code (255 when its
 // expansion does not fit the command line).
 int run_command_item(const MenuItem& item) {
-  return status_exit_code(run_expanded_command(item, kCommandLineSize, 1, AfterCommand::kRunEnds));
+  return status_exit_code(
+      run_expanded_command(item, text::room(kCommandLineSize), 1, AfterCommand::kRunEnds));
 }
 
 // Opens the jump's next menu over or instead of the current one.  Null

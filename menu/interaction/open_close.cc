@@ -100,7 +100,7 @@ bool is_blank(char c) {
 void source_path(const char* source, char* path) {
   const char* text = source + (source[1] == '<' ? 2 : 1);
   size_t n = 0;
-  while (text[n] != '\0' && n + 1 < kSourcePathSize) {
+  while (text[n] != '\0' && n + 1 < text::room(kSourcePathSize)) {
     path[n] = text[n];
     ++n;
   }
@@ -108,9 +108,9 @@ void source_path(const char* source, char* path) {
   if (path[0] != '\0' && path[0] == EnvMark) {
     // The lookup upper-cases the name it is given: hand it a copy, so that
     // an undefined name is tried as a file name with its letters as written.
-    char name[kSourcePathSize];
+    char name[kSourcePathRoom];
     std::memcpy(name, path + 1, n);
-    lookup_variable(path, kSourcePathSize, name);
+    lookup_variable(path, text::room(kSourcePathSize), name);
   }
   size_t end = 0;
   while (path[end] != '\0' && !is_blank(path[end])) ++end;
@@ -118,7 +118,7 @@ void source_path(const char* source, char* path) {
 }
 
 void load_file_items(Menu* menu) {
-  char path[kSourcePathSize];
+  char path[kSourcePathRoom];
   source_path(menu->source, path);
   const bool continues = menu->source[1] == '<';
   if (!continues) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "menu/menufile/menu_model.h"
+#include "text/text_model.h"
 
 namespace platform {
 class TextFile;
@@ -15,6 +16,7 @@ class TextFile;
 // A source's file path, at most 129 bytes; one line is read in pieces of at
 // most 1023 bytes.
 constexpr size_t kSourcePathSize = 130;
+constexpr size_t kSourcePathRoom = text::utf8_room(kSourcePathSize);  // its buffers
 constexpr size_t kSourceLineSize = 1024;
 
 // Loads the dynamic items, sizes the window, draws the menu and opens its

@@ -204,7 +204,7 @@ int step_selection(Menu* menu, int from, int direction) {
 int select_standard(Menu* menu, int start) {
   int a = starting_item(menu, start);
   scr_cursor(0);
-  char highlight[kHighlightSize];
+  char highlight[kHighlightBufferSize];
   highlight[0] = '\0';
   menu->highlight_text = highlight;
   a = select_loop(menu, a);

@@ -61,9 +61,9 @@ int store_selection(Menu* menu, int index) {
   if (index <= 0 || !item_has_action(menu, index) || target == nullptr || target[0] == '\0') {
     return -1;
   }
-  char text[kStoreTextSize];
+  char text[text::utf8_room(kStoreTextSize)];
   const MenuItem& item = menu->items[index];
-  stored_label(text, sizeof text, item);
+  stored_label(text, text::room(kStoreTextSize), item);
   size_t length = std::strlen(text);
   while (length > 0 && is_white(text[length - 1])) text[--length] = '\0';
   const char* value = text;
@@ -90,7 +90,7 @@ int run_item_command(Menu* menu, int index) {
   if (item.code == 0 || item.code >= 33 || item.command == nullptr || item.command[0] == '\0') {
     return -1;
   }
-  return run_expanded_command(item, kItemCommandSize, 0);
+  return run_expanded_command(item, text::room(kItemCommandSize), 0);
 }
 
 int run_command_on_screen(const char* command_line) {

@@ -13,9 +13,10 @@ bool is_quote(char c) { return c == '"' || c == '\''; }
 
 // Adds a field, its text cut to the room left; false when the store is full.
 bool add_field(FieldStore* store, size_t* used, char kind, const char* text, size_t length) {
-  if (store->count >= kMaxFields || *used + 2 > kFieldTextSize) return false;
-  size_t room = kFieldTextSize - *used - 2;
-  if (length > room) length = room;
+  const size_t size = text::room(kFieldTextSize);
+  if (store->count >= kMaxFields || *used + 2 > size) return false;
+  size_t room = size - *used - 2;
+  if (length > room) length = text::utf8() ? text::whole_chars(text, length, room) : room;
   char* out = store->text + *used;
   std::memcpy(out, text, length);
   out[length] = '\0';

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/error_stream.h"
+#include "text/text_model.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ void keyword_form(int index, const char* word) {
   FrameStyle& style = frame_styles[index];
   StyleStore& store = stores[index];
   style.line_width = 1;
+  style.text_elements = false;
   for (const ElementKey& key : kElementKeys) style.*key.element = "";
   size_t used = 0;
   for (; *word != '\0'; word = skip_blanks(word_end(word))) {
@@ -137,7 +139,9 @@ void literal_form(int index, const char* word) {
   if (length >= kWordStore) length = kWordStore - 1;
   std::memcpy(store.elements, word, length);
   store.elements[length] = '\0';
-  style.line_width = static_cast<int8_t>(length);
+  // The width is the word's columns (its bytes in code page 932).
+  style.line_width = static_cast<int8_t>(text::columns(store.elements));
+  style.text_elements = text::utf8();
   for (int i = 0; i < 8; ++i) style.*kElementKeys[i].element = store.elements;
   style.so = "";
   style.si = "";

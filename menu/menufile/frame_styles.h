@@ -21,6 +21,9 @@ struct FrameStyle {
   const char* rb;          // right end of a separator line
   const char* so;          // sent before every run of frame elements
   const char* si;          // sent after every run of frame elements
+  // The elements are text in the run's encoding (a literal definition read
+  // in a UTF-8 run), not frame codes.
+  bool text_elements = false;
 };
 
 constexpr int kFrameStyleCount = 13;

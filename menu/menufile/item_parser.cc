@@ -26,13 +26,13 @@ struct Action {
   const char* target = nullptr;  // the action text; null when there is none
   const char* command = nullptr;
   uint8_t stay = 0;
-  char text[kFieldTextSize];  // the field text without a trailing '!'
+  char text[kFieldTextRoom];  // the field text without a trailing '!'
 };
 
 int parse_action(const FieldStore* store, Action* action) {
   if (store->count < 2 || store->fields[1].kind == 0) return 0;
   const Field& field = store->fields[1];
-  copy_cut(action->text, sizeof action->text, field.text);
+  copy_cut(action->text, text::room(kFieldTextSize), field.text);
   char* t = action->text;
   size_t length = std::strlen(t);
   if (length > 0 && t[length - 1] == '!') {
@@ -147,16 +147,16 @@ void add_companion(Menu* menu, const Action& action) {
   if (action.code <= 0) return;
   menu->companion_mark = '+';
   menu->companion_code = action.code;
-  copy_cut(menu->companion_name, sizeof menu->companion_name, action.target);
+  copy_name(menu->companion_name, action.target);
 }
 
 void add_label_entry(Menu* menu, MenuItem* slot, char ch, const Field& field,
                      const Action& action) {
   slot->kind = ch;
   if (ch == '<') {
-    char label[kFieldTextSize + 1];
+    char label[kFieldTextRoom + 1];
     label[0] = '<';
-    copy_cut(label + 1, sizeof label - 1, field.text);
+    copy_cut(label + 1, text::room(kFieldTextSize), field.text);
     item_set_label(slot, label);
     replace_text(&menu->source, dup_string(label));
     menu->source[0] = ':';
@@ -164,11 +164,11 @@ void add_label_entry(Menu* menu, MenuItem* slot, char ch, const Field& field,
     item_set_label(slot, field.text);
   }
   slot->code = action.code;
-  copy_cut(slot->target, sizeof slot->target, action.target);
+  copy_name(slot->target, action.target);
   int top = menu->top;
   if (top > 0 && slot->keys[0] != 0) menu->kind = kHotKeyMenu;
   if (menu->kind == kStandardMenu && slot->keys[3] == 0) item_hot_key(slot);
-  int length = static_cast<int>(std::strlen(slot->label));
+  int length = text::columns(slot->label);
   if (menu->width <= 0 && length > -menu->width) menu->width = static_cast<int16_t>(-length);
   if (menu->label_rows < top) menu->label_rows = static_cast<int16_t>(top);
   ++menu->top;
@@ -215,7 +215,7 @@ int parse_item(Menu* menu, const FieldStore* store) {
   } else if (ch == '\0') {
     slot->kind = ' ';
     slot->code = action.code;
-    copy_cut(slot->target, sizeof slot->target, action.target);
+    copy_name(slot->target, action.target);
     ++menu->top;
   } else {
     add_label_entry(menu, slot, ch, label, action);

@@ -58,6 +58,16 @@ void copy_cut(char* field, size_t size, const char* text) {
   field[length] = '\0';
 }
 
+void copy_name(char* field, const char* text) {
+  if (!text::utf8() || text == nullptr) {
+    copy_cut(field, kNameSize, text);
+    return;
+  }
+  const size_t length = text::whole_chars(text, std::strlen(text), text::room(kNameSize) - 1);
+  std::memcpy(field, text, length);
+  field[length] = '\0';
+}
+
 char* dup_string(const char* text) {
   if (text == nullptr) return nullptr;
   size_t length = std::strlen(text);
@@ -72,7 +82,7 @@ Menu* menu_register(const char* name) {
   Menu* menu = static_cast<Menu*>(menu_alloc(sizeof(Menu)));
   menu->number = ++menu_table.menu_count;
   menu_table.entries[menu->number] = menu;
-  copy_cut(menu->name, sizeof menu->name, name);
+  copy_name(menu->name, name);
   menu->last_item = kFirstCapacity;
   menu->items = static_cast<MenuItem*>(menu_alloc(sizeof(MenuItem) * (kFirstCapacity + 1)));
   clear_slots(menu->items, 0, kFirstCapacity + 1);

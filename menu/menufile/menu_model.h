@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "text/text_model.h"
+
 namespace platform {
 class TextFile;
 }
@@ -15,6 +17,9 @@ constexpr int MENUMAX = 32;
 constexpr int kMaxItems = 960;
 // Names, targets and attribute strings: 31 bytes plus NUL.
 constexpr int kNameSize = 32;
+// Names and targets are text: their fields have the room of 31 bytes of
+// code page 932 in UTF-8, and a UTF-8 run keeps that much (copy_name).
+constexpr int kNameRoom = static_cast<int>(text::utf8_room(kNameSize));
 
 // Four attribute strings, in the order of their letters N R B T.
 enum AttributeIndex : int { kAttrNormal = 0, kAttrReverse = 1, kAttrBorder = 2, kAttrTitle = 3 };
@@ -30,7 +35,7 @@ struct Menu;
 struct MenuItem {
   char kind;               // lead character; 0 marks an empty slot
   int16_t code;            // <= 0 end with -code, 1 jump, 33 run and end
-  char target[kNameSize];  // action text
+  char target[kNameRoom];  // action text
   uint8_t stay;            // trailing '!' on the action
   int16_t keys[4];         // keys that choose the item, up to the first 0
   char* label;             // heap text or null
@@ -46,7 +51,7 @@ using MenuOperation = int (*)(Menu*);
 
 struct Menu {
   int16_t number;
-  char name[kNameSize];
+  char name[kNameRoom];
   char* file_name;  // shared by the menus of one file
   int16_t is_open;
   int16_t kind;  // MenuKind
@@ -71,7 +76,7 @@ struct Menu {
   AttributeSet attributes;
   char companion_mark;
   int16_t companion_code;
-  char companion_name[kNameSize];
+  char companion_name[kNameRoom];
   MenuItem* items;
   // open, close, load dynamic items, select: the same four for every menu.
   MenuOperation open;
@@ -136,6 +141,10 @@ void menu_model_reset();
 void* menu_alloc(size_t size);
 // Copies text into a field of size bytes, cut to size - 1 bytes.
 void copy_cut(char* field, size_t size, const char* text);
+// The same for a name or target field (kNameRoom bytes): at most 31 bytes
+// in code page 932, as many as they take in UTF-8 in a UTF-8 run, cut
+// there at a character boundary.
+void copy_name(char* field, const char* text);
 // Releases a menu's item array with every text it holds (an item array that
 // cannot grow any more is dropped before the program ends).
 void menu_release_items(Menu* menu);

@@ -26,6 +26,7 @@ struct Reader {
   platform::TextFile* file = nullptr;
   char* path = nullptr;
   int line_number = 0;
+  text::LineCode code = text::LineCode::kAsIs;
   char line[kLineBufferSize];
   std::string rest;  // of a line longer than a piece
   bool path_used = false;
@@ -68,15 +69,15 @@ int16_t to_int16(int value) {
 int read_body(Reader* reader, Menu* menu) {
   FieldStore store;
   for (;;) {
-    int line_class =
-        read_menu_line(reader->file, reader->line, &reader->line_number, &reader->rest);
+    int line_class = read_menu_line(reader->file, reader->line, &reader->line_number,
+                                    &reader->rest, reader->code);
     // A long mark line ends the body as a short one does.
     if (line_class == kLineTooLong && reader->line[0] != MenuMark) refuse_long_line(reader);
     if (line_class != kLineBody) return line_class;
     if (split_fields(reader->line, &store) == 0) return kLineEmpty;
     int result = parse_item(menu, &store);
     if (result < 0) {
-      char path[kFileNameSize], line[kLineBufferSize];
+      char path[kFileNameRoom], line[kLineBufferSize];
       exit_with_format(kExitError, kMsgFileError,
                        quote_control_functions(path, sizeof path, reader->path),
                        reader->line_number, item_error_message(result),
@@ -109,15 +110,67 @@ void end_menu(Reader* reader, Menu* menu) {
   if (menu->source != nullptr && menu->source[0] == ':') take_entry_format(menu);
 }
 
+// The bytes of the file one read takes: more of a UTF-8 file in a UTF-8
+// run (the room of that many bytes of code page 932).
+size_t piece_size(text::LineCode code) {
+  return text::utf8() && code == text::LineCode::kAsIs ? kUtf8LinePieceSize : kLinePieceSize;
+}
+
+// One piece of a line into buffer, in the run's encoding: the bytes of the
+// file it took (0 at the end), and whether they ended with the line feed.
+size_t read_piece(platform::TextFile* file, char* buffer, text::LineCode code, bool* line_end) {
+  if (!text::utf8() || code == text::LineCode::kAsIs) {
+    const size_t n = file->read_line(buffer, piece_size(code) + 1);
+    *line_end = n > 0 && buffer[n - 1] == '\n';
+    return n;
+  }
+  char raw[kLinePieceSize + 1];
+  const size_t n = file->read_line(raw, sizeof raw);
+  if (n == 0) return 0;
+  *line_end = raw[n - 1] == '\n';
+  text::decode_line(raw, n, code, buffer, kLineBufferSize);
+  return n;
+}
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
 }  // namespace
 
-int read_menu_line(platform::TextFile* file, char* buffer, int* line_number, std::string* rest) {
+text::LineCode menu_file_code(platform::TextFile* file) {
+  if (!text::utf8()) return text::LineCode::kAsIs;
+  char block[8192];
+  text::Utf8Check check;
+  bool mark = false;
+  for (int64_t at = 0;;) {
+    const int64_t got = file->read_raw(at, block, sizeof block);
+    if (got < 0) return text::LineCode::kDecide;
+    if (got == 0) break;
+    size_t length = static_cast<size_t>(got);
+    size_t skip = 0;
+    if (at == 0 && length >= 3 && std::memcmp(block, kByteOrderMark, 3) == 0) skip = 3;
+    mark = mark || skip > 0;
+    // The text ends at a Ctrl-Z.
+    const void* end = std::memchr(block, 0x1A, length);
+    if (end != nullptr) length = static_cast<size_t>(static_cast<const char*>(end) - block);
+    check.put(block + skip, length - skip);
+    if (check.failed()) return text::LineCode::kCp932;
+    if (end != nullptr) break;
+    at += got;
+  }
+  if (!check.valid()) return text::LineCode::kCp932;
+  if (mark) file->seek(3);
+  return text::LineCode::kAsIs;
+}
+
+int read_menu_line(platform::TextFile* file, char* buffer, int* line_number, std::string* rest,
+                   text::LineCode code) {
   for (;;) {
-    size_t length = file->read_line(buffer, kLineBufferSize);
+    bool line_end = false;
+    size_t length = read_piece(file, buffer, code, &line_end);
     if (length == 0) return kLineEnd;
     ++*line_number;
-    const bool too_long = length == kLinePieceSize && buffer[length - 1] != '\n' &&
-                          !rest_of_line_is_empty(file, rest);
+    const bool too_long =
+        length == piece_size(code) && !line_end && !rest_of_line_is_empty(file, rest);
     char* line_feed = std::strchr(buffer, '\n');
     if (line_feed != nullptr) *line_feed = '\0';
     if (buffer[0] == ';') continue;
@@ -130,18 +183,18 @@ int read_menu_line(platform::TextFile* file, char* buffer, int* line_number, std
 
 bool reads_as_header(const char* line) {
   const char* text = line[0] != '\0' ? line + 1 : line;
-  char name[kNameSize];
+  char name[kNameRoom];
   int x = 0;
   int y = 0;
-  return scan_pattern(text, "%[^ ] (%d,%d)", {{name, sizeof name}, &x, &y}) == 3;
+  return scan_pattern(text, "%[^ ] (%d,%d)", {{name, text::room(kNameSize)}, &x, &y}) == 3;
 }
 
 Menu* parse_mark_line(const char* line) {
   const char* text = line[0] != '\0' ? line + 1 : line;
-  char name[kNameSize];
+  char name[kNameRoom];
   int x = 0;
   int y = 0;
-  if (scan_pattern(text, "%[^ ] (%d,%d)", {{name, sizeof name}, &x, &y}) < 3) {
+  if (scan_pattern(text, "%[^ ] (%d,%d)", {{name, text::room(kNameSize)}, &x, &y}) < 3) {
     parse_directive(line);
     return nullptr;
   }
@@ -166,13 +219,15 @@ Menu* parse_mark_line(const char* line) {
 }
 
 int read_menu_file(const char* file_name, const char* program_path, MenuSearch search) {
-  if (std::strlen(file_name) >= kFileNameSize) return 1;
+  if (std::strlen(file_name) >= text::room(kFileNameSize)) return 1;
   Reader reader;
-  reader.path = static_cast<char*>(menu_alloc(kFileNameSize));
+  reader.path = static_cast<char*>(menu_alloc(kFileNameRoom));
   std::strcpy(reader.path, file_name);
   reader.file = open_menu_file(reader.path, program_path != nullptr ? program_path : "", search);
   if (reader.file == nullptr) return 1;
-  int line_class = read_menu_line(reader.file, reader.line, &reader.line_number, &reader.rest);
+  reader.code = menu_file_code(reader.file);
+  int line_class =
+      read_menu_line(reader.file, reader.line, &reader.line_number, &reader.rest, reader.code);
   char key_line[kKeyLineSize];
   while (line_class != kLineEnd) {
     // A long line outside a menu body is ignored whole, as a short one is;
@@ -184,14 +239,16 @@ int read_menu_file(const char* file_name, const char* program_path, MenuSearch s
     }
     Menu* menu = line_class == kLineMark ? parse_mark_line(mark_line) : nullptr;
     if (menu == nullptr) {
-      line_class = read_menu_line(reader.file, reader.line, &reader.line_number, &reader.rest);
+      line_class =
+          read_menu_line(reader.file, reader.line, &reader.line_number, &reader.rest, reader.code);
       continue;
     }
     line_class = read_body(&reader, menu);
     end_menu(&reader, menu);
     // A mark line that ended the body is handled on the next turn.
     if (line_class == kLineEmpty) {
-      line_class = read_menu_line(reader.file, reader.line, &reader.line_number, &reader.rest);
+      line_class =
+          read_menu_line(reader.file, reader.line, &reader.line_number, &reader.rest, reader.code);
     }
   }
   return 0;

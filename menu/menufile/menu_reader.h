@@ -7,15 +7,19 @@
 
 #include "menu/menufile/menu_model.h"
 #include "menu/menufile/menu_search.h"
+#include "text/text_model.h"
 
-// Each read takes at most this many bytes of a physical line.
+// Each read takes at most this many bytes of a physical line (in a UTF-8
+// run, of a UTF-8 file: what that many bytes of code page 932 become).
 constexpr int kLinePieceSize = 126;
-constexpr int kLineBufferSize = kLinePieceSize + 1;
+constexpr int kUtf8LinePieceSize = static_cast<int>(text::utf8_room(kLinePieceSize + 1)) - 1;
+constexpr int kLineBufferSize = kUtf8LinePieceSize + 1;
 // A KEY line is read whole, up to this size with its NUL: eighteen keys of
 // up to 16 bytes each fit.
 constexpr size_t kKeyLineSize = 1024;
 // Menu file names and the paths they are found under, NUL included.
 constexpr size_t kFileNameSize = 128;
+constexpr size_t kFileNameRoom = text::utf8_room(kFileNameSize);  // its buffers
 
 // The classes of read_menu_line.  kLineTooLong: a line that is not a
 // comment and longer than a piece; the buffer holds its first piece.
@@ -37,6 +41,9 @@ inline constexpr char kMsgLineTooLong[] = "line too long.";
 // and a text that does not fit is cut.
 constexpr int kMaxFields = 11;
 constexpr size_t kFieldTextSize = 128;
+// The store's room: that text in UTF-8 (a UTF-8 run's limit is
+// text::room(kFieldTextSize)).
+constexpr size_t kFieldTextRoom = text::utf8_room(kFieldTextSize);
 
 struct Field {
   char kind;         // ' ' '"' '?' '<' '!' or 0 (an empty field)
@@ -46,7 +53,7 @@ struct Field {
 struct FieldStore {
   int count;
   Field fields[kMaxFields];
-  char text[kFieldTextSize];
+  char text[kFieldTextRoom];
 };
 
 // Error codes of parse_item.
@@ -72,9 +79,16 @@ int read_menu_file(const char* file_name, const char* program_path,
 // is read whole: a comment of any length is skipped, and any other line
 // longer than a piece gives kLineTooLong with its first piece.
 // For such a line `rest`, when given, gets what follows the first piece (at
-// most kKeyLineSize bytes of it).
+// most kKeyLineSize bytes of it).  In a UTF-8 run the line is taken as
+// `code` says.
 int read_menu_line(platform::TextFile* file, char* buffer, int* line_number,
-                   std::string* rest = nullptr);
+                   std::string* rest = nullptr, text::LineCode code = text::LineCode::kAsIs);
+
+// How a menu file's lines are to be taken in this run: as they are in a
+// code page 932 run or when the whole file is valid UTF-8 (a byte-order
+// mark at its start is then skipped), otherwise as code page 932; a file
+// that cannot be read ahead is decided line by line.
+text::LineCode menu_file_code(platform::TextFile* file);
 
 // Cuts a line into fields; returns their number.
 int split_fields(const char* line, FieldStore* store);

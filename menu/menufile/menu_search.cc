@@ -21,12 +21,13 @@ const char* base_name(const char* path) {
   return base;
 }
 
-// Appends text to a path buffer of kFileNameSize bytes; false when it does
-// not fit (the path is then not tried).
+// Appends text to a path buffer of kFileNameRoom bytes; false when it does
+// not fit kFileNameSize bytes as the run counts them (the path is then not
+// tried).
 bool append(char* path, const char* text) {
   size_t length = std::strlen(path);
   size_t extra = std::strlen(text);
-  if (length + extra >= kFileNameSize) return false;
+  if (length + extra >= text::room(kFileNameSize)) return false;
   std::memcpy(path + length, text, extra + 1);
   return true;
 }
@@ -51,18 +52,18 @@ platform::TextFile* try_open(char* name, const char* path) {
 }  // namespace
 
 platform::TextFile* open_menu_file(char* name, const char* program_path, MenuSearch search) {
-  char work[kFileNameSize];
-  copy_cut(work, sizeof work, name);
+  char work[kFileNameRoom];
+  copy_cut(work, text::room(kFileNameSize), name);
   if (!complete_extension(work)) return nullptr;
   const char* base = base_name(work);
 
   platform::TextFile* file = nullptr;
   if (search == MenuSearch::kNamed && (file = try_open(name, work)) != nullptr) return file;
 
-  char path[kFileNameSize];
+  char path[kFileNameRoom];
   if (program_path != nullptr && program_path[0] != '\0') {
     size_t directory = static_cast<size_t>(base_name(program_path) - program_path);
-    if (directory < kFileNameSize) {
+    if (directory < text::room(kFileNameSize)) {
       std::memcpy(path, program_path, directory);
       path[directory] = '\0';
       if (append(path, base) && (file = try_open(name, path)) != nullptr) return file;
@@ -71,7 +72,7 @@ platform::TextFile* open_menu_file(char* name, const char* program_path, MenuSea
 
   char variable[] = "MENUPATH";
   path[0] = '\0';
-  if (lookup_variable(path, sizeof path, variable) == 0) return nullptr;
+  if (lookup_variable(path, text::room(kFileNameSize), variable) == 0) return nullptr;
   size_t length = std::strlen(path);
   if (length == 0 || !is_separator(path[length - 1])) {
     if (!append(path, "/")) return nullptr;

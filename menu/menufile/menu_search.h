@@ -10,7 +10,7 @@
 // file left in the current directory cannot take over the run.
 enum class MenuSearch { kNamed, kInstalled };
 
-// name holds kFileNameSize bytes: the name as given, and on success the
+// name holds kFileNameRoom bytes: the name as given, and on success the
 // path the file was opened under.  program_path is the full path of the
 // running program (may be empty).  Null when the file is found nowhere.
 platform::TextFile* open_menu_file(char* name, const char* program_path,

@@ -1,7 +1,9 @@
 #include <cstdlib>
+#include <cstring>
 
 #include "menu/runner/command_stage.h"
 #include "menu/runner/runner_memory.h"
+#include "text/text_model.h"
 
 CommandStage* command_stages = nullptr;
 
@@ -49,6 +51,14 @@ MaskedStore masked_begin(size_t step, bool masked) {
 void masked_add(MaskedStore& store, const Source& source, const char* p) {
   store_add(store.text, *p);
   if (store.masked) store_add(store.mask, source.from_value(p) ? 1 : 0);
+}
+
+// Whether the n bytes at p all come from a value, or none of them does.
+bool one_source(const Source& source, const char* p, size_t n) {
+  for (size_t i = 1; i < n; ++i) {
+    if (source.from_value(p + i) != source.from_value(p)) return false;
+  }
+  return true;
 }
 
 char* masked_finish(MaskedStore& store, char** mask) {
@@ -152,11 +162,11 @@ CommandStage* split_pipeline(const char* command_line, const char* value_mask) {
   bool in_quotes = false;
   for (const char* p = command_line;; ++p) {
     auto c = static_cast<unsigned char>(*p);
-    // A double-byte character is copied whole; a value's byte and a byte as
-    // written never make one together.
-    if (is_sjis_lead_byte(c) && p[1] != '\0' && source.from_value(p) == source.from_value(p + 1)) {
+    // A character of several bytes is copied whole; a value's byte and a
+    // byte as written never make one together.
+    if (const size_t n = text::char_length(p, strnlen(p, 4)); n > 1 && one_source(source, p, n)) {
+      for (size_t i = 1; i < n; ++i) masked_add(buffer, source, p++);
       masked_add(buffer, source, p);
-      masked_add(buffer, source, ++p);
       continue;
     }
     bool last = c == '\0' || (source.is_syntax(p, '\n') && p[1] == '\0');

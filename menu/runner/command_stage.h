@@ -46,7 +46,3 @@ CommandStage* parse_stage(const char* stage_text, const char* value_mask = nullp
 // Releases the stages of command_stages with all their texts.
 void release_command_stages();
 
-// True for the bytes that begin a Shift-JIS double-byte character.
-constexpr bool is_sjis_lead_byte(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}

@@ -1,7 +1,10 @@
 #include "menu/runner/command_tail.h"
 
+#include <cstring>
+
 #include "menu/runner/command_stage.h"
 #include "platform/file_name_patterns.h"
+#include "text/text_model.h"
 
 namespace {
 
@@ -23,6 +26,14 @@ struct Tail {
   // A byte as written that equals c; a value's bytes are plain.
   bool is_syntax(const char* p, char c) const { return *p == c && !from_value(p); }
 };
+
+// Whether the n bytes at p all come from a value, or none of them does.
+bool one_source(const Tail& tail, const char* p, size_t n) {
+  for (size_t i = 1; i < n; ++i) {
+    if (tail.from_value(p + i) != tail.from_value(p)) return false;
+  }
+  return true;
+}
 
 // Backslashes at p: before a double quote, half of them stay and an odd
 // one makes the quote literal; elsewhere all of them stay.  Returns the
@@ -70,13 +81,12 @@ std::vector<ArgumentWord> split_argument_words(const char* text, const char* val
     ArgumentWord word;
     bool in_quotes = false;
     while (*p != '\0' && (in_quotes || !is_blank(*p))) {
-      // A double-byte character stays whole: its second byte may be 0x5C.
-      // A value's byte and a byte as written never make one together.
-      if (is_sjis_lead_byte(static_cast<unsigned char>(*p)) && p[1] != '\0' &&
-          tail.from_value(p) == tail.from_value(p + 1)) {
-        add(word, p[0], true);
-        add(word, p[1], true);
-        p += 2;
+      // A character of several bytes stays whole: the second byte of a
+      // double-byte character may be 0x5C.  A value's byte and a byte as
+      // written never make one together.
+      if (const size_t n = text::char_length(p, strnlen(p, 4)); n > 1 && one_source(tail, p, n)) {
+        for (size_t i = 0; i < n; ++i) add(word, p[i], true);
+        p += n;
         continue;
       }
       if (tail.is_syntax(p, '\\')) {

@@ -6,6 +6,8 @@
 // in the parent environment block first, then in the own environment.
 #pragma once
 
+#include "text/text_model.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -16,6 +18,9 @@ constexpr size_t kVariableNameMax = 31;
 // The NAME=value text of a variable store and a looked-up file name, NUL
 // included.
 constexpr size_t kStoreBufferSize = 128;
+// Its buffers: the room of that text in UTF-8 (the limit of a run is
+// text::room(kStoreBufferSize)).
+constexpr size_t kStoreBufferRoom = text::utf8_room(kStoreBufferSize);
 
 // Copies `source` into `destination` (room for `size` bytes, NUL included),
 // replacing each reference by the variable's value.  With blank_controls 1

@@ -11,6 +11,7 @@
 #include "menu/terminal/screen.h"
 #include "platform/error_stream.h"
 #include "platform/own_environment.h"
+#include "text/text_model.h"
 
 namespace {
 
@@ -53,17 +54,18 @@ void report_open_failure(const char* file_name, int error) {
 // The file part of a file store, or the value of the variable it names
 // with a leading EnvMark.  False (after the message) when that value does
 // not fit a file-name buffer.
-bool store_file_name(const char* part, char (&buffer)[kStoreBufferSize], const char** file_name) {
+bool store_file_name(const char* part, char (&buffer)[kStoreBufferRoom], const char** file_name) {
+  const size_t limit = text::room(kStoreBufferSize);
   *file_name = part;
-  if (part[0] != EnvMark || std::strlen(part + 1) >= kStoreBufferSize) return true;
-  char name[kStoreBufferSize];
+  if (part[0] != EnvMark || std::strlen(part + 1) >= limit) return true;
+  char name[kStoreBufferRoom];
   std::strcpy(name, part + 1);
   upper_case(name);
   VariableValue value = find_variable(name);
   if (value.text == nullptr) return true;
-  if (value.length >= kStoreBufferSize) {
+  if (value.length >= limit) {
     // Cutting the name would write some other file: refuse instead.
-    std::snprintf(buffer, sizeof buffer, "%.*s", static_cast<int>(value.length), value.text);
+    std::snprintf(buffer, limit, "%.*s", static_cast<int>(value.length), value.text);
     report_open_failure(buffer, ENAMETOOLONG);
     return false;
   }
@@ -75,7 +77,7 @@ bool store_file_name(const char* part, char (&buffer)[kStoreBufferSize], const c
 
 int store_into_file(const char* target, const char* value) {
   bool append = target[1] == '>';
-  char buffer[kStoreBufferSize];
+  char buffer[kStoreBufferRoom];
   const char* file_name = nullptr;
   if (!store_file_name(target + (append ? 2 : 1), buffer, &file_name)) return -1;
   std::FILE* file = std::fopen(file_name, append ? "a" : "w");
@@ -99,7 +101,7 @@ int store_into_file(const char* target, const char* value) {
 }
 
 int report_own_environment_full() {
-  report(kMsgOwnEnvironmentFull);
+  report(text::own_message(kMsgOwnEnvironmentFull));
   key_wait();
   return -2;
 }
@@ -110,8 +112,10 @@ int store_into_variable(const char* target, const char* value) {
   size_t value_length = std::strlen(value);
   // NAME=value does not fit its buffer: refused like a full environment,
   // with neither environment changed.
-  if (rest_length + 1 + value_length >= kStoreBufferSize) return report_own_environment_full();
-  char text[kStoreBufferSize];
+  if (rest_length + 1 + value_length >= text::room(kStoreBufferSize)) {
+    return report_own_environment_full();
+  }
+  char text[kStoreBufferRoom];
   std::memcpy(text, rest, rest_length);
   text[rest_length] = '\0';
   upper_case(text);
@@ -120,7 +124,7 @@ int store_into_variable(const char* target, const char* value) {
 
   // The own environment takes the text as putenv would: the name ends at
   // the first '=', an empty value removes the variable.
-  char name[kStoreBufferSize];
+  char name[kStoreBufferRoom];
   size_t name_length = static_cast<size_t>(std::strchr(text, '=') - text);
   std::memcpy(name, text, name_length);
   name[name_length] = '\0';
@@ -133,8 +137,8 @@ int store_into_variable(const char* target, const char* value) {
 
   int result = parent_setenv(text, shell_parent_process());
   if (result != 0) {
-    char message[sizeof kMsgParentEnvironmentFailed + 16];
-    std::snprintf(message, sizeof message, kMsgParentEnvironmentFailed, -result);
+    char message[text::utf8_room(sizeof kMsgParentEnvironmentFailed) + 16];
+    std::snprintf(message, sizeof message, text::own_message(kMsgParentEnvironmentFailed), -result);
     report(message);
     key_wait();
     return -3;

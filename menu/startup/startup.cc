@@ -19,6 +19,7 @@
 #include "platform/own_environment.h"
 #include "platform/program_path.h"
 #include "platform/signals.h"
+#include "text/text_model.h"
 
 bool show_return_code = false;
 bool clear_at_start = true;
@@ -125,7 +126,10 @@ void write_usage(const char* program) {
 
 int menu_main(int argc, char** argv) {
   install_out_of_memory_exit();
-  platform::console_encoding_start_messages();
+  // The run's text encoding, chosen once from the locale.  Messages need no
+  // converting stage: they hold the run's texts, and the program's own
+  // Shift-JIS messages are converted where they are written.
+  text::encoding();
   platform::default_child_signal();
   const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "";
   int16_t default_item = read_options(argc, argv);
@@ -136,13 +140,13 @@ int menu_main(int argc, char** argv) {
   environment_init();
   read_terminal_file(program_path);
 
-  char start_name[kStartNameMax + 1] = "";
+  char start_name[text::utf8_room(kStartNameMax + 1)] = "";
   bool file_given = false;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (arg[0] == '-') continue;
     if (arg[0] == MenuMark) {
-      copy_cut(start_name, sizeof start_name, arg + 1);
+      copy_cut(start_name, text::room(kStartNameMax + 1), arg + 1);
       continue;
     }
     if (arg[0] == '\0') continue;
@@ -156,6 +160,6 @@ int menu_main(int argc, char** argv) {
   }
   platform::ignore_interrupt_signal();
   if (default_item != 0) start->current = default_item;
-  platform::console_encoding_start([] { return static_cast<int>(terminal_type); });
+  platform::console_encoding_start([] { return static_cast<int>(terminal_type); }, text::utf8());
   exit_program(run_menus(start));
 }

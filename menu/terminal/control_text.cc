@@ -2,23 +2,17 @@
 
 #include <cstring>
 
-namespace {
+#include "text/text_model.h"
 
-bool texts_are_utf8 = false;
+namespace {
 
 bool is_c0_or_del(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
-bool is_sjis_lead(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-bool is_sjis_trail(unsigned char byte) {
-  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
-}
-
 }  // namespace
 
-void set_control_text_utf8(bool utf8) { texts_are_utf8 = utf8; }
+void set_control_text_utf8(bool utf8) {
+  text::set_encoding(utf8 ? text::Encoding::kUtf8 : text::Encoding::kCp932);
+}
 
 size_t control_function_length(const char* text, size_t* char_length) {
   const auto byte = static_cast<unsigned char>(text[0]);
@@ -27,10 +21,10 @@ size_t control_function_length(const char* text, size_t* char_length) {
   size_t control = 0;
   if (is_c0_or_del(byte)) {
     control = 1;
-  } else if (texts_are_utf8) {
+  } else if (text::utf8()) {
     if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) control = length = 2;
-  } else if (is_sjis_lead(byte) && is_sjis_trail(next)) {
-    length = 2;
+  } else if (const text::Char c = text::char_at(text, 0); c.length == 2 && c.valid) {
+    length = 2;  // a lead byte with its trail byte is a character
   } else if (byte >= 0x80 && byte <= 0x9F) {
     control = 1;
   }

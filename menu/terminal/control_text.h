@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <string>
 
-// The text model: Shift-JIS unless a UTF-8 one is set.
+// Sets the run's text encoding (text/text_model.h), which these follow.
 void set_control_text_utf8(bool utf8);
 
 // Bytes of the control function that starts at `text`, or 0 when the

@@ -9,6 +9,8 @@
 #include "menu/terminal/screen_goto.h"
 #include "platform/console.h"
 #include "platform/exit_hooks.h"
+#include "platform/machine_console.h"
+#include "text/text_model.h"
 
 namespace {
 
@@ -143,6 +145,17 @@ int scr_emit(const char* control) {
   if (control == nullptr) return 0;
   tputs(skip_termcap_delay(control), 1, scr_putc);
   return 0;
+}
+
+std::string scr_frame_text(const char* bytes) {
+  if (!text::utf8()) return bytes;
+  constexpr platform::MachineConsoleType kMachines[] = {
+      // kAnsi, kNec, kIbm, kFmr
+      platform::MachineConsoleType::kAnsi, platform::MachineConsoleType::kPc98,
+      platform::MachineConsoleType::kDosV, platform::MachineConsoleType::kFmr};
+  std::string out;
+  platform::frame_text_to_utf8(kMachines[terminal_type & 3], bytes, std::strlen(bytes), out);
+  return out;
 }
 
 void scr_move(int col, int row) {

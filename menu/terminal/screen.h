@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "menu/menufile/menu_model.h"
 
@@ -32,6 +33,11 @@ extern TermStrings term_strings;
 int scr_putc(int byte);
 int scr_puts(const char* text);
 int scr_emit(const char* control);
+// Frame bytes (a frame style's codes, with the control strings around
+// them) as the screen is to get them: unchanged while texts are code page
+// 932; in a UTF-8 run, what the terminal type's console shows for them, so
+// that the UTF-8 text around them is never taken for frame codes.
+std::string scr_frame_text(const char* bytes);
 void scr_move(int col, int row);
 void scr_clear();
 void scr_save_cursor();

@@ -83,17 +83,18 @@ TEST_F(EncodingRun, DosVExampleDrawsItsFramesClosed) {
   PtyScreen s(options);
   ASSERT_TRUE(s.wait_for_text("終了")) << s.text();
   s.settle();
-  // IBM style: five items with a separator, 18 columns inside.
-  EXPECT_EQ(s.row(2), "   ┌──メインメニュー──┐") << s.text();
-  EXPECT_EQ(frame_break(s, 4, 2, 5, 23, true), "") << s.text();
+  // IBM style: five items with a separator, 17 columns inside (→ takes
+  // one).
+  EXPECT_EQ(s.row(2), "   ┌─メインメニュー──┐") << s.text();
+  EXPECT_EQ(frame_break(s, 4, 2, 5, 22, true), "") << s.text();
   // IBM2, the code page 437 set, in the second menu at (10, 5).
   s.send(kDown);
   s.settle();
   s.send("\r");
   ASSERT_TRUE(s.wait_for_text("ギリシャ文字")) << s.text();
   s.settle();
-  EXPECT_EQ(s.row(7), "         │2  ① ② ③  丸数字      │") << s.text();
-  EXPECT_EQ(frame_break(s, 10, 5, 3, 33, true), "") << s.text();
+  EXPECT_EQ(s.row(7), "         │2  ①②③ 丸数字      │") << s.text();
+  EXPECT_EQ(frame_break(s, 10, 5, 3, 30, true), "") << s.text();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The line editor on a UTF-8 terminal: keystrokes typed in UTF-8 reach it
-// as Shift-JIS bytes, show as the characters typed, and are stored as
-// Shift-JIS; in the C locale the typed bytes are stored as they came.
+// as they are, show as the characters typed, and are stored as UTF-8 (also
+// from a Shift-JIS menu file); in the C locale the typed bytes are stored
+// as they came.
 #include <string>
 
 #include "tests/e2e/encoding_fixture.h"
@@ -15,27 +16,26 @@ const std::string kInputMenu =
     "'\x82\xA8\x96\xBC\x91O', 9\r\n"                 // お名前
     "'\x96\xBC\x91O __________', 5, >NAME.TXT\r\n";  // 名前 __________
 
-TEST_F(EncodingRun, LineEditorTakesUtf8KeystrokesAndStoresShiftJis) {
+TEST_F(EncodingRun, LineEditorTakesUtf8KeystrokesAndStoresUtf8) {
   write_file("in.m", kInputMenu);
   PtyScreen screen(run({"in.m"}));
   ASSERT_TRUE(screen.wait_for_text("名前 ____"));
   screen.settle();
   screen.send("日本語");
   ASSERT_TRUE(screen.wait_for_text("名前 日本語____")) << screen.text();
-  // The cursor counts the six bytes: frame, five label bytes, six typed.
+  // The cursor counts columns: frame, five of the label, six typed.
   EXPECT_EQ(screen.cursor_col(), 6 + 5 + 6);
-  // bs takes the two bytes of 語 and blanks its two columns.
+  // bs takes the whole of 語 and blanks its two columns.
   screen.send(kBs);
   ASSERT_TRUE(screen.wait_until([&] { return screen.row(4) == "    |名前 日本  ____|"; }))
       << screen.row(4);
-  // A one-column symbol keeps two columns; a character code page 932 lacks
-  // becomes a substitute of its width.
+  // A one-column symbol and a Latin accent take one column each.
   screen.send("①é");
-  ASSERT_TRUE(screen.wait_for_text("名前 日本① ?___")) << screen.text();
+  ASSERT_TRUE(screen.wait_for_text("名前 日本①é____")) << screen.text();
   screen.send("\r");
   ASSERT_TRUE(screen.wait_exit());
   EXPECT_EQ(screen.exit_code(), 5);
-  EXPECT_EQ(read_file("NAME.TXT"), "\x93\xFA\x96{\x87@?\n");
+  EXPECT_EQ(read_file("NAME.TXT"), "日本①é\n");
 }
 
 TEST_F(EncodingRun, CLocaleStoresTheTypedBytesUnchanged) {

@@ -12,8 +12,9 @@ using encoding_e2e::EncodingRun;
 using encoding_e2e::frame_break;
 using encoding_e2e::kDown;
 
-// Labels of 12 to 18 bytes: circled one, white circle and box drawing are
-// one column wide on a UTF-8 terminal, the rest as wide as their bytes.
+// Labels of 12 to 18 bytes: circled one, white circle, Greek and box
+// drawing are one column wide on a UTF-8 terminal and take one column
+// there; the rest are as wide as their bytes.
 const std::string kJapaneseMenu =
     "#1 (5,3)\r\n"
     "'\x93\xFA\x96{\x8C\xEA\x83\x81\x83j\x83\x85\x81[', 0\r\n"     // 日本語メニュー
@@ -31,9 +32,9 @@ TEST_F(EncodingRun, JapaneseLabelsShowInClosedFrameWithTheTitleCentred) {
   // Width 18 (the longest label), frame from column 5 to 24; the title of
   // 14 bytes starts at 5 + 1 + (18 - 14) / 2.
   EXPECT_EQ(screen.row(3), "    +--日本語メニュー--+");
-  EXPECT_EQ(screen.row(4), "    |1 ① 番と○ 印      |");
-  EXPECT_EQ(screen.row(5), "    |2 ｶﾀｶﾅとΑ Β Γ     |");
-  EXPECT_EQ(screen.row(6), "    |3 罫線─ │ ┌       |");
+  EXPECT_EQ(screen.row(4), "    |1 ①番と○印        |");
+  EXPECT_EQ(screen.row(5), "    |2 ｶﾀｶﾅとΑΒΓ       |");
+  EXPECT_EQ(screen.row(6), "    |3 罫線─│┌         |");
   EXPECT_EQ(screen.row(7), "    |4 漢字だけの行です|");
   EXPECT_EQ(screen.row(8), "    +------------------+");
   EXPECT_EQ(screen.cell_text(8, 3), "日");
@@ -59,10 +60,10 @@ TEST_F(EncodingRun, HighlightedRowsCloseAtTheFrame) {
   screen.send(kDown);
   ASSERT_TRUE(screen.wait_until([&] { return highlighted_exactly(5); })) << screen.row(5);
   EXPECT_FALSE(screen.reverse(6, 4));
-  EXPECT_EQ(screen.row(4), "    |1 ① 番と○ 印      |");
+  EXPECT_EQ(screen.row(4), "    |1 ①番と○印        |");
   screen.send(kDown);
   ASSERT_TRUE(screen.wait_until([&] { return highlighted_exactly(6); })) << screen.row(6);
-  EXPECT_EQ(screen.row(6), "    |3 罫線─ │ ┌       |");
+  EXPECT_EQ(screen.row(6), "    |3 罫線─│┌         |");
   EXPECT_EQ(frame_break(screen, 5, 3, 4, 24, true), "");
   screen.send("\r");
   ASSERT_TRUE(screen.wait_exit());

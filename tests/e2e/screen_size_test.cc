@@ -60,7 +60,7 @@ TEST_F(ScreenSize, ExampleMenusFitSmallMiddleAndLargeScreens) {
     Frame main, notes;
   };
   const std::string rule_38 = "+" + std::string(38, '-') + "+";
-  const Frame main_80 = {3, std::string(19, ' ') + "+---------------Main menu----------------+", 14,
+  const Frame main_80 = {3, std::string(19, ' ') + "+---------------Main menu----------------+", 15,
                          std::string(19, ' ') + "+" + std::string(40, '-') + "+"};
   const Frame notes_80 = {
       5, "     +----------------Notes - Enter: next page  Esc: back-----------------+", 16,

@@ -157,7 +157,8 @@ TEST_F(UserScreen, AStoreMessageStaysUntilItsKey) {
     const char* message;  // on the screen until the key
   };
   const Case cases[] = {
-      // NAME=value does not fit the store's buffer: the environment-full
+      // NAME=value does not fit the store's buffer (in a UTF-8 run the
+      // room of 127 bytes of code page 932 in UTF-8): the environment-full
       // message.
       {"variable", "%CHOICE", "環境変数領域が足りません"},
       // A file that cannot be made: the run goes on, and its drawing
@@ -169,7 +170,7 @@ TEST_F(UserScreen, AStoreMessageStaysUntilItsKey) {
     write_dos("s.m",
               std::string("#s (10,3)[30]\n'Store', 0, ") + c.store + "\n'$(LONG)', #s\n'Two', 2\n");
     PtyOptions options = menu_options(
-        {"s"}, {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "LONG=" + std::string(140, 'x')});
+        {"s"}, {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "LONG=" + std::string(400, 'x')});
     PtyScreen s(options);
     ASSERT_TRUE(s.wait_for_text("Two"));
     s.settle();

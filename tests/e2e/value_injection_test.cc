@@ -80,7 +80,9 @@ TEST_F(ValueInjectionTest, ACommandThatDoesNotFitIsNotRun) {
   fs::create_directories(dir_ / dir / "cache");
   write_file(dir + "/keep", "");
   write_menu("clean.m", "#m (1,1)[30]\n'Clean', 0\n'Clean cache', #m, !'rm -rf $(D)/cache'\n");
-  auto screen = start({"clean"}, {"D=" + dir});
+  // Sizes as a code page 932 run counts them (a UTF-8 run has the room of
+  // the same text in UTF-8).
+  auto screen = start({"clean"}, {"D=" + dir, "LC_ALL=C"});
   menu_in(*screen, "Clean cache");
   screen->send("C\r");
   screen->send("\x1b");
@@ -95,7 +97,7 @@ TEST_F(ValueInjectionTest, ACommandThatDoesNotFitIsNotRun) {
   fs::create_directories(dir_ / parent / "c");
   own_files_.insert(parent);
   write_menu("end.m", "#m (1,1)[30]\n'End', 0\n'Remove', !'rm -rf $(D)'\n");
-  auto end = start({"end"}, {"D=" + parent + "/c"});
+  auto end = start({"end"}, {"D=" + parent + "/c", "LC_ALL=C"});
   menu_in(*end, "Remove");
   end->send("R\r");
   EXPECT_EQ(finish(*end), "\ncommand too long. (Remove)\a\n");
@@ -104,13 +106,15 @@ TEST_F(ValueInjectionTest, ACommandThatDoesNotFitIsNotRun) {
 }
 
 TEST_F(ValueInjectionTest, MenuFileLinesAreNeverRunInPieces) {
-  // A long comment stays a comment, a line of exactly 126 bytes is one line.
+  // A long comment stays a comment, a line of exactly 126 bytes is one line
+  // (pieces as a code page 932 run reads them; a UTF-8 run reads a UTF-8
+  // file in pieces of the room of 126 bytes in UTF-8).
   const std::string tail(130, 'x');
   const std::string full = "'Touch', !'touch made' " + std::string(126 - 23, ' ');
   ASSERT_EQ(full.size(), 126u);
   write_menu("ok.m",
              "#1 (1,1)[30]\n; " + tail + "#2 (1,1)\n'Long lines', 0\n" + full + "\n'Quit', 7\n");
-  auto ok = start({"ok"});
+  auto ok = start({"ok"}, {"LC_ALL=C"});
   menu_in(*ok, "Quit");
   ok->send("Q\r");
   expect_restored(*ok, 7);
@@ -120,7 +124,7 @@ TEST_F(ValueInjectionTest, MenuFileLinesAreNeverRunInPieces) {
   // reads as a command item, never runs.
   const std::string item = "'Run', !'true" + std::string(113, ' ') + "', !'touch made'";
   write_menu("long.m", "#1 (1,1)[30]\n'Long', 0\n" + item + "\n");
-  auto refused = start({"long"});
+  auto refused = start({"long"}, {"LC_ALL=C"});
   EXPECT_EQ(finish(*refused), "long.m(3) line too long. " + item.substr(0, 126) + "\n");
   expect_restored(*refused, 255);
 }

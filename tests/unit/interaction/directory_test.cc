@@ -18,6 +18,7 @@
 #include "menu/interaction/select_standard.h"
 #include "platform/dir_search.h"
 #include "tests/support/temp_dir.h"
+#include "text/text_model.h"
 
 namespace fs = std::filesystem;
 
@@ -114,6 +115,32 @@ TEST(DirectoryMatch, WildcardsCaseAndWholeCharacters) {
   for (const Case& c : kCases) {
     EXPECT_EQ(platform::match_name(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;
   }
+}
+
+// In a UTF-8 run '?' is one UTF-8 character, and a byte that starts none is
+// one character of its own.
+TEST_F(DirectoryTest, PatternCharactersFollowTheRunsEncoding) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool cp932, utf8;
+  };
+  const Case kCases[] = {
+      // pattern, name, code page 932, UTF-8
+      {"?.txt", "\xC3\xA9.txt", false, true},                // é
+      {"??.txt", "\xC3\xA9.txt", true, false},
+      {"?.txt", "\xE6\x97\xA5.txt", false, true},           // 日
+      {"?.txt", "\xFF.txt", true, true},                    // a stray byte
+      {"caf?", "caf\xC3\xA9", false, true},
+  };
+  for (text::Encoding e : {text::Encoding::kCp932, text::Encoding::kUtf8}) {
+    text::set_encoding(e);
+    for (const Case& c : kCases) {
+      const bool want = e == text::Encoding::kUtf8 ? c.utf8 : c.cp932;
+      EXPECT_EQ(platform::match_name(c.pattern, c.name), want) << c.pattern << " / " << c.name;
+    }
+  }
+  text::set_encoding(text::Encoding::kCp932);
 }
 
 TEST_F(DirectoryTest, SearchGivesPlainFilesInNameOrder) {

@@ -50,6 +50,23 @@ TEST_F(Stage, ACharacterSplitOverAFlushComesOutWhole) {
   EXPECT_EQ(hex(fake_.flushed()), hex("\xE6\x97\xA5"));
 }
 
+// Texts that are UTF-8 already: passed as they are on both channels (the
+// machine consoles still do their cursor sequences), a stray byte and a
+// C1 control shown as U+FFFD, and keys read unconverted.
+TEST_F(Stage, Utf8TextPassesAndKeysStayUtf8) {
+  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, current_type, true);
+  write(stage, ConsoleChannel::kStandardOutput, "\x1b[1;1HCaf\xC3\xA9 \xE6\x97\xA5\xFF\xC2\x85|");
+  terminal_type = 1;  // NEC
+  write(stage, ConsoleChannel::kDevice, "\x1b[>5h\xE2\x94\x80");
+  stage.flush();
+  EXPECT_EQ(hex(fake_.flushed()),
+            hex("\x1b[1;1HCaf\xC3\xA9 \xE6\x97\xA5\xEF\xBF\xBD\xEF\xBF\xBD|"));
+  EXPECT_EQ(hex(fake_.flushed(ConsoleChannel::kDevice)), hex("\x1b[?25l\xE2\x94\x80"));
+  fake_.burst("\xC3\xA9");
+  EXPECT_EQ(stage.read_byte(), 0xC3);
+  EXPECT_EQ(stage.read_byte(), 0xA9);
+}
+
 TEST_F(Stage, HeldByteIsGivenUpBeforeAChildRuns) {
   EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, current_type);
   write(stage, ConsoleChannel::kStandardOutput, "A\x93");

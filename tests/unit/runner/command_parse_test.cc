@@ -13,6 +13,7 @@
 #include "menu/runner/runner_memory.h"
 #include "menu/startup/exit_status.h"
 #include "platform/error_stream.h"
+#include "text/text_model.h"
 
 namespace {
 
@@ -95,6 +96,23 @@ TEST(SplitPipeline, TextsGrowPastTheirFirstStores) {
   std::vector<std::string> expected = {
       "{" + program + "}{" + arguments + "  } <" + name + " >>" + name, "{" + program + "}{}"};
   EXPECT_EQ(split(line.c_str()), expected);
+}
+
+// The Shift-JIS trail-byte rules hold in code page 932 runs only: ポ is 83h
+// 7Ch there, and in a UTF-8 run 83h is a stray byte and 7Ch a bar.  The
+// argument split keeps 5Ch after a lead byte the same way.
+TEST(SplitPipeline, TrailBytesAreKeptWholeInCodePage932Only) {
+  text::set_encoding(text::Encoding::kCp932);
+  EXPECT_EQ(split("echo \x83|x"), (std::vector<std::string>{"{echo}{\x83|x}"}));
+  // 95h 5Ch is one character: the quote after it opens a quoted part.
+  EXPECT_EQ(split_command_tail("\x95\\\" a"), (std::vector<std::string>{"\x95\\ a"}));
+  text::set_encoding(text::Encoding::kUtf8);
+  EXPECT_EQ(split("echo \x83|x"), (std::vector<std::string>{"{echo}{\x83}", "{x}{}"}));
+  EXPECT_EQ(split_command_tail("\x95\\\" a"), (std::vector<std::string>{"\x95\"", "a"}));
+  // A UTF-8 character is kept whole (its bytes are never ASCII anyway).
+  EXPECT_EQ(split("echo \xE6\x97\xA5|x"),
+            (std::vector<std::string>{"{echo}{\xE6\x97\xA5}", "{x}{}"}));
+  text::set_encoding(text::Encoding::kCp932);
 }
 
 TEST(SplitPipeline, ASecondSplitReleasesTheFirstList) {

@@ -1,0 +1,85 @@
+// Reading menu files in a UTF-8 run: a file of valid UTF-8 as it is (its
+// byte-order mark skipped), any other as Shift-JIS converted, and names,
+// targets and lines that fit in code page 932 kept whole in UTF-8.
+#include <string>
+
+#include "tests/unit/menufile/menufile_fixture.h"
+#include "text/text_model.h"
+
+namespace {
+
+using menufile_test::dos;
+using menufile_test::MenuFileTest;
+
+class ReaderUtf8 : public MenuFileTest {
+ protected:
+  void SetUp() override {
+    text::set_encoding(text::Encoding::kUtf8);
+    MenuFileTest::SetUp();
+  }
+  void TearDown() override {
+    MenuFileTest::TearDown();
+    text::set_encoding(text::Encoding::kCp932);
+  }
+  static const char* label(int menu, int item) {
+    return menu_table.entries[menu]->items[item].label;
+  }
+};
+
+TEST_F(ReaderUtf8, EachFileIsUtf8OrShiftJisAsAWhole) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string title;  // as read
+    std::string item;
+  };
+  const Case cases[] = {
+      // what, file, title, item
+      {"UTF-8", "#1 (1,1)\n'Caf\xC3\xA9', 0\n'\xE6\x97\xA5\xE6\x9C\xAC', 1\n", "Caf\xC3\xA9",
+       "\xE6\x97\xA5\xE6\x9C\xAC"},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF#1 (1,1)\n'a', 0\n'b', 1\n", "a", "b"},
+      // One byte that is no UTF-8 makes the whole file Shift-JIS, also the
+      // line before it that would be valid UTF-8 on its own.
+      {"Shift-JIS", "#1 (1,1)\n'\xC3\xA9', 0\n'\x93\xFA\x96{', 1\n", "\xEF\xBE\x83\xEF\xBD\xA9",
+       "\xE6\x97\xA5\xE6\x9C\xAC"},
+      // A double-byte code of no character: a U+FFFD per byte.
+      {"undecodable", "#1 (1,1)\n'x\x85\x40', 0\n'y', 1\n", "x\xEF\xBF\xBD\xEF\xBF\xBD", "y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_all();
+    ASSERT_EQ(read_text(c.file), -1) << errors();
+    ASSERT_EQ(menu_table.menu_count, 1);
+    EXPECT_STREQ(label(1, 0), c.title.c_str());
+    EXPECT_STREQ(label(1, 1), c.item.c_str());
+  }
+}
+
+TEST_F(ReaderUtf8, WhatFitsInCodePage932FitsInUtf8) {
+  // A menu name and a target of 15 kanji (30 bytes in code page 932, 45 in
+  // UTF-8), in a line of 115 bytes (172 in UTF-8): one piece in both.
+  std::string sjis_name, utf8_name, sjis_label, utf8_label;
+  for (int i = 0; i < 15; ++i) sjis_name += "\x8A\xBF", utf8_name += "\xE6\xBC\xA2";
+  for (int i = 0; i < 40; ++i) sjis_label += "\x8E\x9A", utf8_label += "\xE5\xAD\x97";
+  for (bool utf8 : {false, true}) {
+    SCOPED_TRACE(utf8);
+    reset_all();
+    const std::string name = utf8 ? utf8_name : sjis_name;
+    const std::string text = utf8 ? utf8_label : sjis_label;
+    ASSERT_EQ(read_text(dos({"#" + name + " (1,1)", "'" + text + "', #" + name})), -1) << errors();
+    ASSERT_EQ(menu_table.menu_count, 1);
+    EXPECT_EQ(std::string(menu_table.entries[1]->name), utf8_name);
+    EXPECT_EQ(std::string(menu_table.entries[1]->items[0].target), utf8_name);
+    EXPECT_EQ(std::string(label(1, 0)), utf8_label);
+    EXPECT_EQ(menu_table.entries[1]->width, 80);  // columns, not bytes
+  }
+}
+
+TEST_F(ReaderUtf8, LiteralFrameStyleTakesTheColumnsOfItsCharacter) {
+  ASSERT_EQ(read_text("#line USR1 \xE2\x96\xA0\n#1 (1,1)\n'a', 0\n"), -1) << errors();
+  EXPECT_EQ(frame_styles[1].line_width, 1);  // ■ is one column on a UTF-8 terminal
+  EXPECT_TRUE(frame_styles[1].text_elements);
+  frame_styles_reset();
+}
+
+}  // namespace
