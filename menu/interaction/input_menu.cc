@@ -303,8 +303,7 @@ int select_input(Menu* menu) {
   if (item->value != nullptr) item->value[0] = '\0';
   const int r = edit_input_field(menu, i);
   if (r == -1) return 0;
-  const int s =
-      set_variable_from_selection(item->output, item->value != nullptr ? item->value : "");
+  const int s = store_value(item->output, item->value != nullptr ? item->value : "");
   const int result = s != 0 ? -1 : r < 0 ? -1 - r : i;
   run_item_command(menu, i);
   return result;

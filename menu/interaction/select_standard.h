@@ -28,6 +28,10 @@ int find_item_by_key(const Menu* menu, int key);
 // Stores the chosen item's text into the menu's store target (item 0's
 // output): -1 when there is nothing to store, else the store's result.
 int store_selection(Menu* menu, int index);
+// set_variable_from_selection, and when it failed (its message answered
+// by a key), the open menus painted again on a cleared screen, so that
+// nothing of the message is left beside them.
+int store_value(const char* target, const char* value);
 
 // Runs the chosen item's own command: -1 when it has none to run, else the
 // status word of xsystem.

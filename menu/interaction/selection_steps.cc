@@ -75,7 +75,13 @@ int store_selection(Menu* menu, int index) {
     value = tab + 1;
   }
   while (is_white(*value)) ++value;
-  return set_variable_from_selection(target, value);
+  return store_value(target, value);
+}
+
+int store_value(const char* target, const char* value) {
+  const int result = set_variable_from_selection(target, value);
+  if (result != 0) repaint_open_menus();
+  return result;
 }
 
 int run_item_command(Menu* menu, int index) {

@@ -39,12 +39,16 @@ void upper_case(char* text) {
   }
 }
 
+// The run goes on after a file that was not written, and what it draws
+// next would paint over the message at once: like the messages of a
+// variable store, it stays until a key is pressed.
 void report_open_failure(const char* file_name, int error) {
   char quoted[kStoreBufferSize * 2];
   quote_control_functions(quoted, sizeof quoted, file_name);
   char message[sizeof quoted + 256];  // the name and the system's text
   std::snprintf(message, sizeof message, "%s: %s\n", quoted, std::strerror(error));
   report(message);
+  key_wait();
 }
 
 // The file part of a file store, or the value of the variable it names

@@ -150,7 +150,11 @@ TEST_F(BadInputTest, StoreIntoADirectoryOrAFullDevice) {
     auto screen = start({"store"});
     menu_in(*screen, "One");
     screen->send("\r");
-    // The failure is told and the run goes on: the item's action ends it.
+    // The failure is told, and stays until its key; then the run goes on
+    // and the item's action ends it.
+    screen->settle(300);  // standard error is not the screen here
+    EXPECT_FALSE(screen->exited());
+    screen->send("k");
     EXPECT_EQ(finish(*screen), c.message);
     expect_restored(*screen, 1);
     EXPECT_TRUE(fs::is_empty(dir_ / "sub"));

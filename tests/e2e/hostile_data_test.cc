@@ -68,6 +68,9 @@ TEST_F(HostileDataTest, FileNamesInADirectoryMenu) {
     screen->send(c.keys);
     ASSERT_TRUE(screen->wait_for_text(c.second_shows)) << screen->text();
     screen->send("\r");
+    screen->settle(200);
+    EXPECT_FALSE(screen->exited());
+    screen->send("k");  // the failed store's message waits for a key
     EXPECT_EQ(finish(*screen), c.message);
     expect_restored(*screen, 4);
     expect_no_injection(*screen);

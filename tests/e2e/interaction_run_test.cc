@@ -190,6 +190,8 @@ TEST_F(InteractionEnd, FailedStoreOfAnInputMenuCountsAsTheTitle) {
   ASSERT_TRUE(s.wait_for_text("Name"));
   s.settle();
   s.send("ab\r");
+  ASSERT_TRUE(s.wait_for_text("nodir/x.txt: No such file or directory")) << s.text();
+  s.send("k");  // the message waits for a key
   ASSERT_TRUE(s.wait_exit());
   EXPECT_EQ(s.exit_code(), 6);
 }

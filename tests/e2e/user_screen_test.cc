@@ -151,23 +151,53 @@ INSTANTIATE_TEST_SUITE_P(Ends, RunEnd, ::testing::ValuesIn(kEnds),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UserScreen, AStoreMessageStaysUntilItsKey) {
-  // NAME=value does not fit the store's buffer (in a UTF-8 run the room of
-  // 127 bytes of code page 932 in UTF-8): the environment-full message and
-  // its key wait.
-  write_dos("s.m", "#s (10,3)[30]\n'Store', 0, %CHOICE\n'$(LONG)', 1\n'Two', 2\n");
-  PtyOptions options = menu_options(
-      {"s"}, {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "LONG=" + std::string(400, 'x')});
-  PtyScreen s(options);
-  ASSERT_TRUE(s.wait_for_text("Two"));
-  s.settle();
-  s.send(xterm_key::kEnter);
-  ASSERT_TRUE(s.wait_for_text("環境変数領域が足りません")) << s.text();
-  s.settle(300);
-  EXPECT_TRUE(s.contains("環境変数領域が足りません")) << s.text();
-  EXPECT_FALSE(s.exited());
-  s.send("k");
-  ASSERT_TRUE(s.wait_exit());
-  EXPECT_EQ(s.exit_code(), 1);
+  struct Case {
+    const char* name;
+    const char* store;    // the title's store option
+    const char* message;  // on the screen until the key
+  };
+  const Case cases[] = {
+      // NAME=value does not fit the store's buffer (in a UTF-8 run the
+      // room of 127 bytes of code page 932 in UTF-8): the environment-full
+      // message.
+      {"variable", "%CHOICE", "環境変数領域が足りません"},
+      // A file that cannot be made: the run goes on, and its drawing
+      // would paint over the message at once.
+      {"file", ">nodir/x.txt", "nodir/x.txt: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_dos("s.m",
+              std::string("#s (10,3)[30]\n'Store', 0, ") + c.store + "\n'$(LONG)', #s\n'Two', 2\n");
+    PtyOptions options = menu_options(
+        {"s"}, {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "LONG=" + std::string(400, 'x')});
+    PtyScreen s(options);
+    ASSERT_TRUE(s.wait_for_text("Two"));
+    s.settle();
+    s.send(xterm_key::kEnter);
+    ASSERT_TRUE(s.wait_for_text(c.message)) << s.text();
+    s.settle(300);
+    EXPECT_TRUE(s.contains(c.message)) << s.text();
+    EXPECT_FALSE(s.exited());
+    s.send("k");
+    // The run goes on (the item opens its menu again), and nothing of the
+    // message is left beside the menu.
+    ASSERT_TRUE(s.wait_until([&] { return !s.contains(c.message); })) << s.text();
+    s.settle();
+    const std::string pad(9, ' ');
+    EXPECT_EQ(s.text(), "\n\n" + pad + "+------------Store-------------+\n" + pad + "|" +
+                            std::string(30, 'x') + "|\n" + pad + "|Two" + std::string(27, ' ') +
+                            "|\n" + pad + "+------------------------------+\n" +
+                            std::string(18, '\n'))
+        << "the menu and nothing else";
+    s.send("\x1bOQ");         // F2 chooses Two
+    if (c.store[0] == '>') {  // whose text the file does not take either
+      ASSERT_TRUE(s.wait_for_text(c.message)) << s.text();
+      s.send("k");
+    }
+    ASSERT_TRUE(s.wait_exit());
+    EXPECT_EQ(s.exit_code(), 2);
+  }
 }
 
 // --- stop and continue -----------------------------------------------------

@@ -235,11 +235,12 @@ TEST_F(InputMenuTest, SelectInputStoresAndReturnsTheEntry) {
   EXPECT_EQ(select_input(menu), 0);
   EXPECT_FALSE(fs::exists(out));
 
-  // A store that fails: -1.
+  // A store that fails: -1, after the key its message waits for.
   free(menu->items[1].output);
   menu->items[1].output = dup_string((">" + dir_ + "/no/such/dir/f").c_str());
-  console_.burst("x").burst(kCr);
+  console_.burst("x").burst(kCr).burst("k");
   EXPECT_EQ(select_input(menu), -1);
+  EXPECT_EQ(console_.bytes_left(), 0u);
 }
 
 TEST_F(InputMenuTest, EmptyAcceptFollowsTheFormatVersion) {

@@ -150,12 +150,14 @@ TEST_F(StoresTest, FileThatDoesNotOpen) {
   build("LONG=/"s + std::string(127, 'n') + "\0\0"s, 16);
   EXPECT_EQ(set_variable_from_selection(">nodir/out.txt", "x"), -1);
   EXPECT_EQ(captured_errors(), "nodir/out.txt: No such file or directory\n");
-  EXPECT_FALSE(waited_for_key());
+  EXPECT_TRUE(waited_for_key());
 
   // A looked-up name too long for its buffer is refused, not cut.
   captured_errors().clear();
+  console_.burst("k");
   EXPECT_EQ(set_variable_from_selection(">%long", "x"), -1);
   EXPECT_EQ(captured_errors(), "/" + std::string(126, 'n') + ": File name too long\n");
+  EXPECT_TRUE(waited_for_key());
   EXPECT_TRUE(fs::is_empty(dir_));
 }
 
