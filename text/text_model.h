@@ -25,6 +25,12 @@ Encoding encoding();
 void set_encoding(Encoding encoding);
 inline bool utf8() { return encoding() == Encoding::kUtf8; }
 
+// White space as the menu files and text lines know it, in either encoding:
+// blank, tab, carriage return, line feed, vertical tab and form feed.
+constexpr bool is_white_space(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
 // What byte `index` of a text is, scanning from the text's start.  A lead
 // is the first byte of a character of several bytes, a trail one of the
 // bytes after it; kInvalid is a byte that should be a trail but cannot be

@@ -18,10 +18,6 @@ constexpr size_t kWalkBlockSize = 8192;
 constexpr int64_t kLastLinePosition =
     std::numeric_limits<int32_t>::max() - int64_t{kSourceLineSize};
 
-bool is_white(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
 // Where the page begins for this delta; false when nothing changes.
 bool page_position(const Menu* menu, int delta, int64_t& position) {
   if (delta == 0 || delta > menu->rows_shown) {
@@ -54,7 +50,7 @@ bool fill_item(Menu* menu, MenuItem& item, platform::TextFile* file) {
   char line[text::utf8_room(kSourceLineSize)];
   const size_t length = text::decode_line(raw, raw_length, text::LineCode::kDecide, line, sizeof line);
   for (size_t i = 0; i < length; ++i) {
-    if (is_white(line[i])) line[i] = ' ';
+    if (text::is_white_space(line[i])) line[i] = ' ';
   }
   // Cut to the menu's own width: the window may be narrower now and wider
   // after a resize; drawing cuts to what it shows.

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kCommandLineSize = 256;
-constexpr int kRunAndEnd = 33;
 // A menu name or file path quoted in a message.
 constexpr size_t kQuotedNameSize = 256;
 
@@ -108,7 +107,7 @@ int run_menus(Menu* start) {
       result = -item.code;
       break;
     }
-    if (item.code == kRunAndEnd && item.command != nullptr && item.command[0] != '\0') {
+    if (item.code == kRunAndEndCode && item.command != nullptr && item.command[0] != '\0') {
       result = run_command_item(item);
       break;
     }

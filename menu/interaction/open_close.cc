@@ -11,6 +11,7 @@
 #include "menu/terminal/control_text.h"
 #include "menu/terminal/screen.h"
 #include "platform/text_file.h"
+#include "text/text_model.h"
 
 namespace {
 
@@ -91,10 +92,6 @@ void close_source(Menu* menu) {
   menu->source_file = nullptr;
 }
 
-bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
 // The file path of a '<' source: after one or two '<', through a variable
 // when it begins with EnvMark, up to the first white space.
 void source_path(const char* source, char* path) {
@@ -113,7 +110,7 @@ void source_path(const char* source, char* path) {
     lookup_variable(path, text::room(kSourcePathSize), name);
   }
   size_t end = 0;
-  while (path[end] != '\0' && !is_blank(path[end])) ++end;
+  while (path[end] != '\0' && !text::is_white_space(path[end])) ++end;
   path[end] = '\0';
 }
 

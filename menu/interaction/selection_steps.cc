@@ -10,6 +10,7 @@
 #include "menu/runner/xsystem.h"
 #include "menu/terminal/screen.h"
 #include "platform/error_stream.h"
+#include "text/text_model.h"
 
 namespace {
 
@@ -34,10 +35,6 @@ int run_on_screen(const char* command_line, const char* value_mask, AfterCommand
   repaint_open_menus(term_strings.ti != nullptr ? RepaintFrom::kBlankScreen
                                                 : RepaintFrom::kScreenAsItIs);
   return status;
-}
-
-bool is_white(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
 }  // namespace
@@ -65,7 +62,7 @@ int store_selection(Menu* menu, int index) {
   const MenuItem& item = menu->items[index];
   stored_label(text, text::room(kStoreTextSize), item);
   size_t length = std::strlen(text);
-  while (length > 0 && is_white(text[length - 1])) text[--length] = '\0';
+  while (length > 0 && text::is_white_space(text[length - 1])) text[--length] = '\0';
   const char* value = text;
   if (item.data_label) {
     // The template's tab, never one that came with the data.
@@ -74,7 +71,7 @@ int store_selection(Menu* menu, int index) {
   } else if (const char* tab = std::strchr(text, '\t'); tab != nullptr) {
     value = tab + 1;
   }
-  while (is_white(*value)) ++value;
+  while (text::is_white_space(*value)) ++value;
   return store_value(target, value);
 }
 
@@ -87,7 +84,8 @@ int store_value(const char* target, const char* value) {
 int run_item_command(Menu* menu, int index) {
   if (index <= 0 || index > menu->last_item) return -1;
   const MenuItem& item = menu->items[index];
-  if (item.code == 0 || item.code >= 33 || item.command == nullptr || item.command[0] == '\0') {
+  if (item.code == 0 || item.code >= kRunAndEndCode || item.command == nullptr ||
+      item.command[0] == '\0') {
     return -1;
   }
   return run_expanded_command(item, text::room(kItemCommandSize), 0);

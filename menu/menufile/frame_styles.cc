@@ -60,10 +60,6 @@ constexpr ElementKey kElementKeys[] = {
     {"SI=", &FrameStyle::si},
 };
 
-bool is_white(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 const char* skip_blanks(const char* p) {
   while (*p == ' ') ++p;
   return p;
@@ -179,7 +175,7 @@ int mfline(const char* line) {
     pending_frame_style = static_cast<int16_t>(index);
   }
   const char* definition = skip_blanks(label_end);
-  if (*definition == '\0' || is_white(*definition)) {
+  if (*definition == '\0' || text::is_white_space(*definition)) {
     if (frame_styles[index].line_width < 0) pending_frame_style = 0;
     return 0;
   }

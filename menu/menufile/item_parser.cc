@@ -10,7 +10,6 @@ namespace {
 constexpr int kMaxOptions = 8;
 constexpr int kKeysPerItem = 4;
 constexpr int kHighestReturnCode = 255;
-constexpr int16_t kRunAndEnd = 33;  // '!'
 
 constexpr const char* kItemMessages[] = {
     // code -1 .. -5
@@ -54,7 +53,7 @@ int parse_action(const FieldStore* store, Action* action) {
   } else if (t[0] != '\0') {
     if (field.kind != '!') return kItemSyntaxError;
     action->command = t;
-    action->code = kRunAndEnd;
+    action->code = kRunAndEndCode;
     action->target = "!";
   } else {
     action->target = "0";

@@ -29,6 +29,10 @@ struct AttributeSet {
 
 enum MenuKind : int16_t { kStandardMenu = 0, kHotKeyMenu = 1, kInputMenu = 2 };
 
+// The action code of an item whose action is a command ('!'): run it and
+// end with its exit code.
+constexpr int16_t kRunAndEndCode = 33;
+
 struct FrameStyle;
 struct Menu;
 

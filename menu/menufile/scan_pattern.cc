@@ -3,14 +3,12 @@
 #include <climits>
 #include <cstring>
 
+#include "text/text_model.h"
+
 namespace {
 
-bool is_white(unsigned char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 const char* skip_white(const char* p) {
-  while (is_white(static_cast<unsigned char>(*p))) ++p;
+  while (text::is_white_space(*p)) ++p;
   return p;
 }
 
@@ -72,7 +70,7 @@ int scan_pattern(const char* input, const char* pattern,
   const char* p = input;
   while (*pattern != '\0') {
     unsigned char f = static_cast<unsigned char>(*pattern);
-    if (is_white(f)) {
+    if (text::is_white_space(f)) {
       p = skip_white(p);
       ++pattern;
       continue;
@@ -99,7 +97,7 @@ int scan_pattern(const char* input, const char* pattern,
       ++pattern;
       p = skip_white(p);
       start = p;
-      while (*p != '\0' && !is_white(static_cast<unsigned char>(*p))) ++p;
+      while (*p != '\0' && !text::is_white_space(*p)) ++p;
       if (p == start) break;
       store_text(target, start, p);
     } else if (*pattern == '[') {
