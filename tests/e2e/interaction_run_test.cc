@@ -1,7 +1,9 @@
 // How a run ends: exit codes, what is left on the screen, the cursor, the
 // messages of the main loop, commands, time-outs.
 #include <chrono>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/interaction_e2e.h"
 
@@ -49,40 +51,88 @@ bool blank_rows(const PtyScreen& s, int from, int to) {
   return true;
 }
 
-TEST_F(InteractionEnd, ReturnCodeErasesEveryMenuAndLeavesTheCursorOnRow23) {
+// One item of kMenus chosen, the run ends: its exit code, then what the
+// case names of the screen, the cursor and the output (0 and null: not
+// checked).
+struct RowText {
+  int row;
+  const char* text;
+};
+
+struct EndCase {
+  const char* name;
+  int downs;
+  bool verbose;  // -V before the menu file
+  const char* term;
+  int exit_code;
+  RowText rows[2];
+  int blank_from, blank_to;
+  int cursor_row, cursor_col;
+  const char* screen_has;
+  const char* output_has;
+};
+
+constexpr char kVt[] = "vt100";
+constexpr char kXterm[] = "xterm-256color";
+
+constexpr EndCase kEndCases[] = {
+    // name  downs  -V  term  exit  rows  blank rows  cursor  screen has  output has
+    {"ReturnCodeErasesEveryMenuAndLeavesTheCursorOnRow23", 0, false, kVt, 7, {}, 1, 25, 23, 1,
+     nullptr, nullptr},
+    // The cursor: a carriage return on the row of the highlight.
+    {"StayOnTheLastItemKeepsTheMenusOnTheScreen", 1, false, kVt, 7,
+     {{3, "         +--------Main--------+"}, {5, "         |Seven stay          |"}}, 0, 0, 5, 1,
+     nullptr, nullptr},
+    {"ReturnCode255CleansNothingUp", 2, false, kVt, 255, {{6, "         |Fatal               |"}},
+     0, 0, 6, 12, nullptr, nullptr},
+    // The terminal turns each line feed into CR LF.
+    {"JumpToAMissingMenuNamesFileAndMenus", 5, false, kXterm, 255, {}, 0, 0, 0, 0, nullptr,
+     "\r\nInvalid menu name. a.m (#main->#nowhere)\a\r\n"},
+    {"MenuOfWidthZeroCannotBeOpened", 6, false, kXterm, 255, {}, 0, 0, 0, 0, nullptr,
+     "\r\nmopen error. (zero)\a  \r\n"},
+    // Command items write from the top left and give the exit code.
+    {"CommandWritesFromTheTopLeft", 7, false, kVt, 0, {{1, "hello"}}, 3, 14, 0, 0, nullptr,
+     nullptr},
+    {"CommandGivesTheExitCode", 8, true, kVt, 3, {}, 0, 0, 0, 0, "return code 3", nullptr},
+};
+
+class InteractionEndCase : public InteractionRun, public ::testing::WithParamInterface<EndCase> {};
+
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
+
+TEST_P(InteractionEndCase, ChosenItemEndsTheRun) {
+  const EndCase& c = GetParam();
   write_dos("a.m", kMenus);
-  PtyScreen s(run({"a"}, "vt100"));
-  choose(s, 0);
+  std::vector<std::string> args = {"a"};
+  if (c.verbose) args.insert(args.begin(), "-V");
+  PtyScreen s(run(args, c.term));
+  choose(s, c.downs);
   ASSERT_TRUE(s.wait_exit());
-  EXPECT_EQ(s.exit_code(), 7);
-  EXPECT_TRUE(blank_rows(s, 1, 25)) << s.text();
-  EXPECT_EQ(s.cursor_row(), 23);
-  EXPECT_EQ(s.cursor_col(), 1);
+  EXPECT_EQ(s.exit_code(), c.exit_code);
+  for (const RowText& row : c.rows) {
+    if (row.text != nullptr) {
+      EXPECT_EQ(s.row(row.row), row.text);
+    }
+  }
+  if (c.blank_from != 0) {
+    EXPECT_TRUE(blank_rows(s, c.blank_from, c.blank_to)) << s.text();
+  }
+  if (c.cursor_row != 0) {
+    EXPECT_EQ(s.cursor_row(), c.cursor_row);
+    EXPECT_EQ(s.cursor_col(), c.cursor_col);
+  }
+  if (c.screen_has != nullptr) {
+    EXPECT_TRUE(s.contains(c.screen_has));
+  }
+  if (c.output_has != nullptr) {
+    EXPECT_NE(s.output().find(c.output_has), std::string::npos);
+  }
 }
 
-TEST_F(InteractionEnd, StayOnTheLastItemKeepsTheMenusOnTheScreen) {
-  write_dos("a.m", kMenus);
-  PtyScreen s(run({"a"}, "vt100"));
-  choose(s, 1);
-  ASSERT_TRUE(s.wait_exit());
-  EXPECT_EQ(s.exit_code(), 7);
-  EXPECT_EQ(s.row(3), "         +--------Main--------+");
-  EXPECT_EQ(s.row(5), "         |Seven stay          |");
-  // A carriage return on the row of the highlight.
-  EXPECT_EQ(s.cursor_row(), 5);
-  EXPECT_EQ(s.cursor_col(), 1);
-}
-
-TEST_F(InteractionEnd, ReturnCode255CleansNothingUp) {
-  write_dos("a.m", kMenus);
-  PtyScreen s(run({"a"}, "vt100"));
-  choose(s, 2);
-  ASSERT_TRUE(s.wait_exit());
-  EXPECT_EQ(s.exit_code(), 255);
-  EXPECT_EQ(s.row(6), "         |Fatal               |");
-  EXPECT_EQ(s.cursor_row(), 6);
-  EXPECT_EQ(s.cursor_col(), 12);
-}
+INSTANTIATE_TEST_SUITE_P(Items, InteractionEndCase, ::testing::ValuesIn(kEndCases),
+                         [](const ::testing::TestParamInfo<EndCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(InteractionEnd, EscOnATitleWithCode255LeavesTheCursorOnTheRowItRepainted) {
   write_dos("e.m", "#e (10,3)[20]\n'Main', 255\n'One', 1\n'Two', 2\n");
@@ -135,51 +185,12 @@ TEST_F(InteractionEnd, JumpsKeepOrCloseMenusByNumberAndStay) {
   }
 }
 
-TEST_F(InteractionEnd, JumpToAMissingMenuNamesFileAndMenus) {
-  const std::string path = write_dos("a.m", kMenus);
-  PtyScreen s(run({"a"}));
-  choose(s, 5);
-  ASSERT_TRUE(s.wait_exit());
-  EXPECT_EQ(s.exit_code(), 255);
-  // The terminal turns each line feed into CR LF.
-  EXPECT_NE(s.output().find("\r\nInvalid menu name. a.m (#main->#nowhere)\a\r\n"),
-            std::string::npos);
-}
-
-TEST_F(InteractionEnd, MenuOfWidthZeroCannotBeOpened) {
-  write_dos("a.m", kMenus);
-  PtyScreen s(run({"a"}));
-  choose(s, 6);
-  ASSERT_TRUE(s.wait_exit());
-  EXPECT_EQ(s.exit_code(), 255);
-  EXPECT_NE(s.output().find("\r\nmopen error. (zero)\a  \r\n"), std::string::npos);
-}
-
 TEST_F(InteractionEnd, MissingCompanionEndsTheRun) {
   write_dos("c.m", "#main (1,1)[10]\n'Main', 0\n'x', 1\n+, #ghost\n");
   PtyScreen s(run({"c"}));
   ASSERT_TRUE(s.wait_exit());
   EXPECT_EQ(s.exit_code(), 255);
   EXPECT_NE(s.output().find("\r Invalid menu name (ghost).\r\r\n"), std::string::npos);
-}
-
-TEST_F(InteractionEnd, CommandItemsWriteFromTheTopLeftAndGiveTheExitCode) {
-  write_dos("a.m", kMenus);
-  {
-    PtyScreen s(run({"a"}, "vt100"));
-    choose(s, 7);
-    ASSERT_TRUE(s.wait_exit());
-    EXPECT_EQ(s.exit_code(), 0);
-    EXPECT_EQ(s.row(1), "hello");
-    EXPECT_TRUE(blank_rows(s, 3, 14)) << s.text();
-  }
-  {
-    PtyScreen s(run({"-V", "a"}, "vt100"));
-    choose(s, 8);
-    ASSERT_TRUE(s.wait_exit());
-    EXPECT_EQ(s.exit_code(), 3);
-    EXPECT_TRUE(s.contains("return code 3"));
-  }
 }
 
 TEST_F(InteractionEnd, FailedStoreOfAnInputMenuCountsAsTheTitle) {
