@@ -15,7 +15,8 @@ namespace platform {
 // interpreter, as a shell would.
 // Returns the exit code (0-255, or 128 + the signal number for a child that
 // a signal ended), or -1 (with last_error_text() set) when the program could
-// not be started.
+// not be started.  The child is started and waited for by the process runner
+// in use (process_runner.h).
 int run_program(const char* path, const char* const argv[]);
 
 // The exit code that a child's wait status stands for: its exit status, or
