@@ -14,6 +14,8 @@ namespace {
 constexpr char kDefaultPipeDirectory[] = "/tmp";
 constexpr int kCreateAttempts = 100;
 
+const char* default_pipe_directory = kDefaultPipeDirectory;
+
 // The value of the variable, or null when it is unset or empty.
 const char* non_empty_variable(const char* name) {
   const char* value = std::getenv(name);
@@ -25,7 +27,7 @@ const char* non_empty_variable(const char* name) {
 std::string pipe_directory() {
   const char* variable = non_empty_variable("TMP");
   if (variable == nullptr) variable = non_empty_variable("TMPDIR");
-  if (variable == nullptr) variable = kDefaultPipeDirectory;
+  if (variable == nullptr) variable = default_pipe_directory;
   std::string directory;
   if (platform::is_absolute_path(variable) || !platform::current_directory(directory)) {
     return variable;
@@ -85,6 +87,10 @@ void untrack_pipe_file(const char* name) {
 }
 
 }  // namespace
+
+void set_default_pipe_directory(const char* directory) {
+  default_pipe_directory = directory != nullptr ? directory : kDefaultPipeDirectory;
+}
 
 char* make_temp_name(const char* name_template) {
   std::string name = pipe_directory();

@@ -17,6 +17,10 @@
 // frees it.
 char* make_temp_name(const char* name_template);
 
+// The directory taken when neither TMP nor TMPDIR is set; tests put in a
+// fresh one of their own (null: /tmp).
+void set_default_pipe_directory(const char* directory);
+
 // Points the handle at the file opened with the mode; returns the saved
 // handle, or -1 (handle unchanged, the failure noted) when the file did
 // not open or the handle could not be saved.

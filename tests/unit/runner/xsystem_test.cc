@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "menu/runner/redirection.h"
 #include "platform/error_stream.h"
 #include "platform/process.h"
 #include "tests/unit/runner/runner_fixture.h"
@@ -176,8 +177,13 @@ TEST_F(Xsystem, TenStagesLeaveNoDescriptorOrFileBehind) {
   EXPECT_EQ(listing(), Strings({"out"}));
 }
 
-TEST_F(Xsystem, PipeFilesFollowTmpThenTmpdirThenSlashTmp) {
+TEST_F(Xsystem, PipeFilesFollowTmpThenTmpdirThenTheDefault) {
   runner_test::fs::create_directory(path("t"));
+  // The default (/tmp, whose choice TempName checks) is a fresh directory
+  // here, so that runs of the suite side by side never meet.
+  runner_test::fs::create_directory(path("default"));
+  const std::string default_directory = path("default").string();
+  set_default_pipe_directory(default_directory.c_str());
   struct {
     const char* tmp;     // null: unset
     const char* tmpdir;  // null: unset
@@ -188,8 +194,8 @@ TEST_F(Xsystem, PipeFilesFollowTmpThenTmpdirThenSlashTmp) {
       {"t/", nullptr, path("t/p1")},
       {nullptr, "t", path("t/p1")},
       {"", "t", path("t/p1")},  // an empty value counts as unset
-      {nullptr, nullptr, "/tmp/p1"},
-      {"", "", "/tmp/p1"},
+      {nullptr, nullptr, path("default/p1")},
+      {"", "", path("default/p1")},
   };
   for (const auto& c : cases) {
     c.tmp ? setenv("TMP", c.tmp, 1) : unsetenv("TMP");
@@ -199,8 +205,10 @@ TEST_F(Xsystem, PipeFilesFollowTmpThenTmpdirThenSlashTmp) {
     EXPECT_NE(input.find("fd1=" + c.expected_prefix), std::string::npos)
         << (c.tmp ? c.tmp : "unset") << ": " << input;
   }
-  EXPECT_EQ(listing(), Strings({"out", "t"}));
+  set_default_pipe_directory(nullptr);
+  EXPECT_EQ(listing(), Strings({"default", "out", "t"}));
   EXPECT_TRUE(runner_test::fs::is_empty(path("t")));
+  EXPECT_TRUE(runner_test::fs::is_empty(path("default")));
 }
 
 TEST_F(Xsystem, ACdInAPipelineDoesNotLoseThePipeFiles) {
