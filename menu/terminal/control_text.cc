@@ -10,10 +10,6 @@ bool is_c0_or_del(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
 }  // namespace
 
-void set_control_text_utf8(bool utf8) {
-  text::set_encoding(utf8 ? text::Encoding::kUtf8 : text::Encoding::kCp932);
-}
-
 size_t control_function_length(const char* text, size_t* char_length) {
   const auto byte = static_cast<unsigned char>(text[0]);
   const auto next = static_cast<unsigned char>(byte != 0 ? text[1] : 0);

@@ -12,8 +12,7 @@
 #include <cstddef>
 #include <string>
 
-// Sets the run's text encoding (text/text_model.h), which these follow.
-void set_control_text_utf8(bool utf8);
+// These follow the run's text encoding (text/text_model.h).
 
 // Bytes of the control function that starts at `text`, or 0 when the
 // character there is none.  Bytes of the character at `text` (1 or 2) go

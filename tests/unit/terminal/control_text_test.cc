@@ -5,6 +5,8 @@
 #include <cctype>
 #include <string>
 
+#include "text/text_model.h"
+
 namespace {
 
 struct Case {
@@ -42,12 +44,12 @@ const Case kCases[] = {
 
 class ControlTextTest : public ::testing::TestWithParam<Case> {
  protected:
-  void TearDown() override { set_control_text_utf8(false); }
+  void TearDown() override { text::set_encoding(text::Encoding::kCp932); }
 };
 
 TEST_P(ControlTextTest, ScreenAndMessage) {
   const Case& c = GetParam();
-  set_control_text_utf8(c.utf8);
+  text::set_encoding(c.utf8 ? text::Encoding::kUtf8 : text::Encoding::kCp932);
   std::string screen = c.text;
   blank_control_functions(screen.data());
   EXPECT_EQ(screen, c.screen);
