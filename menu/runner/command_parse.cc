@@ -20,13 +20,7 @@ constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The text being parsed and, when it has one, its value mask.
-struct Source {
-  const char* text;
-  const char* mask;  // null: every byte as written
-
-  bool from_value(const char* p) const { return mask != nullptr && mask[p - text] != 0; }
-  // A byte as written that equals c.
-  bool is_syntax(const char* p, char c) const { return *p == c && !from_value(p); }
+struct Source : MaskedText {
   // The bytes that end a program word or a redirection file name: the end,
   // a blank or a tab of either kind, and the quotes and '<' '>' as written.
   bool ends_word(const char* p) const {
@@ -51,14 +45,6 @@ MaskedStore masked_begin(size_t step, bool masked) {
 void masked_add(MaskedStore& store, const Source& source, const char* p) {
   store_add(store.text, *p);
   if (store.masked) store_add(store.mask, source.from_value(p) ? 1 : 0);
-}
-
-// Whether the n bytes at p all come from a value, or none of them does.
-bool one_source(const Source& source, const char* p, size_t n) {
-  for (size_t i = 1; i < n; ++i) {
-    if (source.from_value(p + i) != source.from_value(p)) return false;
-  }
-  return true;
 }
 
 char* masked_finish(MaskedStore& store, char** mask) {
@@ -164,7 +150,7 @@ CommandStage* split_pipeline(const char* command_line, const char* value_mask) {
     auto c = static_cast<unsigned char>(*p);
     // A character of several bytes is copied whole; a value's byte and a
     // byte as written never make one together.
-    if (const size_t n = text::char_length(p, strnlen(p, 4)); n > 1 && one_source(source, p, n)) {
+    if (const size_t n = text::char_length(p, strnlen(p, 4)); n > 1 && source.one_source(p, n)) {
       for (size_t i = 1; i < n; ++i) masked_add(buffer, source, p++);
       masked_add(buffer, source, p);
       continue;

@@ -2,6 +2,7 @@
 // word, its argument text, its redirections and its handle duplications.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/file_handles.h"
@@ -23,6 +24,24 @@ struct CommandStage {
   // the line had no mask (every byte as written).
   char* program_mask;
   char* arguments_mask;
+};
+
+// A text being taken apart and, when it has one, its value mask (as in
+// CommandStage): a byte from a value is never syntax.
+struct MaskedText {
+  const char* text;
+  const char* mask;  // null: every byte as written
+
+  bool from_value(const char* p) const { return mask != nullptr && mask[p - text] != 0; }
+  // A byte as written that equals c; a value's bytes are plain.
+  bool is_syntax(const char* p, char c) const { return *p == c && !from_value(p); }
+  // Whether the n bytes at p all come from a value, or none of them does.
+  bool one_source(const char* p, size_t n) const {
+    for (size_t i = 1; i < n; ++i) {
+      if (from_value(p + i) != from_value(p)) return false;
+    }
+    return true;
+  }
 };
 
 // The stages of the command line being run, from the split to the release.

@@ -18,22 +18,7 @@ void add(ArgumentWord& word, char c, bool quoted) {
 }
 
 // The tail being split and, when it has one, its value mask.
-struct Tail {
-  const char* text;
-  const char* mask;  // null: every byte as written
-
-  bool from_value(const char* p) const { return mask != nullptr && mask[p - text] != 0; }
-  // A byte as written that equals c; a value's bytes are plain.
-  bool is_syntax(const char* p, char c) const { return *p == c && !from_value(p); }
-};
-
-// Whether the n bytes at p all come from a value, or none of them does.
-bool one_source(const Tail& tail, const char* p, size_t n) {
-  for (size_t i = 1; i < n; ++i) {
-    if (tail.from_value(p + i) != tail.from_value(p)) return false;
-  }
-  return true;
-}
+using Tail = MaskedText;
 
 // Backslashes at p: before a double quote, half of them stay and an odd
 // one makes the quote literal; elsewhere all of them stay.  Returns the
@@ -84,7 +69,7 @@ std::vector<ArgumentWord> split_argument_words(const char* text, const char* val
       // A character of several bytes stays whole: the second byte of a
       // double-byte character may be 0x5C.  A value's byte and a byte as
       // written never make one together.
-      if (const size_t n = text::char_length(p, strnlen(p, 4)); n > 1 && one_source(tail, p, n)) {
+      if (const size_t n = text::char_length(p, strnlen(p, 4)); n > 1 && tail.one_source(p, n)) {
         for (size_t i = 0; i < n; ++i) add(word, p[i], true);
         p += n;
         continue;

@@ -178,10 +178,6 @@ int run_stage(CommandStage* stage, const std::vector<std::string>& arguments) {
   return result;
 }
 
-int run_stage(CommandStage* stage) {
-  return run_stage(stage, program_arguments(stage->arguments, stage->arguments_mask));
-}
-
 int run_with_extensions(const char* base_name, CommandStage* stage) {
   platform::ProgramFile bare = platform::check_program_file(base_name);
   if (bare == platform::ProgramFile::kExecutable) return run_program_file(base_name, stage);

@@ -54,8 +54,6 @@ inline constexpr char kShellName[] = "menu";
 // which the caller takes with program_arguments before it carries out the
 // stage's redirections, as a shell expands a command's words first.
 int run_stage(CommandStage* stage, const std::vector<std::string>& arguments);
-// The same with the arguments taken now.
-int run_stage(CommandStage* stage);
 int run_with_extensions(const char* base_name, CommandStage* stage);
 int run_via_interpreter(CommandStage* stage);
 char switch_character();
