@@ -173,16 +173,6 @@ namespace {
 
 int sequence_length(uint8_t byte) { return byte < 0x80 ? 0 : utf8_sequence_length(byte); }
 
-bool valid_continuation(uint8_t lead, int index, uint8_t byte) {
-  return utf8_continues(lead, index, byte);
-}
-
-uint32_t decode(const uint8_t* bytes, int length) {
-  uint32_t cp = bytes[0] & (0x7F >> length);
-  for (int i = 1; i < length; ++i) cp = cp << 6 | (bytes[i] & 0x3F);
-  return cp;
-}
-
 }  // namespace
 
 Utf8ToCp932::Utf8ToCp932() = default;
@@ -195,7 +185,7 @@ void Utf8ToCp932::put(const char* bytes, size_t length, std::string& out) {
 
 void Utf8ToCp932::put(uint8_t byte, std::string& out) {
   if (have_ > 0) {
-    if (valid_continuation(bytes_[0], have_, byte)) {
+    if (utf8_continues(bytes_[0], have_, byte)) {
       bytes_[have_++] = byte;
       if (have_ == need_) complete(out);
       return;
@@ -225,7 +215,7 @@ void Utf8ToCp932::complete(std::string& out) {
   }
   if (!opened_) iconv_ = open_iconv("CP932", "UTF-8"), opened_ = true;
   if (convert_char(iconv_, bytes_, need_, out)) return;
-  int width = unicode_width(decode(bytes_, need_));
+  int width = unicode_width(utf8_decode(bytes_, need_));
   if (width == 2) {
     out += kCp932Substitute2;
   } else if (width == 1) {

@@ -37,6 +37,12 @@ bool utf8_continues(uint8_t first, int index, uint8_t byte) {
   return byte >= lo && byte <= hi;
 }
 
+uint32_t utf8_decode(const uint8_t* bytes, int length) {
+  uint32_t cp = bytes[0] & (0x7F >> length);
+  for (int i = 1; i < length; ++i) cp = cp << 6 | (bytes[i] & 0x3F);
+  return cp;
+}
+
 void Cp932Scanner::put(const char* bytes, size_t length, TokenSink& sink) {
   for (size_t i = 0; i < length; ++i) put(static_cast<uint8_t>(bytes[i]), sink);
 }

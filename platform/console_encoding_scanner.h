@@ -103,5 +103,7 @@ bool is_cp932_trail(uint8_t byte);
 // surrogates and code points past 10FFFFh).
 int utf8_sequence_length(uint8_t first);
 bool utf8_continues(uint8_t first, int index, uint8_t byte);
+// The code point of a whole, valid sequence of `length` bytes.
+uint32_t utf8_decode(const uint8_t* bytes, int length);
 
 }  // namespace platform

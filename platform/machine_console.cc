@@ -44,8 +44,7 @@ void utf8_text(const Token& token, bool utf8_terminal, std::string& out) {
     return;
   }
   if (utf8_terminal && token.kind == TokenKind::kUtf8) {
-    uint32_t cp = token.bytes[0] & (0x7F >> token.length);
-    for (int i = 1; i < token.length; ++i) cp = cp << 6 | (token.bytes[i] & 0x3F);
+    const uint32_t cp = utf8_decode(token.bytes, token.length);
     if (cp < 0xA0 || unicode_width(cp) < 0) {
       out += kUtf8Substitute1;
       return;

@@ -69,7 +69,7 @@ ByteClass utf8_byte_class(const char* text, size_t index) {
   size_t i = 0;
   for (;;) {
     uint32_t cp;
-    const int n = utf8_sequence(text + i, index + 4, &cp);
+    const int n = utf8_sequence(text + i, 4, &cp);
     const size_t length = n > 0 ? static_cast<size_t>(n) : 1;
     if (index < i + length) {
       if (n <= 1) return ByteClass::kSingle;
@@ -149,18 +149,9 @@ void Utf8Check::put(const char* bytes, size_t length) {
 }
 
 bool valid_utf8(const char* bytes, size_t length) {
-  size_t i = 0;
-  while (i < length) {
-    if (static_cast<uint8_t>(bytes[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    uint32_t cp;
-    const int n = utf8_sequence(bytes + i, length - i, &cp);
-    if (n == 0) return false;
-    i += static_cast<size_t>(n);
-  }
-  return true;
+  Utf8Check check;
+  check.put(bytes, length);
+  return check.valid();
 }
 
 int code_point_columns(uint32_t cp) {

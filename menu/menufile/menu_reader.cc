@@ -59,9 +59,17 @@ int16_t to_int16(int value) {
   return static_cast<int16_t>(value);
 }
 
+// Ends the run with the file-and-line message; the path and the line are
+// quoted, so that no control function of theirs reaches the terminal.
+[[noreturn]] void exit_line_error(const Reader* reader, const char* message) {
+  char path[kFileNameRoom], line[kLineBufferSize];
+  exit_with_format(kExitError, kMsgFileError,
+                   quote_control_functions(path, sizeof path, reader->path), reader->line_number,
+                   message, quote_control_functions(line, sizeof line, reader->line));
+}
+
 [[noreturn]] void refuse_long_line(const Reader* reader) {
-  exit_with_format(kExitError, kMsgFileError, reader->path, reader->line_number, kMsgLineTooLong,
-                   reader->line);
+  exit_line_error(reader, kMsgLineTooLong);
 }
 
 // Reads the item lines of a menu; returns the class of the line that ended
@@ -76,13 +84,7 @@ int read_body(Reader* reader, Menu* menu) {
     if (line_class != kLineBody) return line_class;
     if (split_fields(reader->line, &store) == 0) return kLineEmpty;
     int result = parse_item(menu, &store);
-    if (result < 0) {
-      char path[kFileNameRoom], line[kLineBufferSize];
-      exit_with_format(kExitError, kMsgFileError,
-                       quote_control_functions(path, sizeof path, reader->path),
-                       reader->line_number, item_error_message(result),
-                       quote_control_functions(line, sizeof line, reader->line));
-    }
+    if (result < 0) exit_line_error(reader, item_error_message(result));
   }
 }
 
