@@ -255,6 +255,9 @@ int edit_input_field(Menu* menu, int index) {
       scr_cursor(0);
       return leave(-1 - m);
     }
+    // A key other than a character's next byte cuts a character being
+    // typed short, as the editor does for its own keys.
+    if (k < 0 || k == kCtrlU) ed.have = 0;
     switch (k) {
       case kKeyCr:
         return accept(&ed);

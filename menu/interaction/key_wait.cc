@@ -28,7 +28,7 @@ bool key_waiting() { return key_pending_count() > 0 || platform::console_byte_av
 int screened_key(Menu* menu) {
   const int key = key_read();
   if (key == kCtrlL && find_item_by_key(menu, key) < 0) {
-    repaint_screen(menu);
+    repaint_after_resize(menu);
     return kKeyUnknown;
   }
   return key;
@@ -51,8 +51,6 @@ void repaint_after_resize(Menu* menu) {
     repaint_highlight(menu);
   }
 }
-
-void repaint_screen(Menu* menu) { repaint_after_resize(menu); }
 
 int wait_for_key(Menu* menu) {
   const bool timed = menu->timeout > 0;

@@ -11,11 +11,8 @@
 // seen meanwhile, or a continue after a stop, repaints the open menus
 // (repaint_after_resize).  A key nothing knows (kKeyUnknown) is dropped,
 // and Ctrl-L, unless an item of the menu is bound to it, repaints the
-// screen (repaint_screen); the wait then goes on, its time-out unchanged.
+// screen (repaint_after_resize); the wait then goes on, its time-out unchanged.
 int wait_for_key(Menu* menu);
-
-// Clears the screen and repaints it as repaint_after_resize does.
-void repaint_screen(Menu* menu);
 
 // Clears the screen and draws every open menu again in table order, each
 // fitted to the screen's size (repaint_open_menus), sends the cursor's

@@ -40,16 +40,12 @@ int run_item_command(Menu* menu, int index);
 // What follows a command: the menus again, or the end of the run.
 enum class AfterCommand { kMenusAgain, kRunEnds };
 
-// Runs an expanded command line on the user's screen (the menu screen is
-// left while it runs; without one the menus stay drawn under it, the cursor
-// at the top-left corner, shown), then paints every open menu again (on a
-// cleared menu screen; without one over the command's output).  Gives the
-// status word of xsystem.
-int run_command_on_screen(const char* command_line);
-
 // Expands the item's command into a buffer of `size` bytes (blank_controls
-// as expand_variables takes it) and runs it as run_command_on_screen does,
-// the values it took in as data.  For a command that ends the run the
+// as expand_variables takes it) and runs it on the user's screen (the menu
+// screen is left while it runs; without one the menus stay drawn under it,
+// the cursor at the top-left corner, shown), the values it took in as data;
+// then paints every open menu again (on a cleared menu screen; without one
+// over the command's output).  For a command that ends the run the
 // terminal is given back for good and nothing is painted afterwards
 // (scr_menu_screen_gone tells whether the menus are still on the screen).
 // A command whose expansion does not fit is not run: kMsgCommandTooLong

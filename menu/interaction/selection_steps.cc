@@ -91,10 +91,6 @@ int run_item_command(Menu* menu, int index) {
   return run_expanded_command(item, text::room(kItemCommandSize), 0);
 }
 
-int run_command_on_screen(const char* command_line) {
-  return run_on_screen(command_line, nullptr, AfterCommand::kMenusAgain);
-}
-
 int run_expanded_command(const MenuItem& item, size_t size, int blank_controls,
                          AfterCommand after) {
   std::vector<char> command(size);

@@ -14,6 +14,7 @@
 #include "menu/interaction/draw_menu.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
+#include "text/text_model.h"
 #include "tests/support/fake_console.h"
 #include "tests/support/temp_dir.h"
 
@@ -317,6 +318,18 @@ TEST_F(InputMenuTest, ResizeRepaintsTheField) {
   console_.burst("a").burst("b").resize().burst("c").burst(kCr);
   EXPECT_EQ(edit(menu, {}), 3);
   EXPECT_EQ(field_row(menu).substr(0, 10), "Name: abc_");
+}
+
+TEST_F(InputMenuTest, AnEditingKeyCutsAUtf8CharacterBeingTypedShort) {
+  // A lead byte, then Ctrl-U: the byte after it no longer completes a
+  // character at the new cursor, it is a stray byte of its own.
+  text::set_encoding(text::Encoding::kUtf8);
+  Menu* menu = input_menu("Name: ________");
+  const int length = edit(menu, {"a", "\xC3", "\x15", "\xA9", kCr});
+  const std::string value = menu->items[1].value;
+  text::set_encoding(text::Encoding::kCp932);
+  EXPECT_EQ(length, 1);
+  EXPECT_EQ(value, "\xA9");
 }
 
 }  // namespace
