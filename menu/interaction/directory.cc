@@ -176,8 +176,8 @@ int list_directory(Menu* menu) {
   const size_t shown = static_cast<size_t>(std::max<int>(menu->last_selectable, 0));
   bool done = pattern == nullptr || !platform::find_first(pattern, 0, &search, shown);
 
-  char line[text::utf8_room(kEntryLineSize)];
-  char prefix[text::utf8_room(kEntryLineSize)] = "";
+  char line[kEntryLineRoom];
+  char prefix[kEntryLineRoom] = "";
   if (menu->items[0].kind == '<') {
     directory_title(pattern, line, prefix);
     item_set_data_label(&menu->items[0], line);
@@ -203,7 +203,7 @@ void take_entry_format(Menu* menu) {
   if (menu->source == nullptr || menu->source[0] != ':' || menu->last_item < 1) return;
   const char* label = menu->items[1].label;
   if (label == nullptr) return;
-  char expanded[text::utf8_room(kEntryLineSize)];
+  char expanded[kEntryLineRoom];
   expand_variables(expanded, text::room(kEntryLineSize), label, 1);
   if (expanded[0] != '\0') menu->entry_format = dup_string(expanded);
 }

@@ -1,5 +1,7 @@
 // The keys of today's terminals, for a run that has no termcap entry to
 // describe them.
+#include <cstring>
+
 #include "menu/terminal/keys.h"
 
 namespace {
@@ -51,16 +53,10 @@ constexpr DefaultKey kDefaultKeys[] = {
     {kKeyF12, "\x1b[24~", "all of them"},
 };
 
-int length_of(const char* bytes) {
-  int n = 0;
-  while (bytes[n] != '\0') ++n;
-  return n;
-}
-
 }  // namespace
 
 void key_define_terminal_defaults() {
   for (const DefaultKey& k : kDefaultKeys) {
-    key_define_extra(k.key, reinterpret_cast<const uint8_t*>(k.bytes), length_of(k.bytes));
+    key_define_extra(k.key, reinterpret_cast<const uint8_t*>(k.bytes), static_cast<int>(std::strlen(k.bytes)));
   }
 }
