@@ -1,6 +1,6 @@
-#include "platform/console_encoding_scanner.h"
+#include "base/console_encoding_scanner.h"
 
-namespace platform {
+namespace text {
 namespace {
 
 constexpr uint8_t kEsc = 0x1B;
@@ -230,4 +230,4 @@ void Cp932Scanner::finish(TokenSink& sink) {
   }
 }
 
-}  // namespace platform
+}  // namespace text

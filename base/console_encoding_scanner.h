@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace platform {
+namespace text {
 
 enum class TokenKind : uint8_t {
   kControl,     // one C0 control byte or DEL (never ESC)
@@ -106,4 +106,4 @@ bool utf8_continues(uint8_t first, int index, uint8_t byte);
 // The code point of a whole, valid sequence of `length` bytes.
 uint32_t utf8_decode(const uint8_t* bytes, int length);
 
-}  // namespace platform
+}  // namespace text

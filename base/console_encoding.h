@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/console_encoding_scanner.h"
+#include "base/console_encoding_scanner.h"
 
-namespace platform {
+namespace text {
 
 enum class ConsoleEncoding : uint8_t { kPassThrough, kUtf8 };
 
@@ -98,9 +98,6 @@ class Utf8ToCp932 {
   int need_ = 0;
 };
 
-// Display width on a UTF-8 terminal of a character that code page 932 does
-// not hold (what a substitute for it must fill).
-int unicode_width(uint32_t code_point);
 
 // Texts (not screen bytes), code page 932 to UTF-8: ASCII and control bytes
 // as they are, every other character through the converter, which is
@@ -108,4 +105,4 @@ int unicode_width(uint32_t code_point);
 // becomes U+FFFD.
 void cp932_text_to_utf8(const char* bytes, size_t length, std::string& out);
 
-}  // namespace platform
+}  // namespace text
