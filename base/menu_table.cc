@@ -1,13 +1,6 @@
 #include "base/menu_table.h"
 
-MenuTable menu_table;
-char MenuMark = '#';
-char EscMark = '$';
-char EnvMark = '%';
-int16_t format_version = 230;
-AttributeSet default_attributes = {{"", "\x1b[7m", "", ""}};
-AttributeSet pending_attributes;
-int16_t pending_frame_style = 0;
+MenuSet process_menu_set;
 MenuOperations menu_operations;
 
 const char* menu_attribute(const Menu* menu, int index) {

@@ -105,15 +105,32 @@ struct MenuTable {
   int16_t menu_count;
 };
 
-// --- Process-wide settings -------------------------------------------------
-extern MenuTable menu_table;
-extern char MenuMark;
-extern char EscMark;
-extern char EnvMark;
-extern int16_t format_version;
-extern AttributeSet default_attributes;
-extern AttributeSet pending_attributes;
-extern int16_t pending_frame_style;
+// --- The menu set ------------------------------------------------------------
+// Everything the menu files and the options set up: the table of menus, the
+// three marks, the format version, the attributes, the frame style that the
+// next menu header takes.  Start-up owns the one of the run.
+struct MenuSet {
+  MenuTable table{};
+  char menu_mark = '#';
+  char esc_mark = '$';
+  char env_mark = '%';
+  int16_t format_version = 230;
+  AttributeSet default_attributes = {{"", "\x1b[7m", "", ""}};
+  AttributeSet pending_attributes{};
+  int16_t pending_frame_style = 0;
+};
+
+// The menu set of the run, reached by name where it is not passed down yet
+// (the names below stand for its members).
+extern MenuSet process_menu_set;
+inline MenuTable& menu_table = process_menu_set.table;
+inline char& MenuMark = process_menu_set.menu_mark;
+inline char& EscMark = process_menu_set.esc_mark;
+inline char& EnvMark = process_menu_set.env_mark;
+inline int16_t& format_version = process_menu_set.format_version;
+inline AttributeSet& default_attributes = process_menu_set.default_attributes;
+inline AttributeSet& pending_attributes = process_menu_set.pending_attributes;
+inline int16_t& pending_frame_style = process_menu_set.pending_frame_style;
 
 // The four menu operations; the interaction code installs its functions
 // here before any menu is read, and menu_register copies them.
