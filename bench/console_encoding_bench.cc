@@ -39,7 +39,7 @@ void BM_Cp932ToUtf8(benchmark::State& state) {
 }
 BENCHMARK(BM_Cp932ToUtf8);
 
-void machine_console(benchmark::State& state, terminal::MachineConsoleType type, bool pc98_frame) {
+void machine_console(benchmark::State& state, TerminalType type, bool pc98_frame) {
   std::string in = screen_bytes(pc98_frame);
   terminal::MachineConsole console(type, text::ConsoleEncoding::kUtf8);
   std::string out;
@@ -52,14 +52,14 @@ void machine_console(benchmark::State& state, terminal::MachineConsoleType type,
 }
 
 void BM_Pc98Console(benchmark::State& state) {
-  machine_console(state, terminal::MachineConsoleType::kPc98, true);
+  machine_console(state, kNec, true);
 }
 BENCHMARK(BM_Pc98Console);
 
 // Standard output of the ANSI type on a UTF-8 terminal: text converted and
 // the frame codes of any style drawn.
 void BM_AnsiScreen(benchmark::State& state) {
-  machine_console(state, terminal::MachineConsoleType::kAnsi, false);
+  machine_console(state, kAnsi, false);
 }
 BENCHMARK(BM_AnsiScreen);
 

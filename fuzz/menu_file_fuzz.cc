@@ -7,8 +7,8 @@
 // (the rows, the frame styles the file defined, companion chains).
 //
 // Dynamic sources are set aside while the menus are drawn: a file-fed menu
-// could name any file of the machine.  The fatal exits of the reader and of
-// the companion search end the input, not the process.
+// could name any file of the machine.  The fatal exits of the reader end
+// the input, not the process; a missing companion menu ends the open.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +17,6 @@
 
 #include "fuzz/fuzz_support.h"
 #include "menu/interaction/draw_menu.h"
-#include "menu/interaction/menu_operations.h"
 #include "menu/interaction/open_close.h"
 #include "menu/menufile/frame_styles.h"
 #include "menu/menufile/menu_model.h"
@@ -48,6 +47,9 @@ bool write_input(const uint8_t* data, size_t size) {
 }
 
 void draw_every_menu() {
+  Screen screen;
+  screen.set_type(terminal_type);
+  Session session(process_menu_set, screen);
   char* sources[MENUMAX + 1] = {};
   for (int n = 1; n <= menu_table.menu_count; ++n) {
     Menu* menu = menu_table.entries[n];
@@ -58,15 +60,16 @@ void draw_every_menu() {
   try {
     for (int n = 1; n <= menu_table.menu_count; ++n) {
       Menu* menu = menu_table.entries[n];
-      if (mopen(menu) != 0) continue;
+      const MenuResult opened = open_menu(session, menu);
+      if (opened.failure || opened.status != 0) continue;
       highlight[0] = '\0';
       menu->highlight_text = highlight;
       for (int i = 0; i <= menu->last_selectable && i <= kMaxItems; ++i) {
-        highlight_item(menu, i);
-        unhighlight_item(menu, i);
+        highlight_item(session, menu, i);
+        unhighlight_item(session, menu, i);
       }
       menu->highlight_text = nullptr;
-      close_menu(menu);
+      (void)close_menu(session, menu);
     }
   } catch (const FuzzExit&) {
   }
@@ -81,7 +84,6 @@ void draw_every_menu() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_setup();
   fuzz_silence_console();
-  install_menu_operations();
   if (!write_input(data, size)) return 0;
   for (text::Encoding encoding : {text::Encoding::kCp932, text::Encoding::kUtf8}) {
     text::set_encoding(encoding);
@@ -94,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     menu_model_reset();
     key_table_reset();
     frame_styles_reset();
-    screen_reset();
+    terminal_type = kAnsi;
   }
   return 0;
 }

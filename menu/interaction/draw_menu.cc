@@ -11,14 +11,6 @@
 
 namespace {
 
-// The scratch line shared by drawing and erasing.
-char line_buffer[kDrawLineSize];
-constexpr const char* kLineEnd = line_buffer + kDrawLineSize;
-
-// The item highlight_item painted last, and in which menu.
-const Menu* highlighted_menu = nullptr;
-int highlighted_index = 0;
-
 // The pieces of a frame style, absent ones as empty strings.
 struct FramePieces {
   int width;
@@ -46,8 +38,8 @@ FramePieces pieces_of(const FrameStyle* style) {
 
 // Frame bytes as the screen takes them (converted in a UTF-8 run unless
 // the elements are text already).
-std::string frame_text(const FramePieces& f, const char* bytes) {
-  return f.text ? std::string(bytes) : scr_frame_text(bytes);
+std::string frame_text(const Screen& screen, const FramePieces& f, const char* bytes) {
+  return f.text ? std::string(bytes) : screen.frame_text(bytes);
 }
 
 const FrameStyle* resolved_frame(const Menu* menu) {
@@ -68,11 +60,14 @@ void build_rule(char* rule, const FramePieces& f, int width) {
 }
 
 // One frame line: SO, the left end, the run, the right end, SI.
-void put_frame_line(const FramePieces& f, const char* left, const char* rule, const char* right) {
-  char* p = line_buffer;
+// The scratch line is shared by drawing and erasing.
+void put_frame_line(Screen& screen, const FramePieces& f, const char* left, const char* rule,
+                    const char* right) {
+  char* line = screen.scratch();
+  char* p = line;
   *p = '\0';
-  for (const char* part : {f.so, left, rule, right, f.si}) p = append_string(p, part, kLineEnd);
-  scr_puts(frame_text(f, line_buffer).c_str());
+  for (const char* part : {f.so, left, rule, right, f.si}) p = append_string(p, part, line + kDrawLineSize);
+  screen.puts(frame_text(screen, f, line).c_str());
 }
 
 // Of `text` what `width` columns hold, padded with blanks to exactly that
@@ -102,12 +97,12 @@ size_t pad_to_columns(char* out, size_t size, const char* text, int width) {
   return length + blanks;
 }
 
-void put_padded(const char* text, int width) {
-  pad_to_columns(line_buffer, kDrawLineSize, text, width);
-  scr_puts(line_buffer);
+void put_padded(Screen& screen, const char* text, int width) {
+  pad_to_columns(screen.scratch(), kDrawLineSize, text, width);
+  screen.puts(screen.scratch());
 }
 
-void draw_title(Menu* menu, int sw) {
+void draw_title(Screen& screen, Menu* menu, int sw) {
   const char* label = menu->items[0].label;
   if (label == nullptr || label[0] == '\0') return;
   char title[text::utf8_room(kRowTextSize)];
@@ -117,9 +112,9 @@ void draw_title(Menu* menu, int sw) {
   const int length = text::columns(title);
   int column = sw + (menu->width - length) / 2 + menu->x;
   if (column < 1) column = 1;
-  scr_move(column, menu->y);
-  scr_set_attr(menu_attribute(menu, kAttrTitle));
-  scr_puts(title);
+  screen.move(column, menu->y);
+  screen.set_attr(menu_attribute(menu, kAttrTitle));
+  screen.puts(title);
 }
 
 // The item shown on window row r, or null past the item array.
@@ -133,24 +128,25 @@ bool shows_label(const MenuItem* item) {
   return item != nullptr && (item->kind == '"' || item->kind == '?') && item->label != nullptr;
 }
 
-void draw_row(Menu* menu, int r, const FramePieces& f, const char* rule, const char* side) {
-  scr_move(menu->x, menu->y + r);
+void draw_row(Screen& screen, Menu* menu, int r, const FramePieces& f, const char* rule,
+              const char* side) {
+  screen.move(menu->x, menu->y + r);
   const MenuItem* item = row_item(menu, r);
   if (item != nullptr && item->kind == '-') {
     if (f.width <= 0) return;
-    scr_set_attr(menu_attribute(menu, kAttrBorder));
-    put_frame_line(f, f.lb, rule, f.rb);
+    screen.set_attr(menu_attribute(menu, kAttrBorder));
+    put_frame_line(screen, f, f.lb, rule, f.rb);
     return;
   }
-  scr_emit(side);
-  scr_set_attr(menu_attribute(menu, kAttrNormal));
+  screen.emit(side);
+  screen.set_attr(menu_attribute(menu, kAttrNormal));
   char text[text::utf8_room(kRowTextSize)] = "";
   if (r <= menu->last_selectable && shows_label(item)) {
     shown_label(text, text::room(kRowTextSize), *item);
     cut_at_char_boundary(text, menu->width);
   }
-  put_padded(text, menu->width);
-  scr_emit(side);
+  put_padded(screen, text, menu->width);
+  screen.emit(side);
 }
 
 // Row and column of an item's text, for the highlight.
@@ -164,30 +160,21 @@ RowPlace highlight_place(const Menu* menu, int index) {
   return {menu->x + frame_piece_width(menu), menu->y + r};
 }
 
-// The cursor's rest on a row painted back in the normal attribute: almost
-// always the highlight is painted on another row next, which moves the
-// cursor itself, so the move waits until someone needs the cursor there.
-struct RestMove {
-  bool pending;
-  int column;
-  int row;
-};
-RestMove rest_move = {false, 0, 0};
-
-void paint_highlight(const Menu* menu, int index, int attribute, bool defer_rest) {
+void paint_highlight(Session& session, const Menu* menu, int index, int attribute, bool defer_rest) {
   // A window without rows has no row to paint: the row below the title
   // is the bottom line of the frame, or not the menu's at all.
   if (std::max(index - menu->top, 1) > menu->rows_shown) return;
   const RowPlace place = highlight_place(menu, index);
-  rest_move.pending = false;
-  scr_move(place.column, place.row);
-  scr_emit(scr_attr_string(menu_attribute(menu, attribute)));
-  scr_puts(menu->highlight_text);
-  scr_attr_off();
+  Screen& screen = session.screen;
+  session.rest_move.pending = false;
+  screen.move(place.column, place.row);
+  screen.emit(Screen::attr_string(menu_attribute(menu, attribute)));
+  screen.puts(menu->highlight_text);
+  screen.attr_off();
   if (defer_rest) {
-    rest_move = {true, place.column + 1, place.row};
+    session.rest_move = {true, place.column + 1, place.row};
   } else {
-    scr_move(place.column + 1, place.row);
+    screen.move(place.column + 1, place.row);
   }
 }
 
@@ -206,41 +193,42 @@ int frame_piece_width(const Menu* menu) {
   return style != nullptr && style->line_width > 0 ? style->line_width : 0;
 }
 
-int draw_menu(Menu* menu) {
+int draw_menu(Session& session, Menu* menu) {
   if (menu == nullptr || menu->width <= 0 || menu->rows_shown < 0) return 1;
+  Screen& screen = session.screen;
   menu->frame = frame_style_for(menu);
-  rest_move.pending = false;  // the draw moves the cursor itself
+  session.rest_move.pending = false;  // the draw moves the cursor itself
   const FramePieces f = pieces_of(menu->frame);
   const int sw = f.width;
-  scr_cursor(0);
+  screen.cursor(false);
   char rule[text::utf8_room(kRuleSize)] = "";
   if (sw > 0) {
     build_rule(rule, f, menu->width);
-    scr_move(menu->x, menu->y);
-    scr_set_attr(menu_attribute(menu, kAttrBorder));
-    put_frame_line(f, f.ul, rule, f.ur);
+    screen.move(menu->x, menu->y);
+    screen.set_attr(menu_attribute(menu, kAttrBorder));
+    put_frame_line(screen, f, f.ul, rule, f.ur);
   }
-  draw_title(menu, sw);
+  draw_title(screen, menu, sw);
   char side[kSideSize] = "";
   if (sw > 0) {
     char* p = side;
-    for (const char* part :
-         {scr_attr_off_string(), scr_attr_string(menu_attribute(menu, kAttrBorder)), f.so, f.v, f.si}) {
+    for (const char* part : {screen.attr_off_string(),
+                             Screen::attr_string(menu_attribute(menu, kAttrBorder)), f.so, f.v, f.si}) {
       p = append_string(p, part, side + kSideSize);
     }
   }
-  const std::string side_shown = frame_text(f, side);
-  for (int r = 1; r <= menu->rows_shown; ++r) draw_row(menu, r, f, rule, side_shown.c_str());
+  const std::string side_shown = frame_text(screen, f, side);
+  for (int r = 1; r <= menu->rows_shown; ++r) draw_row(screen, menu, r, f, rule, side_shown.c_str());
   if (sw > 0) {
-    scr_move(menu->x, menu->y + menu->rows_shown + 1);
-    scr_set_attr(menu_attribute(menu, kAttrBorder));
-    put_frame_line(f, f.ll, rule, f.lr);
+    screen.move(menu->x, menu->y + menu->rows_shown + 1);
+    screen.set_attr(menu_attribute(menu, kAttrBorder));
+    put_frame_line(screen, f, f.ll, rule, f.lr);
   }
-  scr_attr_off();
+  screen.attr_off();
   return 0;
 }
 
-void highlight_item(Menu* menu, int index) {
+void highlight_item(Session& session, Menu* menu, int index) {
   if (menu == nullptr || menu->highlight_text == nullptr) return;
   const int width = std::min<int>(menu->width, kHighlightSize - 1);
   char text[text::utf8_room(kHighlightLabelSize)] = "";
@@ -251,46 +239,51 @@ void highlight_item(Menu* menu, int index) {
   }
   // The cut keeps the text within the width, so padding only adds.
   pad_to_columns(menu->highlight_text, text::room(kHighlightSize), text, width);
-  highlighted_menu = menu;
-  highlighted_index = index;
-  paint_highlight(menu, index, kAttrReverse, false);
+  session.highlighted_menu = menu;
+  session.highlighted_index = index;
+  paint_highlight(session, menu, index, kAttrReverse, false);
 }
 
-int highlighted_item(const Menu* menu) {
-  if (menu == nullptr || menu->highlight_text == nullptr || highlighted_menu != menu) return 0;
-  return highlighted_index;
+int highlighted_item(const Session& session, const Menu* menu) {
+  if (menu == nullptr || menu->highlight_text == nullptr || session.highlighted_menu != menu) {
+    return 0;
+  }
+  return session.highlighted_index;
 }
 
-void repaint_highlight(Menu* menu) {
-  if (menu == nullptr || menu->highlight_text == nullptr || highlighted_menu != menu) return;
-  highlight_item(menu, highlighted_index);
+void repaint_highlight(Session& session, Menu* menu) {
+  if (menu == nullptr || menu->highlight_text == nullptr || session.highlighted_menu != menu) return;
+  highlight_item(session, menu, session.highlighted_index);
 }
 
-void unhighlight_item(Menu* menu, int index) {
+void unhighlight_item(Session& session, Menu* menu, int index) {
   if (menu == nullptr || menu->highlight_text == nullptr || menu->highlight_text[0] == '\0') return;
-  paint_highlight(menu, index, kAttrNormal, true);
+  paint_highlight(session, menu, index, kAttrNormal, true);
 }
 
-void settle_cursor() {
-  if (!rest_move.pending) return;
-  rest_move.pending = false;
-  scr_move(rest_move.column, rest_move.row);
+void settle_cursor(Session& session) {
+  RestMove& rest = session.rest_move;
+  if (!rest.pending) return;
+  rest.pending = false;
+  session.screen.move(rest.column, rest.row);
 }
 
-int erase_menu_area(Menu* menu) {
+int erase_menu_area(Session& session, Menu* menu) {
   if (menu == nullptr || menu->width <= 0) return 1;
   const int sw = frame_piece_width(menu);
   const int n =
       std::min(sw > 0 ? menu->width + 2 * sw : static_cast<int>(menu->width), kEraseWidthMax);
   const int last = sw > 0 ? menu->rows_shown + 1 : menu->rows_shown;
-  rest_move.pending = false;
-  scr_cursor(0);
-  std::memset(line_buffer, ' ', n);
-  line_buffer[n] = '\0';
-  scr_attr_off();
+  Screen& screen = session.screen;
+  session.rest_move.pending = false;
+  screen.cursor(false);
+  char* line = screen.scratch();
+  std::memset(line, ' ', n);
+  line[n] = '\0';
+  screen.attr_off();
   for (int i = 0; i <= last; ++i) {
-    scr_move(menu->x, menu->y + i);
-    scr_puts(line_buffer);
+    screen.move(menu->x, menu->y + i);
+    screen.puts(line);
   }
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "menu/interaction/session.h"
 #include "menu/menufile/menu_model.h"
 #include "base/text_model.h"
 
@@ -11,7 +12,7 @@
 // the buffers have the room of the same text in UTF-8 (text::utf8_room),
 // and the limits in a UTF-8 run are what the same text takes there
 // (text::room).  Widths are columns.
-constexpr size_t kDrawLineSize = 1024;       // one frame line or item row
+constexpr size_t kDrawLineSize = Screen::kScratchSize;  // one frame line or item row
 constexpr size_t kRuleSize = 256;            // the horizontal run, 255 bytes
 constexpr size_t kSideSize = 32;             // the side string, 31 bytes
 constexpr size_t kRowTextSize = 192;         // an expanded title or label
@@ -22,34 +23,34 @@ constexpr size_t kHighlightBufferSize = text::utf8_room(kHighlightSize);
 constexpr int kEraseWidthMax = 500;
 
 // Paints the whole menu.  0 when drawn, 1 when nothing was drawn.
-int draw_menu(Menu* menu);
+int draw_menu(Session& session, Menu* menu);
 
 // Paints item `index` in the selected attribute and keeps its row text in
 // the menu's highlight_text (which must point to kHighlightBufferSize bytes).
-void highlight_item(Menu* menu, int index);
+void highlight_item(Session& session, Menu* menu, int index);
 
 // Repaints the kept row text in the normal attribute; nothing while the
 // highlight is empty.  The cursor's move to the row's second column is
 // kept back (settle_cursor sends it): the next paint usually moves the
 // cursor anyway, and one Down then costs two rows and no more.
-void unhighlight_item(Menu* menu, int index);
+void unhighlight_item(Session& session, Menu* menu, int index);
 
 // Sends the cursor move unhighlight_item kept back, if no paint, draw or
 // erase has moved the cursor since.  Called before every key wait and
 // before the program writes where the cursor stands.
-void settle_cursor();
+void settle_cursor(Session& session);
 
 // Paints the highlight again on the item highlight_item painted last in
 // this menu (after the menu was drawn again); nothing when the menu has no
 // highlight buffer.
-void repaint_highlight(Menu* menu);
+void repaint_highlight(Session& session, Menu* menu);
 
 // The item highlight_item painted last in this menu while its loop runs
 // (its highlight buffer is set); 0 when there is none.
-int highlighted_item(const Menu* menu);
+int highlighted_item(const Session& session, const Menu* menu);
 
 // Blanks the rectangle the menu covers.  0, or 1 when nothing was erased.
-int erase_menu_area(Menu* menu);
+int erase_menu_area(Session& session, Menu* menu);
 
 // Shortens `text` in place to at most `n` bytes without splitting a
 // double-byte character.

@@ -6,13 +6,12 @@
 #include "menu/interaction/select_standard.h"
 #include "menu/interaction/selection_ends.h"
 #include "menu/terminal/keys.h"
-#include "menu/terminal/screen.h"
 
 namespace {
 
 // Pages a file-fed menu for a cursor or page key; draws it again only when
 // the page changed.
-void page(Menu* menu, int key) {
+void page(Session& session, Menu* menu, int key) {
   int changed = 0;
   switch (key) {
     case kKeyNext:
@@ -34,25 +33,25 @@ void page(Menu* menu, int key) {
     default:
       return;
   }
-  if (changed != 0) draw_menu(menu);
+  if (changed != 0) draw_menu(session, menu);
 }
 
 }  // namespace
 
-int select_hotkey(Menu* menu) {
-  scr_cursor(0);
+int select_hotkey(Session& session, Menu* menu) {
+  session.screen.cursor(false);
   int result;
   for (;;) {
-    const int k = wait_for_key(menu);
+    const int k = wait_for_key(session, menu);
     if (k == 0) {
       result = menu->timeout_item;
       break;
     }
     result = find_item_by_key(menu, k);
     if (result >= 0) break;
-    if (menu->source_file != nullptr) page(menu, k);
+    if (menu->source_file != nullptr) page(session, menu, k);
   }
-  store_selection(menu, result);
-  run_item_command(menu, result);
+  store_selection(session, menu, result);
+  run_item_command(session, menu, result);
   return result;
 }

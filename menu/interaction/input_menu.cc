@@ -15,16 +15,9 @@
 #include "menu/interaction/select_standard.h"
 #include "base/environment.h"
 #include "menu/terminal/keys.h"
-#include "menu/terminal/screen.h"
 #include "base/text_model.h"
 
 namespace {
-
-// The editor a terminal resize repaints.
-Editor* active_editor = nullptr;
-
-// Typing inserts instead of overwriting; Insert switches, for the run.
-bool insert_mode = false;
 
 bool is_trail_at(const Editor& ed, int index) {
   return text::byte_class(ed.text, static_cast<size_t>(index)) == text::ByteClass::kTrail;
@@ -33,7 +26,7 @@ bool is_lead_at(const Editor& ed, int index) {
   return text::byte_class(ed.text, static_cast<size_t>(index)) == text::ByteClass::kLead;
 }
 
-void put_field_byte(const Editor& ed, char byte) { scr_putc(ed.visible ? byte : '*'); }
+void put_field_byte(const Editor& ed, char byte) { ed.screen().putc(ed.visible ? byte : '*'); }
 
 // Takes byte `index` out of the text; what follows moves one to the left.
 void remove_byte(Editor* ed, int index) {
@@ -47,12 +40,12 @@ void key_backspace(Editor* ed) {
   if (is_trail_at(*ed, ed->p - 1)) {
     remove_byte(ed, ed->p - 1);
     --ed->p;
-    scr_left();
+    ed->screen().left();
     blanks = 2;
   }
   remove_byte(ed, ed->p - 1);
   ed->text[ed->e] = '\0';
-  scr_left();
+  ed->screen().left();
   --ed->p;
   show_rest(*ed, blanks);
 }
@@ -74,10 +67,10 @@ void key_left(Editor* ed) {
   if (ed->p <= 0) return;
   if (is_trail_at(*ed, ed->p - 1)) {
     --ed->p;
-    scr_left();
+    ed->screen().left();
   }
   --ed->p;
-  scr_left();
+  ed->screen().left();
 }
 
 void key_right(Editor* ed) {
@@ -89,7 +82,7 @@ void key_right(Editor* ed) {
 
 void key_type(Editor* ed, int byte) {
   if (ed->p >= ed->length) return;
-  if (insert_mode && ed->p < ed->e) {
+  if (ed->session->insert_mode && ed->p < ed->e) {
     if (ed->e >= ed->length) return;  // the field is full
     std::memmove(ed->text + ed->p + 1, ed->text + ed->p, static_cast<size_t>(ed->e - ed->p));
     ed->text[++ed->e] = '\0';
@@ -105,14 +98,15 @@ void key_type(Editor* ed, int byte) {
 // Home and End: the cursor to the start or the end of the text.
 void key_home_end(Editor* ed, int key) {
   ed->p = key == kKeyHome ? 0 : ed->e;
-  scr_move(ed->column + text::columns(ed->text, static_cast<size_t>(ed->p)), ed->row);
+  ed->screen().move(ed->column + text::columns(ed->text, static_cast<size_t>(ed->p)), ed->row);
 }
 
 // Ctrl-U: the field empties.
 void key_erase_all(Editor* ed) {
-  scr_move(ed->column, ed->row);
-  for (int i = text::columns(ed->text, static_cast<size_t>(ed->e)); i > 0; --i) scr_putc(' ');
-  scr_move(ed->column, ed->row);
+  Screen& screen = ed->screen();
+  screen.move(ed->column, ed->row);
+  for (int i = text::columns(ed->text, static_cast<size_t>(ed->e)); i > 0; --i) screen.putc(' ');
+  screen.move(ed->column, ed->row);
   std::memset(ed->text, 0, sizeof ed->text);
   ed->p = ed->e = 0;
 }
@@ -128,15 +122,16 @@ void place_field(Editor* ed) {
 
 // A resize redrew the menus, perhaps in another place: the field's text
 // and the cursor come back.
-void repaint_field(Menu*) {
-  if (active_editor == nullptr) return;
-  Editor& ed = *active_editor;
+void repaint_field(Session& session, Menu*) {
+  if (session.active_editor == nullptr) return;
+  Editor& ed = *session.active_editor;
+  Screen& screen = session.screen;
   place_field(&ed);
-  scr_move(ed.column, ed.row);
-  scr_save_cursor();
-  show_field_text(ed.text, ed.visible);
-  scr_move(ed.column + text::columns(ed.text, static_cast<size_t>(ed.p)), ed.row);
-  scr_cursor(1);
+  screen.move(ed.column, ed.row);
+  screen.save_cursor();
+  show_field_text(screen, ed.text, ed.visible);
+  screen.move(ed.column + text::columns(ed.text, static_cast<size_t>(ed.p)), ed.row);
+  screen.cursor(true);
 }
 
 // Gives the item's value its room of width + 2 bytes (what they take in
@@ -176,8 +171,9 @@ void set_up_field(Editor* ed, int index) {
   ed->index = index;
   ed->offset = offset;
   place_field(ed);
-  scr_move(ed->column, ed->row);
-  scr_cursor(1);
+  Screen& screen = ed->screen();
+  screen.move(ed->column, ed->row);
+  screen.cursor(true);
 
   std::memset(ed->text, 0, sizeof ed->text);
   if (text::utf8()) {
@@ -189,71 +185,73 @@ void set_up_field(Editor* ed, int index) {
     std::strncpy(ed->text, ed->item->value, std::min(room, kEditBufferSize - 1));
     cut_at_char_boundary(ed->text, static_cast<int>(room));
   }
-  scr_save_cursor();
-  show_field_text(ed->text, ed->visible);
+  screen.save_cursor();
+  show_field_text(screen, ed->text, ed->visible);
   ed->p = ed->e = static_cast<int>(std::strlen(ed->text));
   ed->capacity = static_cast<int>(std::min(sizeof ed->text, text::room(width + 2))) - 1;
 }
 
-int leave(int result) {
-  active_editor = nullptr;
-  set_resize_repaint(nullptr);
+int leave(Session& session, int result) {
+  session.active_editor = nullptr;
+  session.resize_hook = nullptr;
   return result;
 }
 
 int accept(Editor* ed) {
   ed->text[ed->e] = '\0';
   std::strcpy(ed->item->value, ed->text);
-  scr_restore_cursor();
-  scr_cursor(0);
-  if (format_version < 230 && ed->e <= 0) return leave(-1);
-  return leave(ed->p);
+  ed->screen().restore_cursor();
+  ed->screen().cursor(false);
+  Session& session = *ed->session;
+  if (session.menus.format_version < 230 && ed->e <= 0) return leave(session, -1);
+  return leave(session, ed->p);
 }
 
 }  // namespace
 
 void show_rest(const Editor& ed, int blanks) {
-  scr_save_cursor();
-  show_field_text(ed.text + ed.p, ed.visible);
-  for (int i = 0; i < blanks; ++i) scr_putc(' ');
-  scr_restore_cursor();
+  Screen& screen = ed.screen();
+  screen.save_cursor();
+  show_field_text(screen, ed.text + ed.p, ed.visible);
+  for (int i = 0; i < blanks; ++i) screen.putc(' ');
+  screen.restore_cursor();
 }
 
-bool editor_inserts() { return insert_mode; }
-
-void show_field_text(const char* text, bool visible) {
+void show_field_text(Screen& screen, const char* text, bool visible) {
   if (visible) {
-    scr_puts(text);
+    screen.puts(text);
     return;
   }
-  for (int n = text::columns(text); n > 0; --n) scr_putc('*');
+  for (int n = text::columns(text); n > 0; --n) screen.putc('*');
 }
 
-int edit_input_field(Menu* menu, int index) {
+int edit_input_field(Session& session, Menu* menu, int index) {
+  Screen& screen = session.screen;
   Editor ed{};
+  ed.session = &session;
   ed.menu = menu;
   ed.item = &menu->items[index];
   ed.visible = ed.item->kind != '?';
   if (!size_value(ed.item, std::max<int>(menu->width, 0))) return -1;
   set_up_field(&ed, index);
-  active_editor = &ed;
-  set_resize_repaint(repaint_field);
+  session.active_editor = &ed;
+  session.resize_hook = repaint_field;
 
   for (;;) {
-    const int k = wait_for_key(menu);
+    const int k = wait_for_key(session, menu);
     const int m = find_item_by_key(menu, k);
     if (m == 0) {
       // The field shows the stored text again, from its first column.
-      scr_move(ed.column, ed.row);
-      show_field_text(ed.item->value, ed.visible);
-      scr_cursor(0);
-      return leave(-1);
+      screen.move(ed.column, ed.row);
+      show_field_text(screen, ed.item->value, ed.visible);
+      screen.cursor(false);
+      return leave(session, -1);
     }
     if (m > 0 && ed.e < 1) {
       ed.text[ed.e] = '\0';
-      scr_restore_cursor();
-      scr_cursor(0);
-      return leave(-1 - m);
+      screen.restore_cursor();
+      screen.cursor(false);
+      return leave(session, -1 - m);
     }
     // A key other than a character's next byte cuts a character being
     // typed short, as the editor does for its own keys.
@@ -266,7 +264,7 @@ int edit_input_field(Menu* menu, int index) {
         key_home_end(&ed, k);
         continue;
       case kKeyInsert:
-        insert_mode = !insert_mode;
+        session.insert_mode = !session.insert_mode;
         continue;
       case kCtrlU:
         key_erase_all(&ed);
@@ -299,15 +297,15 @@ int edit_input_field(Menu* menu, int index) {
   }
 }
 
-int select_input(Menu* menu) {
+int select_input(Session& session, Menu* menu) {
   const int i = menu->current;
   if (i < 1 || i > menu->last_item) return 0;
   MenuItem* item = &menu->items[i];
   if (item->value != nullptr) item->value[0] = '\0';
-  const int r = edit_input_field(menu, i);
+  const int r = edit_input_field(session, menu, i);
   if (r == -1) return 0;
-  const int s = store_value(item->output, item->value != nullptr ? item->value : "");
+  const int s = store_value(session, item->output, item->value != nullptr ? item->value : "");
   const int result = s != 0 ? -1 : r < 0 ? -1 - r : i;
-  run_item_command(menu, i);
+  run_item_command(session, menu, i);
   return result;
 }

@@ -6,29 +6,19 @@
 #include "menu/interaction/repaint.h"
 #include "menu/interaction/select_standard.h"
 #include "menu/terminal/keys.h"
-#include "menu/terminal/screen.h"
 #include "platform/console.h"
 
 namespace {
-
-ResizeRepaint resize_hook = nullptr;
-
-int64_t steady_ms() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-WaitClock wait_clock = steady_ms;
 
 bool key_waiting() { return key_pending_count() > 0 || platform::console_byte_available(); }
 
 // The next key, or kKeyUnknown for one the loops never see: a key nothing
 // knows, and Ctrl-L unless an item is bound to it, which repaints the
 // screen.
-int screened_key(Menu* menu) {
+int screened_key(Session& session, Menu* menu) {
   const int key = key_read();
   if (key == kCtrlL && find_item_by_key(menu, key) < 0) {
-    repaint_after_resize(menu);
+    repaint_after_resize(session, menu);
     return kKeyUnknown;
   }
   return key;
@@ -36,44 +26,46 @@ int screened_key(Menu* menu) {
 
 }  // namespace
 
-void set_resize_repaint(ResizeRepaint hook) { resize_hook = hook; }
+int64_t steady_clock_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
-void set_wait_clock(WaitClock clock) { wait_clock = clock != nullptr ? clock : steady_ms; }
-
-void repaint_after_resize(Menu* menu) {
-  repaint_open_menus();
+void repaint_after_resize(Session& session, Menu* menu) {
+  repaint_open_menus(session);
   // After a stop and continue the cursor's state is sent again too.
-  scr_cursor_again();
+  session.screen.cursor_again();
   if (menu == nullptr) return;
-  if (resize_hook != nullptr) {
-    resize_hook(menu);
+  if (session.resize_hook != nullptr) {
+    session.resize_hook(session, menu);
   } else {
-    repaint_highlight(menu);
+    repaint_highlight(session, menu);
   }
 }
 
-int wait_for_key(Menu* menu) {
+int wait_for_key(Session& session, Menu* menu) {
+  const WaitClock clock = session.wait_clock != nullptr ? session.wait_clock : steady_clock_ms;
   const bool timed = menu->timeout > 0;
-  const int64_t deadline = timed ? wait_clock() + int64_t{menu->timeout} * 1000 : 0;
-  settle_cursor();
+  const int64_t deadline = timed ? clock() + int64_t{menu->timeout} * 1000 : 0;
+  settle_cursor(session);
   for (;;) {
     if (key_waiting()) {
-      if (const int key = screened_key(menu); key != kKeyUnknown) return key;
+      if (const int key = screened_key(session, menu); key != kKeyUnknown) return key;
       continue;
     }
     int wait_ms = -1;
     if (timed) {
-      const int64_t left = deadline - wait_clock();
+      const int64_t left = deadline - clock();
       if (left <= 0) return 0;
       wait_ms = static_cast<int>(left);
     }
     const platform::ConsoleWait result = platform::console_wait_byte(wait_ms);
     if (platform::console_take_resize()) {
-      repaint_after_resize(menu);
+      repaint_after_resize(session, menu);
       continue;
     }
     // A byte, or the end of the input (which key_read then meets).
     if (result != platform::ConsoleWait::kReady) continue;
-    if (const int key = screened_key(menu); key != kKeyUnknown) return key;
+    if (const int key = screened_key(session, menu); key != kKeyUnknown) return key;
   }
 }

@@ -7,6 +7,7 @@
 
 // One run of the editor: the field, the buffer and the cursor.
 struct Editor {
+  Session* session;
   Menu* menu;
   MenuItem* item;
   bool visible;
@@ -22,14 +23,13 @@ struct Editor {
   int capacity;
   char pending[4];
   int have, need;
+
+  Screen& screen() const { return session->screen; }
 };
 
 // After bs or delete: the rest of the text from the cursor and `blanks`
 // blanks over the columns it no longer covers; the cursor stays.
 void show_rest(const Editor& ed, int blanks);
-
-// Whether typing inserts (Insert switches it) instead of overwriting.
-bool editor_inserts();
 
 // One key in a UTF-8 run (any key but cr): moves, overwrites and deletes
 // whole characters.

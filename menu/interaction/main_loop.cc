@@ -9,7 +9,6 @@
 #include "menu/runner/xsystem.h"
 #include "base/exit_status.h"
 #include "menu/terminal/control_text.h"
-#include "menu/terminal/screen.h"
 #include "platform/console.h"
 #include "platform/error_stream.h"
 
@@ -18,10 +17,6 @@ namespace {
 constexpr int kCommandLineSize = 256;
 // A menu name or file path quoted in a message.
 constexpr size_t kQuotedNameSize = 256;
-
-// The message that ends the run, written once the terminal is the user's
-// again, so that it stays on the screen the user goes back to.
-char end_message[4 * kQuotedNameSize] = "";
 
 // The chosen item; an index that names no item (an input menu whose store
 // failed gives -1) counts as the title.
@@ -32,14 +27,25 @@ MenuItem& chosen_item(Menu* menu, int index) {
 
 // Runs a command item's command and gives its exit code (255 when its
 // expansion does not fit the command line).
-int run_command_item(const MenuItem& item) {
-  return status_exit_code(
-      run_expanded_command(item, text::room(kCommandLineSize), 1, AfterCommand::kRunEnds));
+int run_command_item(Session& session, const MenuItem& item) {
+  return status_exit_code(run_expanded_command(session, item, text::room(kCommandLineSize), 1,
+                                               AfterCommand::kRunEnds));
 }
 
-// Opens the jump's next menu over or instead of the current one.  Null
-// after the message for a missing menu.
-Menu* jump(Menu* current, const MenuItem& item) {
+// A failure ends the run here: the cursor shown, the terminal restored, the
+// message written.
+[[noreturn]] void end_with(Session& session, const RunFailure& failure) {
+  session.screen.cursor(true);
+  exit_with_message(failure.exit_code, failure.message.c_str());
+}
+
+void check(Session& session, const MenuResult& result) {
+  if (result.failure) end_with(session, *result.failure);
+}
+
+// The jump's next menu, over or instead of the current one; null after the
+// message for a missing menu.
+Menu* jump(Session& session, Menu* current, const MenuItem& item) {
   Menu* next = menu_find(item.target);
   if (next == nullptr) {
     char file[kQuotedNameSize], name[kQuotedNameSize], target[kQuotedNameSize];
@@ -47,76 +53,85 @@ Menu* jump(Menu* current, const MenuItem& item) {
                             current->file_name != nullptr ? current->file_name : "");
     quote_control_functions(name, sizeof name, current->name);
     quote_control_functions(target, sizeof target, item.target);
-    std::snprintf(end_message, sizeof end_message, kMsgInvalidJump, file, MenuMark, name, MenuMark,
-                  target);
+    char message[4 * kQuotedNameSize];
+    const char mark = session.menus.menu_mark;
+    std::snprintf(message, sizeof message, kMsgInvalidJump, file, mark, name, mark, target);
+    session.end_message = message;
     return nullptr;
   }
   const bool closes = item.stay ? next->number >= current->number : next->number < current->number;
-  if (closes) close_menu(current);
+  if (closes) check(session, close_menu(session, current));
   return next;
 }
 
-void end_of_run(int result, bool stay, bool show_return_code) {
+void end_of_run(Session& session, int result, bool stay) {
+  Screen& screen = session.screen;
   // After a command that ended the run the menus are gone with the menu
   // screen, and the command's output is not to be erased.
-  if (result < kExitError && !scr_menu_screen_gone()) {
+  if (result < kExitError && !screen.menu_screen_gone()) {
     if (stay) {
-      settle_cursor();
-      scr_puts("\r");
+      settle_cursor(session);
+      screen.puts("\r");
     } else {
-      for (int n = 1; n <= menu_table.menu_count; ++n) {
-        Menu* menu = menu_table.entries[n];
-        if (menu != nullptr && menu->is_open == 1) close_menu(menu);
+      const MenuTable& table = session.menus.table;
+      for (int n = 1; n <= table.menu_count; ++n) {
+        Menu* menu = table.entries[n];
+        if (menu != nullptr && menu->is_open == 1) check(session, close_menu(session, menu));
       }
-      scr_move(1, 23);
+      screen.move(1, 23);
     }
   }
-  scr_cursor(1);
-  scr_end();
-  scr_flush();
+  screen.cursor(true);
+  screen.end();
+  screen.flush();
   platform::console_stop();
-  if (end_message[0] != '\0') platform::error_puts(end_message);
-  end_message[0] = '\0';
-  if (show_return_code) platform::error_printf(kMsgReturnCode, result);
+  if (!session.end_message.empty()) platform::error_puts(session.end_message.c_str());
+  session.end_message.clear();
+  if (session.options.show_return_code) platform::error_printf(kMsgReturnCode, result);
 }
 
 }  // namespace
 
-int run_menus(Menu* start, const RunOptions& options) {
-  scr_begin();
-  if (options.clear_at_start) scr_clear();
-  scr_cursor(0);
+int run_menus(Session& session, Menu* start) {
+  Screen& screen = session.screen;
+  screen.begin();
+  if (session.options.clear_at_start) screen.clear();
+  screen.cursor(false);
   Menu* current = start;
   bool stay = false;
   int result = kExitError;
   for (;;) {
-    if (mopen(current) != 0) {
+    const MenuResult opened = open_menu(session, current);
+    check(session, opened);
+    if (opened.status != 0) {
       char name[kQuotedNameSize];
-      std::snprintf(end_message, sizeof end_message, kMsgOpenError,
+      char message[sizeof kMsgOpenError + kQuotedNameSize];
+      std::snprintf(message, sizeof message, kMsgOpenError,
                     quote_control_functions(name, sizeof name, current->name));
+      session.end_message = message;
       result = kExitError;
       break;
     }
-    const MenuItem& item = chosen_item(current, select_menu(current, 0));
+    const MenuItem& item = chosen_item(current, select_menu(session, current, 0));
     // What follows may write where the cursor stands (a message, the end
     // of the run): the cursor's rest after the last repaint goes out first.
-    settle_cursor();
+    settle_cursor(session);
     stay = item.stay != 0;
     if (item.code <= 0) {
       result = -item.code;
       break;
     }
     if (item.code == kRunAndEndCode && item.command != nullptr && item.command[0] != '\0') {
-      result = run_command_item(item);
+      result = run_command_item(session, item);
       break;
     }
-    Menu* next = jump(current, item);
+    Menu* next = jump(session, current, item);
     if (next == nullptr) {
       result = kExitError;
       break;
     }
     current = next;
   }
-  end_of_run(result, stay, options.show_return_code);
+  end_of_run(session, result, stay);
   return result;
 }

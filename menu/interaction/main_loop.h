@@ -1,13 +1,10 @@
 // The loop from menu to menu, and the end of the run.
 #pragma once
 
+#include "menu/interaction/session.h"
 #include "menu/menufile/menu_model.h"
 
-// What the command line asked of the run.
-struct RunOptions {
-  bool show_return_code = false;  // -V: "return code N" at the end
-  bool clear_at_start = true;     // -C / -C-
-};
-
-// Runs the menus from the start menu on; returns the exit code.
-int run_menus(Menu* start, const RunOptions& options);
+// Runs the menus from the start menu on; returns the exit code.  A failure
+// met on the way (a companion menu that does not exist) ends the run here,
+// with its message and code, after the terminal is restored.
+int run_menus(Session& session, Menu* start);

@@ -1,6 +1,7 @@
 #include "menu/interaction/open_close.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "menu/interaction/directory.h"
@@ -15,24 +16,15 @@
 
 namespace {
 
-// The menus of the companion chain being opened or closed: each is opened
-// (closed) once, so a chain that comes back to one of its menus ends there.
-struct Chain {
-  const Menu* members[MENUMAX + 1];
-  int count = 0;
-  int depth = 0;
+bool holds(const MenuChain& chain, const Menu* menu) {
+  return std::find(chain.members, chain.members + chain.count, menu) != chain.members + chain.count;
+}
 
-  bool holds(const Menu* menu) const {
-    return std::find(members, members + count, menu) != members + count;
-  }
-};
-
-Chain open_chain;
-Chain close_chain;
-
+// A menu entering the chain of the open (close) it is part of; the
+// outermost entry starts the chain afresh.
 class ChainEntry {
  public:
-  ChainEntry(Chain& chain, const Menu* menu) : chain_(chain) {
+  ChainEntry(MenuChain& chain, const Menu* menu) : chain_(chain) {
     if (chain_.depth++ == 0) chain_.count = 0;
     if (chain_.count <= MENUMAX) chain_.members[chain_.count++] = menu;
   }
@@ -41,41 +33,32 @@ class ChainEntry {
   ChainEntry& operator=(const ChainEntry&) = delete;
 
  private:
-  Chain& chain_;
+  MenuChain& chain_;
 };
 
-// The companion menu named by the menu; ends the run when it is missing.
-Menu* companion_of(const Menu* menu) {
+// The failure of a companion menu that does not exist.
+RunFailure missing_companion(const Menu* menu) {
+  char name[kNameSize];
+  char message[sizeof kMsgInvalidName + kNameSize];
+  std::snprintf(message, sizeof message, kMsgInvalidName,
+                quote_control_functions(name, sizeof name, menu->companion_name));
+  return {kExitError, message};
+}
+
+MenuResult open_companion(Session& session, const Menu* menu) {
+  if (menu->companion_mark != '+') return {};
   Menu* companion = menu_find(menu->companion_name);
-  if (companion == nullptr) {
-    scr_cursor(1);
-    char name[kNameSize];
-    exit_with_format(kExitError, kMsgInvalidName,
-                     quote_control_functions(name, sizeof name, menu->companion_name));
-  }
-  return companion;
+  if (companion == nullptr) return {0, missing_companion(menu)};
+  if (holds(session.open_chain, companion)) return {};
+  return open_menu(session, companion);
 }
 
-void open_companion(const Menu* menu) {
-  if (menu->companion_mark != '+') return;
-  Menu* companion = companion_of(menu);
-  if (open_chain.holds(companion)) return;
-  if (companion->open != nullptr) {
-    companion->open(companion);
-  } else {
-    mopen(companion);
-  }
-}
-
-void close_companion(const Menu* menu) {
-  if (menu->companion_mark != '+') return;
-  Menu* companion = companion_of(menu);
-  if (close_chain.holds(companion)) return;
-  if (companion->close != nullptr) {
-    companion->close(companion);
-  } else {
-    close_menu(companion);
-  }
+MenuResult close_companion(Session& session, const Menu* menu) {
+  if (menu->companion_mark != '+') return {};
+  Menu* companion = menu_find(menu->companion_name);
+  if (companion == nullptr) return {0, missing_companion(menu)};
+  if (holds(session.close_chain, companion)) return {};
+  return close_menu(session, companion);
 }
 
 // The last item that is drawn as a row: a label entry or a separator.
@@ -93,8 +76,8 @@ void close_source(Menu* menu) {
 }
 
 // The file path of a '<' source: after one or two '<', through a variable
-// when it begins with EnvMark, up to the first white space.
-void source_path(const char* source, char* path) {
+// when it begins with the variable mark, up to the first white space.
+void source_path(const char* source, char env_mark, char* path) {
   const char* text = source + (source[1] == '<' ? 2 : 1);
   size_t n = 0;
   while (text[n] != '\0' && n + 1 < text::room(kSourcePathSize)) {
@@ -102,7 +85,7 @@ void source_path(const char* source, char* path) {
     ++n;
   }
   path[n] = '\0';
-  if (path[0] != '\0' && path[0] == EnvMark) {
+  if (path[0] != '\0' && path[0] == env_mark) {
     // The lookup upper-cases the name it is given: hand it a copy, so that
     // an undefined name is tried as a file name with its letters as written.
     char name[kSourcePathRoom];
@@ -116,7 +99,7 @@ void source_path(const char* source, char* path) {
 
 void load_file_items(Menu* menu) {
   char path[kSourcePathRoom];
-  source_path(menu->source, path);
+  source_path(menu->source, EnvMark, path);
   const bool continues = menu->source[1] == '<';
   if (!continues) {
     close_source(menu);
@@ -151,10 +134,10 @@ void set_place(Menu* menu, const Place& place) {
 // Blanks the area the menu covered when it lay at `place`, unless the
 // screen has shrunk under it since: blanks written there would wrap, and
 // the resize repaints a cleared screen anyway.
-void erase_place(Menu* menu, const Place& place) {
+void erase_place(Session& session, Menu* menu, const Place& place) {
   const Place now = place_of(menu);
   set_place(menu, place);
-  if (lies_on_screen(menu)) erase_menu_area(menu);
+  if (lies_on_screen(menu)) erase_menu_area(session, menu);
   set_place(menu, now);
 }
 
@@ -165,9 +148,9 @@ int window_rows(const Menu* menu) {
   return std::min<int>(std::max<int>(menu->label_rows, shown - menu->top), menu->height);
 }
 
-int mopen(Menu* menu) {
-  if (menu == nullptr || menu->width == 0) return 1;
-  ChainEntry entry(open_chain, menu);
+MenuResult open_menu(Session& session, Menu* menu) {
+  if (menu == nullptr || menu->width == 0) return {1, std::nullopt};
+  ChainEntry entry(session.open_chain, menu);
   const Place drawn = place_of(menu);
   fit_menu_columns(menu);
   load_items(menu);
@@ -175,23 +158,21 @@ int mopen(Menu* menu) {
   fit_menu_rows(menu);
   // Opened again while open, in another place or size (a page with fewer
   // lines that moved up, another screen size): the old picture goes first.
-  if (menu->is_open == 1 && !(place_of(menu) == drawn)) erase_place(menu, drawn);
-  draw_menu(menu);
+  if (menu->is_open == 1 && !(place_of(menu) == drawn)) erase_place(session, menu, drawn);
+  draw_menu(session, menu);
   menu->is_open = 1;
-  open_companion(menu);
-  return 0;
+  return open_companion(session, menu);
 }
 
-int close_menu(Menu* menu) {
-  if (menu == nullptr || menu->width <= 0) return 1;
-  ChainEntry entry(close_chain, menu);
-  erase_menu_area(menu);
+MenuResult close_menu(Session& session, Menu* menu) {
+  if (menu == nullptr || menu->width <= 0) return {1, std::nullopt};
+  ChainEntry entry(session.close_chain, menu);
+  erase_menu_area(session, menu);
   menu->top = 0;
   menu->is_open = 0;
   close_source(menu);
   menu->source_pos = 0;
-  close_companion(menu);
-  return 0;
+  return close_companion(session, menu);
 }
 
 int load_items(Menu* menu) {

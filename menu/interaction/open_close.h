@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
+#include "menu/interaction/session.h"
 #include "menu/menufile/menu_model.h"
 #include "base/text_model.h"
 
@@ -19,13 +21,21 @@ constexpr size_t kSourcePathSize = 130;
 constexpr size_t kSourcePathRoom = text::utf8_room(kSourcePathSize);  // its buffers
 constexpr size_t kSourceLineSize = 1024;
 
-// Loads the dynamic items, sizes the window, draws the menu and opens its
-// companion.  0, or 1 when the menu is absent or its width is 0.
-int mopen(Menu* menu);
+// What opening or closing a menu came to: status 0 done, 1 the menu is
+// absent or has no width; a failure (a companion menu that does not exist)
+// ends the run, and nothing more is drawn once it is met.
+struct MenuResult {
+  int status = 0;
+  std::optional<RunFailure> failure;
+};
 
-// Erases the menu, releases its item file and closes its companion.  0, or
-// 1 when the menu is absent or its width is 0 or less.
-int close_menu(Menu* menu);
+// Loads the dynamic items, sizes the window, draws the menu and opens its
+// companion.  Status 1 when the menu is absent or its width is 0.
+[[nodiscard]] MenuResult open_menu(Session& session, Menu* menu);
+
+// Erases the menu, releases its item file and closes its companion.
+// Status 1 when the menu is absent or its width is 0 or less.
+[[nodiscard]] MenuResult close_menu(Session& session, Menu* menu);
 
 // Fills the items of a file-fed or directory menu.  0, or 1 when absent.
 int load_items(Menu* menu);

@@ -3,6 +3,8 @@
 // the terminal was resized.
 #pragma once
 
+#include "menu/interaction/session.h"
+
 // What the repaint starts from.
 enum class RepaintFrom {
   kBlankScreen,  // clear first: the old picture moved, or is another program's
@@ -13,4 +15,4 @@ enum class RepaintFrom {
 // over them, each fitted to the screen's present size (the size may have
 // changed meanwhile).  No highlight: the waiting loop paints its own state
 // again.
-void repaint_open_menus(RepaintFrom from = RepaintFrom::kBlankScreen);
+void repaint_open_menus(Session& session, RepaintFrom from = RepaintFrom::kBlankScreen);

@@ -41,7 +41,7 @@ void fit_menu_columns(Menu* menu) {
   menu->y = std::max<int16_t>(menu->header_y, 1);
   menu->width = menu->header_width;
   if (menu->width <= 0) return;  // such a menu is neither drawn nor erased
-  const ScreenSize screen = scr_size();
+  const ScreenSize screen = Screen::size();
   const int sides = 2 * frame_piece_width(menu);
   menu->width = static_cast<int16_t>(std::clamp(screen.cols - sides, 1, int{menu->width}));
   const int right = menu->x + outer_width(menu) - 1;
@@ -51,14 +51,14 @@ void fit_menu_columns(Menu* menu) {
 }
 
 int fit_row_limit(const Menu* menu) {
-  return std::max(last_usable_row(menu, scr_size()) - frame_rows(menu), 0);
+  return std::max(last_usable_row(menu, Screen::size()) - frame_rows(menu), 0);
 }
 
 void fit_menu_rows(Menu* menu) {
   const int limit = fit_row_limit(menu);
   const bool cut = menu->rows_shown > limit;
   if (cut) menu->rows_shown = static_cast<int16_t>(limit);
-  const int last_row = last_usable_row(menu, scr_size());
+  const int last_row = last_usable_row(menu, Screen::size());
   const int bottom = menu->y + std::max<int>(menu->rows_shown, 0) + frame_rows(menu) - 1;
   if (bottom > last_row) menu->y = static_cast<int16_t>(std::max(menu->y - (bottom - last_row), 1));
   // An input menu does not scroll, but a window the screen cuts moves on
@@ -71,7 +71,7 @@ void fit_menu_rows(Menu* menu) {
 }
 
 bool lies_on_screen(const Menu* menu) {
-  const ScreenSize screen = scr_size();
+  const ScreenSize screen = Screen::size();
   const int bottom = menu->y + std::max<int>(menu->rows_shown, 0) + frame_rows(menu) - 1;
   return menu->x >= 1 && menu->y >= 1 && menu->x + outer_width(menu) - 1 <= screen.cols &&
          bottom <= screen.rows;

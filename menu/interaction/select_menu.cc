@@ -2,14 +2,14 @@
 #include "menu/interaction/input_menu.h"
 #include "menu/interaction/select_standard.h"
 
-int select_menu(Menu* menu, int start) {
+int select_menu(Session& session, Menu* menu, int start) {
   switch (menu->kind) {
     case kStandardMenu:
-      return select_standard(menu, start);
+      return select_standard(session, menu, start);
     case kHotKeyMenu:
-      return select_hotkey(menu);
+      return select_hotkey(session, menu);
     case kInputMenu:
-      return select_input(menu);
+      return select_input(session, menu);
     default:
       return start;
   }

@@ -6,7 +6,6 @@
 #include "menu/interaction/key_wait.h"
 #include "menu/interaction/selection_ends.h"
 #include "menu/terminal/keys.h"
-#include "menu/terminal/screen.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ bool outside_window(const Menu* menu, int index) {
 }
 
 // The item the loop begins on, with the window moved to show it.
-int starting_item(Menu* menu, int start) {
+int starting_item(Session& session, Menu* menu, int start) {
   int a = start != 0 ? start : menu->current;
   if (a <= 0) a = first_with_action(menu);
   if (a > menu->last_selectable) a = 1;
@@ -41,13 +40,13 @@ int starting_item(Menu* menu, int start) {
     if (menu->top < 0) menu->top = 0;
     draw = true;
   }
-  if (draw) draw_menu(menu);
+  if (draw) draw_menu(session, menu);
   return a;
 }
 
 // next / prev over a list longer than the window.
-int page_move(Menu* menu, int key, int prev) {
-  unhighlight_item(menu, prev);
+int page_move(Session& session, Menu* menu, int key, int prev) {
+  unhighlight_item(session, menu, prev);
   const int rows = menu->rows_shown;
   const int last = menu->last_selectable;
   const int old_top = menu->top;
@@ -80,14 +79,14 @@ int page_move(Menu* menu, int key, int prev) {
     if (menu->top >= s && menu->top > 0) menu->top -= 1;
     if (menu->top + rows < s && s < last) menu->top += 1;
   }
-  draw_menu(menu);
+  draw_menu(session, menu);
   empty_highlight(menu);
   return s;
 }
 
 // A letter or digit: the next item, after the highlighted one and
 // wrapping, whose hot key it is.
-int hot_key_search(Menu* menu, int key, int prev) {
+int hot_key_search(Session& session, Menu* menu, int key, int prev) {
   const int c = std::toupper(key);
   const int last = menu->last_selectable;
   int f = 0;
@@ -106,11 +105,11 @@ int hot_key_search(Menu* menu, int key, int prev) {
       menu->top = last - menu->rows_shown;
     }
     if (menu->top < 0) menu->top = 0;
-    draw_menu(menu);
+    draw_menu(session, menu);
     empty_highlight(menu);
   }
   const int a = (f >= 0 && f <= menu->last_item && item_has_action(menu, f)) ? f : prev;
-  unhighlight_item(menu, prev);
+  unhighlight_item(session, menu, prev);
   return a;
 }
 
@@ -120,50 +119,50 @@ bool is_ascii_alnum(int key) {
 
 // A key no binding took.  Returns true when it chose an item (a function
 // key), with the choice in `a`.
-bool handle_key(Menu* menu, int key, int prev, int& a) {
+bool handle_key(Session& session, Menu* menu, int key, int prev, int& a) {
   a = prev;
   if (key == kKeyUp || key == kKeyBs || key == kKeyDown || key == ' ') {
-    unhighlight_item(menu, prev);
-    a = step_selection(menu, prev, (key == kKeyUp || key == kKeyBs) ? -1 : 1);
+    unhighlight_item(session, menu, prev);
+    a = step_selection(session, menu, prev, (key == kKeyUp || key == kKeyBs) ? -1 : 1);
     empty_highlight(menu);
   } else if ((key == kKeyNext || key == kKeyPrev) && menu->rows_shown < menu->last_selectable) {
-    a = page_move(menu, key, prev);
+    a = page_move(session, menu, key, prev);
   } else if (key == kKeyHome || key == kKeyEnd) {
-    a = select_list_end(menu, key, prev);
+    a = select_list_end(session, menu, key, prev);
   } else if (key <= kKeyF1 && key >= kKeyF10) {
     const int n = -10 - key;
     if (n <= menu->last_item && item_has_action(menu, n)) {
       a = n;
       return true;
     }
-    unhighlight_item(menu, prev);
+    unhighlight_item(session, menu, prev);
   } else if (key >= 1 && key <= 255 && is_ascii_alnum(key)) {
-    a = hot_key_search(menu, key, prev);
+    a = hot_key_search(session, menu, key, prev);
   } else {
-    unhighlight_item(menu, prev);
+    unhighlight_item(session, menu, prev);
   }
   return false;
 }
 
-int select_loop(Menu* menu, int a) {
+int select_loop(Session& session, Menu* menu, int a) {
   for (;;) {
-    highlight_item(menu, a);
+    highlight_item(session, menu, a);
     const int prev = a;
-    const int key = wait_for_key(menu);
+    const int key = wait_for_key(session, menu);
     if (key == 0) return menu->timeout_item;
     if (key == kKeyCr) return a;
     const int bound = find_item_by_key(menu, key);
     if (bound >= 0) {
-      if (bound == 0) unhighlight_item(menu, prev);
+      if (bound == 0) unhighlight_item(session, menu, prev);
       return bound;
     }
-    if (handle_key(menu, key, prev, a)) return a;
+    if (handle_key(session, menu, key, prev, a)) return a;
   }
 }
 
 }  // namespace
 
-int step_selection(Menu* menu, int from, int direction) {
+int step_selection(Session& session, Menu* menu, int from, int direction) {
   const int rows = menu->rows_shown;
   const int last = menu->last_selectable;
   int r = from;
@@ -197,19 +196,19 @@ int step_selection(Menu* menu, int from, int direction) {
       }
     }
   } while (!item_has_action(menu, r) && r != from);
-  if (redraw) draw_menu(menu);
+  if (redraw) draw_menu(session, menu);
   return r;
 }
 
-int select_standard(Menu* menu, int start) {
-  int a = starting_item(menu, start);
-  scr_cursor(0);
+int select_standard(Session& session, Menu* menu, int start) {
+  int a = starting_item(session, menu, start);
+  session.screen.cursor(false);
   char highlight[kHighlightBufferSize];
   highlight[0] = '\0';
   menu->highlight_text = highlight;
-  a = select_loop(menu, a);
-  store_selection(menu, a);
-  run_item_command(menu, a);
+  a = select_loop(session, menu, a);
+  store_selection(session, menu, a);
+  run_item_command(session, menu, a);
   menu->current = static_cast<int16_t>(a);
   menu->highlight_text = nullptr;
   return a;

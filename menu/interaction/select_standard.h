@@ -5,37 +5,38 @@
 
 #include <cstdint>
 
+#include "menu/interaction/session.h"
 #include "menu/menufile/menu_model.h"
 
 // Runs the loop that fits the menu's kind and returns the chosen index:
 // standard (start: the item to begin on, 0 for the menu's current one),
 // hot-key, input (-1 when storing the typed value failed); any other kind
 // returns `start`.
-int select_menu(Menu* menu, int start);
+int select_menu(Session& session, Menu* menu, int start);
 
 // The highlight loop: the chosen item index (0 .. last_item), or
 // timeout_item after a time-out.  Sets `current` to the result.
-int select_standard(Menu* menu, int start);
+int select_standard(Session& session, Menu* menu, int start);
 
 // The next item in `direction` (-1 or +1) from `from` that has an action,
 // scrolling the window and wrapping at both ends; draws the menu again when
 // the window moved.
-int step_selection(Menu* menu, int from, int direction);
+int step_selection(Session& session, Menu* menu, int from, int direction);
 
 // The lowest item index 0 .. last_item whose key list holds `key`, or -1.
 int find_item_by_key(const Menu* menu, int key);
 
 // Stores the chosen item's text into the menu's store target (item 0's
 // output): -1 when there is nothing to store, else the store's result.
-int store_selection(Menu* menu, int index);
+int store_selection(Session& session, Menu* menu, int index);
 // set_variable_from_selection, and when it failed (its message answered
 // by a key), the open menus painted again on a cleared screen, so that
 // nothing of the message is left beside them.
-int store_value(const char* target, const char* value);
+int store_value(Session& session, const char* target, const char* value);
 
 // Runs the chosen item's own command: -1 when it has none to run, else the
 // status word of xsystem.
-int run_item_command(Menu* menu, int index);
+int run_item_command(Session& session, Menu* menu, int index);
 
 // What follows a command: the menus again, or the end of the run.
 enum class AfterCommand { kMenusAgain, kRunEnds };
@@ -47,11 +48,11 @@ enum class AfterCommand { kMenusAgain, kRunEnds };
 // then paints every open menu again (on a cleared menu screen; without one
 // over the command's output).  For a command that ends the run the
 // terminal is given back for good and nothing is painted afterwards
-// (scr_menu_screen_gone tells whether the menus are still on the screen).
+// (Screen::menu_screen_gone tells whether the menus are still on the screen).
 // A command whose expansion does not fit is not run: kMsgCommandTooLong
 // names the item, and the status word is that of a command that cannot run
 // (exit code 255).
-int run_expanded_command(const MenuItem& item, size_t size, int blank_controls,
+int run_expanded_command(Session& session, const MenuItem& item, size_t size, int blank_controls,
                          AfterCommand after = AfterCommand::kMenusAgain);
 
 // The item is named by its label, else by its command as written.

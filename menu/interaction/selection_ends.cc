@@ -25,10 +25,10 @@ int end_item(const Menu* menu, int key) {
 
 }  // namespace
 
-int select_list_end(Menu* menu, int key, int prev) {
+int select_list_end(Session& session, Menu* menu, int key, int prev) {
   const int target = end_item(menu, key);
   if (target == 0) return prev;
-  unhighlight_item(menu, prev);
+  unhighlight_item(session, menu, prev);
   const int rows = menu->rows_shown;
   const int last = menu->last_selectable;
   if (rows >= last) return target;
@@ -38,7 +38,7 @@ int select_list_end(Menu* menu, int key, int prev) {
   if (target > top + rows) top = std::min(target - 1, last - rows);
   if (top != menu->top) {
     menu->top = static_cast<int16_t>(top);
-    draw_menu(menu);
+    draw_menu(session, menu);
     if (menu->highlight_text != nullptr) menu->highlight_text[0] = '\0';
   }
   return target;

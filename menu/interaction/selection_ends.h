@@ -2,13 +2,14 @@
 // first or last page of a file-fed hot-key menu.
 #pragma once
 
+#include "menu/interaction/session.h"
 #include "menu/menufile/menu_model.h"
 
 // Standard menus: the item 1 .. last_selectable with an action nearest to
 // the start (kKeyHome) or the end (kKeyEnd), with the window moved to that
 // end of the list and the menu drawn again when it moved; `prev` is
 // un-highlighted.  `prev` when no item has an action.
-int select_list_end(Menu* menu, int key, int prev);
+int select_list_end(Session& session, Menu* menu, int key, int prev);
 
 // File-fed hot-key menus: the first (kKeyHome) or last (kKeyEnd) page of
 // the file.  1 when the page was read again, else 0.

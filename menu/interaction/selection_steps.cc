@@ -9,7 +9,6 @@
 #include "menu/runner/stores.h"
 #include "menu/runner/program_search.h"
 #include "menu/runner/xsystem.h"
-#include "menu/terminal/screen.h"
 #include "platform/error_stream.h"
 #include "base/text_model.h"
 
@@ -20,21 +19,23 @@ namespace {
 // cursor at the top-left corner) and takes it back, and every open menu is
 // painted again.  A command that ends the run gets the terminal for good,
 // so that its output stays.
-int run_on_screen(const char* command_line, const char* value_mask, AfterCommand after) {
-  scr_move(1, 1);
-  scr_cursor(1);
+int run_on_screen(Session& session, const char* command_line, const char* value_mask,
+                  AfterCommand after) {
+  Screen& screen = session.screen;
+  screen.move(1, 1);
+  screen.cursor(true);
   if (after == AfterCommand::kRunEnds) {
-    scr_give_back();
+    screen.give_back();
     return xsystem(command_line, value_mask);
   }
-  scr_flush();
+  screen.flush();
   const int status = xsystem(command_line, value_mask);
-  scr_cursor(0);
+  screen.cursor(false);
   // The menu screen taken again may hold another program's picture (one
   // that shares it); without one, what the command wrote stays around the
   // menus, painted back whole.
-  repaint_open_menus(term_strings.ti != nullptr ? RepaintFrom::kBlankScreen
-                                                : RepaintFrom::kScreenAsItIs);
+  repaint_open_menus(session, screen.strings().ti != nullptr ? RepaintFrom::kBlankScreen
+                                                              : RepaintFrom::kScreenAsItIs);
   return status;
 }
 
@@ -54,7 +55,7 @@ int find_item_by_key(const Menu* menu, int key) {
   return -1;
 }
 
-int store_selection(Menu* menu, int index) {
+int store_selection(Session& session, Menu* menu, int index) {
   const char* target = menu->items[0].output;
   if (index <= 0 || !item_has_action(menu, index) || target == nullptr || target[0] == '\0') {
     return -1;
@@ -73,44 +74,45 @@ int store_selection(Menu* menu, int index) {
     value = tab + 1;
   }
   while (text::is_white_space(*value)) ++value;
-  return store_value(target, value);
+  return store_value(session, target, value);
 }
 
-int store_value(const char* target, const char* value) {
+int store_value(Session& session, const char* target, const char* value) {
   const int result = set_variable_from_selection(target, value);
-  if (result != 0) repaint_open_menus();
+  if (result != 0) repaint_open_menus(session);
   return result;
 }
 
-int run_item_command(Menu* menu, int index) {
+int run_item_command(Session& session, Menu* menu, int index) {
   if (index <= 0 || index > menu->last_item) return -1;
   const MenuItem& item = menu->items[index];
   if (item.code == 0 || item.code >= kRunAndEndCode || item.command == nullptr ||
       item.command[0] == '\0') {
     return -1;
   }
-  return run_expanded_command(item, text::room(kItemCommandSize), 0);
+  return run_expanded_command(session, item, text::room(kItemCommandSize), 0);
 }
 
-int run_expanded_command(const MenuItem& item, size_t size, int blank_controls,
+int run_expanded_command(Session& session, const MenuItem& item, size_t size, int blank_controls,
                          AfterCommand after) {
   std::vector<char> command(size);
   std::vector<char> value_mask(size);
   if (expand_command(command.data(), value_mask.data(), size, item.command, blank_controls)) {
-    return run_on_screen(command.data(), value_mask.data(), after);
+    return run_on_screen(session, command.data(), value_mask.data(), after);
   }
   const char* name = item.label != nullptr && item.label[0] != '\0' ? item.label : item.command;
-  scr_move(1, 1);
-  scr_cursor(1);
+  Screen& screen = session.screen;
+  screen.move(1, 1);
+  screen.cursor(true);
   // The message goes to the user's screen, where the command's output
   // would, to stay there; then the menus come back as after a command.
-  scr_give_back();
+  screen.give_back();
   platform::error_printf(kMsgCommandTooLong, name);
   if (after == AfterCommand::kMenusAgain) {
-    scr_take_back();
-    scr_cursor(0);
-    repaint_open_menus(term_strings.ti != nullptr ? RepaintFrom::kBlankScreen
-                                                  : RepaintFrom::kScreenAsItIs);
+    screen.take_back();
+    screen.cursor(false);
+    repaint_open_menus(session, screen.strings().ti != nullptr ? RepaintFrom::kBlankScreen
+                                                                : RepaintFrom::kScreenAsItIs);
   }
   return status_word(kRunNotFound);
 }

@@ -11,7 +11,6 @@
 
 #include "menu/interaction/line_editor.h"
 #include "menu/terminal/keys.h"
-#include "menu/terminal/screen.h"
 #include "base/console_encoding_scanner.h"
 
 namespace {
@@ -27,14 +26,14 @@ int columns_between(const Editor& ed, int from, int to) {
 void put_shown(const Editor& ed, const char* bytes, int length, int columns) {
   if (ed.visible) {
     std::string shown(bytes, static_cast<size_t>(length));
-    scr_puts(shown.c_str());
+    ed.screen().puts(shown.c_str());
   } else {
-    for (int i = 0; i < columns; ++i) scr_putc('*');
+    for (int i = 0; i < columns; ++i) ed.screen().putc('*');
   }
 }
 
-void lefts(int columns) {
-  for (int i = 0; i < columns; ++i) scr_left();
+void lefts(const Editor& ed, int columns) {
+  for (int i = 0; i < columns; ++i) ed.screen().left();
 }
 
 // Replaces bytes [from, to) of the text with `length` bytes.
@@ -50,7 +49,7 @@ void key_backspace(Editor* ed) {
   const int w = columns_between(*ed, q, ed->p);
   replace(ed, q, ed->p, "", 0);
   ed->p = q;
-  lefts(w);
+  lefts(*ed, w);
   show_rest(*ed, w);
 }
 
@@ -65,7 +64,7 @@ void key_delete(Editor* ed) {
 void key_left(Editor* ed) {
   if (ed->p <= 0) return;
   const int q = static_cast<int>(text::previous(ed->text, static_cast<size_t>(ed->p)));
-  lefts(columns_between(*ed, q, ed->p));
+  lefts(*ed, columns_between(*ed, q, ed->p));
   ed->p = q;
 }
 
@@ -95,7 +94,7 @@ void type_char(Editor* ed, const char* bytes, int length) {
     return;
   }
   if (column_of(*ed, ed->p) + w > ed->length) return;
-  if (editor_inserts() && ed->p < ed->e) {
+  if (ed->session->insert_mode && ed->p < ed->e) {
     // Inserting: the rest moves right, so the whole text must fit.
     if (column_of(*ed, ed->e) + w > ed->length || ed->e + length > ed->capacity) return;
     replace(ed, ed->p, ed->p, bytes, length);
@@ -119,7 +118,7 @@ void type_char(Editor* ed, const char* bytes, int length) {
   std::memset(piece + length, ' ', static_cast<size_t>(blanks));
   replace(ed, ed->p, to, piece, length + blanks);
   put_shown(*ed, piece, length + blanks, w + blanks);
-  lefts(blanks);
+  lefts(*ed, blanks);
   ed->p += length;
 }
 

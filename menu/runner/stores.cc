@@ -9,7 +9,7 @@
 #include "base/variables.h"
 #include "menu/terminal/control_text.h"
 #include "menu/terminal/keys.h"
-#include "menu/terminal/screen.h"
+#include "platform/console.h"
 #include "platform/error_stream.h"
 #include "platform/own_environment.h"
 #include "base/text_model.h"
@@ -30,7 +30,7 @@ void key_wait() { key_read(); }
 // A message of a store goes out after what was painted before it, so that
 // nothing sent at the key wait paints over it.
 void report(const char* message) {
-  scr_flush();
+  platform::console_flush();
   platform::error_puts(message);
 }
 

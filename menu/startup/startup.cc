@@ -5,7 +5,7 @@
 #include <string>
 
 #include "menu/interaction/main_loop.h"
-#include "menu/interaction/menu_operations.h"
+#include "menu/interaction/session.h"
 #include "menu/menufile/menu_reader.h"
 #include "base/environment.h"
 #include "menu/runner/menuenv.h"
@@ -60,7 +60,7 @@ int16_t leading_number(const char* text) {
 // (which need not exist), found beside the program or in MENUPATH only.
 // Without a usable entry the keys of today's terminals are known beside
 // the built-in ones.
-void read_terminal_file(const char* program_path) {
+void read_terminal_file(Screen& screen, const char* program_path) {
   const char* value = platform::env_get("TERM");
   if (value == nullptr) {
     key_define_terminal_defaults();
@@ -71,7 +71,7 @@ void read_terminal_file(const char* program_path) {
   for (char* p = term; *p != '\0'; ++p) {
     if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
   }
-  if (term_setup(term) != 0) key_define_terminal_defaults();
+  if (term_setup(screen, term) != 0) key_define_terminal_defaults();
   read_menu_file(term, program_path, MenuSearch::kInstalled);
 }
 
@@ -135,9 +135,11 @@ int menu_main(int argc, char** argv) {
   if (options.option_missing) usage_exit(program);
   char program_path[kProgramPathSize];
   platform::program_path(program_path, sizeof program_path, program);
-  install_menu_operations();
   environment_init();
-  read_terminal_file(program_path);
+  // The screen of the run: the terminal's control strings now, its type
+  // once the menu files have chosen it.
+  Screen screen;
+  read_terminal_file(screen, program_path);
 
   char start_name[text::utf8_room(kStartNameMax + 1)] = "";
   bool file_given = false;
@@ -159,6 +161,8 @@ int menu_main(int argc, char** argv) {
   }
   platform::ignore_interrupt_signal();
   if (options.default_item != 0) start->current = options.default_item;
-  terminal::console_encoding_start([] { return static_cast<int>(terminal_type); }, text::utf8());
-  exit_program(run_menus(start, options.run));
+  screen.set_type(terminal_type);
+  terminal::console_encoding_start(screen.type_in_force(), text::utf8());
+  Session session(process_menu_set, screen, options.run);
+  exit_program(run_menus(session, start));
 }

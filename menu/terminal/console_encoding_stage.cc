@@ -13,22 +13,6 @@ long long now_ms() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool machine_for(int terminal_type, MachineConsoleType* type) {
-  switch (terminal_type) {
-    case 1:
-      *type = MachineConsoleType::kPc98;
-      return true;
-    case 2:
-      *type = MachineConsoleType::kDosV;
-      return true;
-    case 3:
-      *type = MachineConsoleType::kFmr;
-      return true;
-    default:
-      return false;
-  }
-}
-
 EncodingConsole* stage = nullptr;
 text::Cp932ToUtf8* error_converter = nullptr;
 
@@ -47,8 +31,8 @@ EncodingConsole::EncodingConsole(platform::ConsoleBackend* inner, text::ConsoleE
       utf8_text_(utf8_text),
       convert_keys_(utf8_ && !utf8_text),
       query_(query),
-      screen_(MachineConsoleType::kAnsi, text::ConsoleEncoding::kUtf8, utf8_text),
-      device_(MachineConsoleType::kAnsi, text::ConsoleEncoding::kUtf8, utf8_text) {}
+      screen_(kAnsi, text::ConsoleEncoding::kUtf8, utf8_text),
+      device_(kAnsi, text::ConsoleEncoding::kUtf8, utf8_text) {}
 
 EncodingConsole::~EncodingConsole() = default;
 
@@ -70,14 +54,14 @@ void EncodingConsole::write(platform::ConsoleChannel channel, const char* bytes,
 
 void EncodingConsole::write_device(const char* bytes, size_t length) {
   out_.clear();
-  int type = query_ != nullptr ? query_() : 0;
+  const TerminalType type = query_ != nullptr ? *query_ : kAnsi;
   if (type != machine_type_) {
     if (machine_) machine_->finish(out_);
     machine_.reset();
-    MachineConsoleType machine;
-    if (machine_for(type, &machine)) {
+    // The ANSI type has no machine console of its own.
+    if (type != kAnsi) {
       machine_ = std::make_unique<MachineConsole>(
-          machine, utf8_ ? text::ConsoleEncoding::kUtf8 : text::ConsoleEncoding::kPassThrough, utf8_text_);
+          type, utf8_ ? text::ConsoleEncoding::kUtf8 : text::ConsoleEncoding::kPassThrough, utf8_text_);
     }
     machine_type_ = type;
   }

@@ -20,9 +20,9 @@
 
 namespace terminal {
 
-// The terminal type in force, by its number: 0 ANSI, 1 NEC, 2 IBM, 3 FMR.
-// Asked at every write on the device channel.
-using TerminalTypeQuery = int (*)();
+// The terminal type in force (the screen's), read at every write on the
+// device channel; null counts as ANSI.
+using TerminalTypeQuery = const TerminalType*;
 
 class EncodingConsole : public platform::ConsoleBackend {
  public:
@@ -61,7 +61,7 @@ class EncodingConsole : public platform::ConsoleBackend {
   MachineConsole screen_;
   MachineConsole device_;
   std::unique_ptr<MachineConsole> machine_;
-  int machine_type_ = 0;
+  TerminalType machine_type_ = kAnsi;
   text::Utf8ToCp932 keys_;
   std::string out_;      // converted screen bytes, reused
   std::string pending_;  // converted key bytes not yet read

@@ -57,13 +57,13 @@ void utf8_text(const text::Token& token, bool utf8_terminal, std::string& out) {
 
 }  // namespace
 
-MachineConsole::MachineConsole(MachineConsoleType type, text::ConsoleEncoding encoding, bool utf8_text)
+MachineConsole::MachineConsole(TerminalType type, text::ConsoleEncoding encoding, bool utf8_text)
     : type_(type), utf8_(encoding == text::ConsoleEncoding::kUtf8), utf8_text_(utf8_text) {
   scanner_.set_esc_graphic(true);
   scanner_.set_utf8_text(utf8_text);
 }
 
-void frame_text_to_utf8(MachineConsoleType type, const char* bytes, size_t length,
+void frame_text_to_utf8(TerminalType type, const char* bytes, size_t length,
                         std::string& out) {
   // One console per type for the run, so that its converter is opened
   // once at most; each call starts it afresh.
@@ -98,13 +98,13 @@ bool MachineConsole::escape(const text::Token& token, std::string& out) {
     scanner_.set_graphic_mode(true);
   } else if (is_sequence(token, "\x1b)0")) {
     scanner_.set_graphic_mode(false);
-  } else if (type_ == MachineConsoleType::kPc98 && is_sequence(token, "\x1b[>5l")) {
+  } else if (type_ == kNec && is_sequence(token, "\x1b[>5l")) {
     out += kShowCursor;
-  } else if (type_ == MachineConsoleType::kPc98 && is_sequence(token, "\x1b[>5h")) {
+  } else if (type_ == kNec && is_sequence(token, "\x1b[>5h")) {
     out += kHideCursor;
-  } else if (type_ == MachineConsoleType::kFmr && is_sequence(token, "\x1b[0v")) {
+  } else if (type_ == kFmr && is_sequence(token, "\x1b[0v")) {
     out += kShowCursor;
-  } else if (type_ == MachineConsoleType::kFmr && is_sequence(token, "\x1b[1v")) {
+  } else if (type_ == kFmr && is_sequence(token, "\x1b[1v")) {
     out += kHideCursor;
   } else {
     return false;
@@ -136,7 +136,7 @@ bool MachineConsole::frame_code(const text::Token& token, std::string& out) {
     case text::TokenKind::kKana:
       // Code page 437 box bytes: the line-drawing characters of the DOS/V's
       // English mode, which frames in that code page rely on.
-      if (type_ != MachineConsoleType::kDosV) return false;
+      if (type_ != kIbm) return false;
       g = cp437_box_glyph(token.bytes[0]);
       if (g == nullptr) return false;
       break;

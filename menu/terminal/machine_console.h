@@ -20,15 +20,9 @@
 
 #include "base/console_encoding.h"
 #include "base/console_encoding_scanner.h"
+#include "menu/terminal/terminal_type.h"
 
 namespace terminal {
-
-enum class MachineConsoleType : uint8_t {
-  kPc98,
-  kDosV,
-  kFmr,
-  kAnsi,  // no machine: frame codes only
-};
 
 class MachineConsole final : private text::TokenSink {
  public:
@@ -36,7 +30,7 @@ class MachineConsole final : private text::TokenSink {
   // except that a byte that starts no valid sequence and a character that
   // cannot be shown (a C1 control) become U+FFFD.  Frame codes then come
   // converted (frame_text_to_utf8), so the text is never taken for them.
-  MachineConsole(MachineConsoleType type, text::ConsoleEncoding encoding, bool utf8_text = false);
+  MachineConsole(TerminalType type, text::ConsoleEncoding encoding, bool utf8_text = false);
 
   // Appends what the terminal is to receive for these bytes; a character or
   // sequence cut by the end of the call is held for the next one.
@@ -49,7 +43,7 @@ class MachineConsole final : private text::TokenSink {
   bool frame_code(const text::Token& token, std::string& out);
   void text(const text::Token& token, std::string& out);
 
-  MachineConsoleType type_;
+  TerminalType type_;
   bool utf8_;
   bool utf8_text_;
   text::Cp932Scanner scanner_;
@@ -68,7 +62,7 @@ struct MachineGlyph {
 // page 932) as a UTF-8 terminal shows them on a machine type: what a
 // MachineConsole of that type sends, without its cursor sequences.  For
 // the screen of a run whose texts are UTF-8.
-void frame_text_to_utf8(MachineConsoleType type, const char* bytes, size_t length,
+void frame_text_to_utf8(TerminalType type, const char* bytes, size_t length,
                         std::string& out);
 
 // The glyph tables (null when the code is not in them).

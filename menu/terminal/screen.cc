@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
 
 #include "menu/terminal/screen_goto.h"
 #include "platform/console.h"
@@ -18,8 +17,8 @@ namespace {
 constexpr TermStrings kBuiltinStrings = {
     // cm                 cl          sc         rc         le
     "\x1b[%i%d;%dH", "\x1b[2J", "\x1b[s", "\x1b[u", "\b",
-    // me    vi       ve       ti       te       ks       ke
-    "\x1b[m", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    // me    vi       ve       ti       te       ks       ke       up       bc
+    "\x1b[m", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 // Cursor visibility sequences of the consoles that have their own.
 constexpr const char* kNecShow = "\x1b[>5l";
@@ -29,20 +28,6 @@ constexpr const char* kFmrHide = "\x1b[1v";
 
 constexpr char kPlainReset[] = "\x1b[m";
 constexpr uint16_t kShapeUnread = 0xFFFF;
-
-uint16_t cursor_shape = kShapeUnread;  // IBM cursor-shape memory
-bool screen_begun = false;
-bool cursor_hidden = false;
-bool hidden_at_suspend = false;
-bool given_back = false;  // the terminal is the user's while a program runs
-bool hooks_installed = false;
-
-platform::ConsoleChannel channel() {
-  return terminal_type == kAnsi ? platform::ConsoleChannel::kStandardOutput
-                                : platform::ConsoleChannel::kDevice;
-}
-
-bool keypad_mend() { return term_strings.ks != nullptr && term_strings.ke != nullptr; }
 
 // Appends a control string without its delays (a leading
 // classic delay, terminfo "$<...>" padding), for the restore bytes.
@@ -60,8 +45,53 @@ void append_plain(char* out, size_t size, const char* s) {
   out[n] = 0;
 }
 
-const char* show_cursor_string() {
-  switch (terminal_type) {
+platform::ConsoleChannel channel_of(TerminalType type) {
+  return type == kAnsi ? platform::ConsoleChannel::kStandardOutput
+                       : platform::ConsoleChannel::kDevice;
+}
+
+// tputs writes through a callback without context: one per channel.
+int put_standard_output(int byte) {
+  platform::console_putc(platform::ConsoleChannel::kStandardOutput, static_cast<uint8_t>(byte));
+  return 0;
+}
+int put_device(int byte) {
+  platform::console_putc(platform::ConsoleChannel::kDevice, static_cast<uint8_t>(byte));
+  return 0;
+}
+
+// The screen that began last and has not ended: the exit hook and the
+// console's suspend and resume hooks (platform/console.h) act on it.
+Screen* live_screen = nullptr;
+// The hooks are pushed once for the process.
+bool hooks_installed = false;
+
+}  // namespace
+
+// The hooks that reach the live screen.
+struct ScreenHooks {
+  static void at_exit() {
+    if (live_screen != nullptr) live_screen->give_back_at_exit();
+  }
+  static void before_child() {
+    if (live_screen != nullptr) live_screen->before_child();
+  }
+  static void after_child() {
+    if (live_screen != nullptr) live_screen->after_child();
+  }
+};
+
+Screen::Screen() : strings_(kBuiltinStrings), cursor_shape_(kShapeUnread) {}
+
+Screen::~Screen() {
+  if (live_screen == this) give_back_at_exit();
+  if (live_screen == this) live_screen = nullptr;
+}
+
+bool Screen::keypad_mend() const { return strings_.ks != nullptr && strings_.ke != nullptr; }
+
+const char* Screen::show_cursor_string() const {
+  switch (type_) {
     case kNec:
       return kNecShow;
     case kIbm:
@@ -69,179 +99,168 @@ const char* show_cursor_string() {
     case kFmr:
       return kFmrShow;
     default:
-      return term_strings.vi != nullptr ? term_strings.ve : nullptr;
+      return strings_.vi != nullptr ? strings_.ve : nullptr;
   }
 }
 
-// What puts the screen back when the run ends before scr_end (or the
-// process stops), and what takes it again on continue.
-void set_restore_bytes() {
+// What puts the screen back when the run ends before end (or the process
+// stops), and what takes it again on continue.
+void Screen::set_restore_bytes() {
   char bytes[platform::kRestoreBytesSize] = "";
-  if (keypad_mend()) append_plain(bytes, sizeof bytes, term_strings.ke);
+  if (keypad_mend()) append_plain(bytes, sizeof bytes, strings_.ke);
   append_plain(bytes, sizeof bytes, show_cursor_string());
   // These bytes reach the terminal directly, past the machine console that
   // shows the NEC and FMR sequences on it, so its own show-cursor follows.
-  if (terminal_type == kNec || terminal_type == kFmr)
-    append_plain(bytes, sizeof bytes, "\x1b[?25h");
-  append_plain(bytes, sizeof bytes, term_strings.te);
-  platform::console_set_restore_bytes(channel(), bytes);
+  if (type_ == kNec || type_ == kFmr) append_plain(bytes, sizeof bytes, "\x1b[?25h");
+  append_plain(bytes, sizeof bytes, strings_.te);
+  platform::console_set_restore_bytes(channel_of(type_), bytes);
 
   // The cursor is set again by the repaint that follows a continue.
   char again[platform::kRestoreBytesSize] = "";
-  append_plain(again, sizeof again, term_strings.ti);
-  if (keypad_mend()) append_plain(again, sizeof again, term_strings.ks);
-  platform::console_set_continue_bytes(channel(), again);
+  append_plain(again, sizeof again, strings_.ti);
+  if (keypad_mend()) append_plain(again, sizeof again, strings_.ks);
+  platform::console_set_continue_bytes(channel_of(type_), again);
 }
 
-void clear_restore_bytes() {
-  platform::console_set_restore_bytes(channel(), nullptr);
-  platform::console_set_continue_bytes(channel(), nullptr);
+void Screen::clear_restore_bytes() {
+  platform::console_set_restore_bytes(channel_of(type_), nullptr);
+  platform::console_set_continue_bytes(channel_of(type_), nullptr);
 }
 
-void screen_exit_hook() {
-  if (!screen_begun) return;
-  scr_cursor(1);
-  scr_end();
+void Screen::give_back_at_exit() {
+  if (!begun_) return;
+  cursor(true);
+  end();
 }
 
 // A program runs on the user's own screen, as after the run: the cursor
 // shown, the keypad and the menu screen left (the console then sets the
 // normal mode).
-void before_child() {
-  if (!screen_begun) return;
-  given_back = true;
-  hidden_at_suspend = cursor_hidden;
-  if (cursor_hidden) scr_cursor(1);
-  if (keypad_mend()) scr_emit(term_strings.ke);
-  scr_emit(term_strings.te);
+void Screen::before_child() {
+  if (!begun_) return;
+  given_back_ = true;
+  hidden_at_suspend_ = cursor_hidden_;
+  if (cursor_hidden_) cursor(true);
+  if (keypad_mend()) emit(strings_.ke);
+  emit(strings_.te);
   clear_restore_bytes();
 }
 
-void after_child() {
-  if (!screen_begun) return;
-  given_back = false;
-  scr_emit(term_strings.ti);
-  if (keypad_mend()) scr_emit(term_strings.ks);
-  if (hidden_at_suspend) scr_cursor(0);
+void Screen::after_child() {
+  if (!begun_) return;
+  given_back_ = false;
+  emit(strings_.ti);
+  if (keypad_mend()) emit(strings_.ks);
+  if (hidden_at_suspend_) cursor(false);
   set_restore_bytes();
 }
 
-}  // namespace
-
-TerminalType terminal_type = kAnsi;
-TermStrings term_strings = kBuiltinStrings;
-
-int scr_putc(int byte) {
-  platform::console_putc(channel(), static_cast<uint8_t>(byte));
+int Screen::putc(int byte) {
+  platform::console_putc(channel_of(type_), static_cast<uint8_t>(byte));
   return 0;
 }
 
-int scr_puts(const char* text) {
-  platform::console_write(channel(), text, std::strlen(text));
-  return 0;
+void Screen::puts(const char* text) {
+  platform::console_write(channel_of(type_), text, std::strlen(text));
 }
 
-int scr_emit(const char* control) {
-  if (control == nullptr) return 0;
-  tputs(skip_termcap_delay(control), 1, scr_putc);
-  return 0;
+void Screen::emit(const char* control) {
+  if (control == nullptr) return;
+  tputs(skip_termcap_delay(control), 1, type_ == kAnsi ? put_standard_output : put_device);
 }
 
-std::string scr_frame_text(const char* bytes) {
+std::string Screen::frame_text(const char* bytes) const {
   if (!text::utf8()) return bytes;
-  constexpr terminal::MachineConsoleType kMachines[] = {
-      // kAnsi, kNec, kIbm, kFmr
-      terminal::MachineConsoleType::kAnsi, terminal::MachineConsoleType::kPc98,
-      terminal::MachineConsoleType::kDosV, terminal::MachineConsoleType::kFmr};
   std::string out;
-  terminal::frame_text_to_utf8(kMachines[terminal_type & 3], bytes, std::strlen(bytes), out);
+  terminal::frame_text_to_utf8(type_, bytes, std::strlen(bytes), out);
   return out;
 }
 
-void scr_move(int col, int row) {
-  if (terminal_type == kNec || terminal_type == kIbm) {
+void Screen::move(int col, int row) {
+  if (type_ == kNec || type_ == kIbm) {
     platform::console_set_cursor(col - 1, row - 1);
     return;
   }
-  if (term_strings.cm == nullptr) return;
-  scr_emit(scr_goto(term_strings.cm, col - 1, row - 1));
+  if (strings_.cm == nullptr) return;
+  GotoText text;
+  emit(scr_goto(strings_.cm, col - 1, row - 1, text, strings_.up, strings_.bc));
 }
 
-void scr_clear() { scr_emit(term_strings.cl); }
-void scr_save_cursor() { scr_emit(term_strings.sc); }
-void scr_restore_cursor() { scr_emit(term_strings.rc); }
-void scr_left() { scr_emit(term_strings.le); }
+void Screen::clear() { emit(strings_.cl); }
+void Screen::save_cursor() { emit(strings_.sc); }
+void Screen::restore_cursor() { emit(strings_.rc); }
+void Screen::left() { emit(strings_.le); }
 
-void scr_cursor(int visible) {
-  cursor_hidden = visible == 0;
-  switch (terminal_type) {
+void Screen::cursor(bool visible) {
+  cursor_hidden_ = !visible;
+  switch (type_) {
     case kNec:
-      scr_emit(visible ? kNecShow : kNecHide);
+      emit(visible ? kNecShow : kNecHide);
       break;
     case kIbm:
-      if (cursor_shape == kShapeUnread) cursor_shape = platform::console_cursor_shape();
-      platform::console_set_cursor_shape(visible ? cursor_shape : platform::kCursorShapeHidden);
+      if (cursor_shape_ == kShapeUnread) cursor_shape_ = platform::console_cursor_shape();
+      platform::console_set_cursor_shape(visible ? cursor_shape_ : platform::kCursorShapeHidden);
       break;
     case kFmr:
-      scr_emit(visible ? kFmrShow : kFmrHide);
+      emit(visible ? kFmrShow : kFmrHide);
       break;
     default:
-      if (term_strings.vi == nullptr || term_strings.ve == nullptr) return;
-      scr_emit(visible ? term_strings.ve : term_strings.vi);
+      if (strings_.vi == nullptr || strings_.ve == nullptr) return;
+      emit(visible ? strings_.ve : strings_.vi);
       break;
   }
 }
 
-void scr_begin() {
-  scr_emit(term_strings.ti);
-  if (keypad_mend()) scr_emit(term_strings.ks);
-  screen_begun = true;
+void Screen::begin() {
+  emit(strings_.ti);
+  if (keypad_mend()) emit(strings_.ks);
+  begun_ = true;
+  live_screen = this;
   set_restore_bytes();
   if (!hooks_installed) {
     hooks_installed = true;
-    platform::push_exit_hook(screen_exit_hook, false);
-    platform::set_console_mode_hooks({before_child, after_child});
+    platform::push_exit_hook(ScreenHooks::at_exit, false);
+    platform::set_console_mode_hooks({ScreenHooks::before_child, ScreenHooks::after_child});
   }
 }
 
-void scr_end() {
+void Screen::end() {
   // Given back for good (a command that ended the run): already done, and
   // a second te could move the user's cursor.
-  if (!given_back) {
-    if (keypad_mend()) scr_emit(term_strings.ke);
-    scr_emit(term_strings.te);
+  if (!given_back_) {
+    if (keypad_mend()) emit(strings_.ke);
+    emit(strings_.te);
   }
-  screen_begun = false;
-  given_back = false;
+  begun_ = false;
+  given_back_ = false;
   clear_restore_bytes();
-  scr_flush();
+  flush();
 }
 
-void scr_give_back() { platform::console_suspend(); }
+void Screen::give_back() { platform::console_suspend(); }
 
-void scr_take_back() { platform::console_resume(); }
+void Screen::take_back() { platform::console_resume(); }
 
-bool scr_menu_screen_gone() { return given_back && term_strings.te != nullptr; }
+bool Screen::menu_screen_gone() const { return given_back_ && strings_.te != nullptr; }
 
-void scr_cursor_again() { scr_cursor(cursor_hidden ? 0 : 1); }
+void Screen::cursor_again() { cursor(!cursor_hidden_); }
 
-void scr_attr_off() { scr_emit(term_strings.me); }
+void Screen::attr_off() { emit(strings_.me); }
 
-const char* scr_attr_off_string() { return term_strings.me != nullptr ? term_strings.me : ""; }
+const char* Screen::attr_off_string() const { return strings_.me != nullptr ? strings_.me : ""; }
 
-const char* scr_attr_string(const char* attribute) {
+const char* Screen::attr_string(const char* attribute) {
   return attribute != nullptr ? attribute : kPlainReset;
 }
 
-int scr_set_attr(const char* attribute) {
-  scr_attr_off();
-  scr_emit(scr_attr_string(attribute));
-  return 0;
+void Screen::set_attr(const char* attribute) {
+  attr_off();
+  emit(attr_string(attribute));
 }
 
-void scr_flush() { platform::console_flush(); }
+void Screen::flush() { platform::console_flush(); }
 
-ScreenSize scr_size() {
+ScreenSize Screen::size() {
   // Positions are 16-bit in the menu model: a larger screen counts as this.
   constexpr int kLargest = 9999;
   int cols = 0;
@@ -250,18 +269,4 @@ ScreenSize scr_size() {
     return kDefaultScreenSize;
   }
   return {std::min(cols, kLargest), std::min(rows, kLargest)};
-}
-
-void screen_reset() {
-  terminal_type = kAnsi;
-  term_strings = kBuiltinStrings;
-  cursor_shape = kShapeUnread;
-  screen_begun = false;
-  cursor_hidden = false;
-  hidden_at_suspend = false;
-  given_back = false;
-  for (auto c : {platform::ConsoleChannel::kStandardOutput, platform::ConsoleChannel::kDevice}) {
-    platform::console_set_restore_bytes(c, nullptr);
-    platform::console_set_continue_bytes(c, nullptr);
-  }
 }

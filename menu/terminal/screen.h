@@ -1,16 +1,17 @@
-// Screen primitives over the four console types.  Coordinates are 1-based
+// The screen of the run: its terminal type, its control strings, the
+// cursor's state, the termcap string area the control strings live in and
+// the scratch line the drawing uses.  Start-up owns the one screen of the
+// run and hands it down; tests make their own.  Coordinates are 1-based
 // (column, row).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "base/menu_table.h"
+#include "menu/terminal/terminal_type.h"
 
-enum TerminalType : uint8_t { kAnsi = 0, kNec = 1, kIbm = 2, kFmr = 3 };
-extern TerminalType terminal_type;
-
-// The ten control strings; null when absent.
+// The control strings; null when absent.
 struct TermStrings {
   const char* cm;
   const char* cl;
@@ -23,67 +24,115 @@ struct TermStrings {
   const char* ti;
   const char* te;
   // Keypad transmit / local (ks, ke) from the termcap entry: sent by
-  // scr_begin and scr_end when both are there, so that the keys arrive in
-  // the form the entry's key capabilities describe.
+  // begin and end when both are there, so that the keys arrive in the form
+  // the entry's key capabilities describe.
   const char* ks;
   const char* ke;
+  // Cursor up and back space for the classic cursor template, which moves
+  // one further and comes back with them where a byte would be eaten.
+  const char* up;
+  const char* bc;
 };
-extern TermStrings term_strings;
 
-int scr_putc(int byte);
-int scr_puts(const char* text);
-int scr_emit(const char* control);
-// Frame bytes (a frame style's codes, with the control strings around
-// them) as the screen is to get them: unchanged while texts are code page
-// 932; in a UTF-8 run, what the terminal type's console shows for them, so
-// that the UTF-8 text around them is never taken for frame codes.
-std::string scr_frame_text(const char* bytes);
-void scr_move(int col, int row);
-void scr_clear();
-void scr_save_cursor();
-void scr_restore_cursor();
-void scr_left();
-void scr_cursor(int visible);
-void scr_begin();
-void scr_end();
-void scr_attr_off();
-const char* scr_attr_off_string();
-const char* scr_attr_string(const char* attribute);
-int scr_set_attr(const char* attribute);
-
-// The cursor template in classic termcap syntax (%d %2 %3 %. %+x %>xy %r
-// %i %n %B %D %%) filled with a 0-based column and line, as tgoto does;
-// templates in terminfo syntax (%p...) go to the library's tgoto.
-const char* scr_goto(const char* cm, int col, int line);
-
-// The terminal handed to a program and taken back (the console's suspend
-// and resume): before, the cursor is shown, the keypad and the menu screen
-// (te) are left and the normal mode set; after, raw mode, ti, the keypad and
-// the cursor as it was.  What was drawn is not repainted here.  Pairs nest
-// (only the outermost acts): a command that ends the run gives the terminal
-// back and never takes it, and scr_end then sends nothing more.
-void scr_give_back();
-void scr_take_back();
-// True while the terminal is given back and the menu screen was left with
-// te: the menus are no longer on the screen the user sees.
-bool scr_menu_screen_gone();
-// Sends the cursor's visibility again (after the terminal was someone
-// else's).
-void scr_cursor_again();
-
-// The screen's size in character cells, as the terminal tells it now;
-// 80 x 25 when it cannot be told.
+// The screen's size in character cells.
 struct ScreenSize {
   int cols;
   int rows;
 };
 inline constexpr ScreenSize kDefaultScreenSize = {80, 25};
-ScreenSize scr_size();
 
-// Sends everything buffered for the screen (before each key wait and each
-// child program).
-void scr_flush();
+// Where the termcap set-up keeps the capabilities it takes: the entry the
+// library reads into, and the strings copied out of it.
+struct TermcapArea {
+  static constexpr size_t kSize = 1024;
+  char entry[kSize];
+  char strings[kSize];
+  size_t used = 0;
+};
 
-// Puts the terminal type, the control strings and the cursor-shape memory
-// back to their start values (tests).
-void screen_reset();
+class Screen {
+ public:
+  // The ANSI type with the built-in control strings.
+  Screen();
+  // A screen that is still begun gives the terminal back as the exit does.
+  ~Screen();
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  TerminalType type() const { return type_; }
+  void set_type(TerminalType type) { type_ = type; }
+  // The type as the console stage reads it at every write.
+  const TerminalType* type_in_force() const { return &type_; }
+
+  const TermStrings& strings() const { return strings_; }
+  TermStrings& strings() { return strings_; }
+  TermcapArea& termcap_area() { return termcap_; }
+
+  int putc(int byte);
+  void puts(const char* text);
+  void emit(const char* control);
+  // Frame bytes (a frame style's codes, with the control strings around
+  // them) as the screen is to get them: unchanged while texts are code
+  // page 932; in a UTF-8 run, what the terminal type's console shows for
+  // them, so that the UTF-8 text around them is never taken for frame codes.
+  std::string frame_text(const char* bytes) const;
+  void move(int col, int row);
+  void clear();
+  void save_cursor();
+  void restore_cursor();
+  void left();
+  void cursor(bool visible);
+  void begin();
+  void end();
+  void attr_off();
+  const char* attr_off_string() const;
+  static const char* attr_string(const char* attribute);
+  void set_attr(const char* attribute);
+
+  // The terminal handed to a program and taken back (the console's suspend
+  // and resume): before, the cursor is shown, the keypad and the menu
+  // screen (te) are left and the normal mode set; after, raw mode, ti, the
+  // keypad and the cursor as it was.  What was drawn is not repainted
+  // here.  Pairs nest (only the outermost acts): a command that ends the
+  // run gives the terminal back and never takes it, and end then sends
+  // nothing more.
+  void give_back();
+  void take_back();
+  // True while the terminal is given back and the menu screen was left
+  // with te: the menus are no longer on the screen the user sees.
+  bool menu_screen_gone() const;
+  // Sends the cursor's visibility again (after the terminal was someone
+  // else's).
+  void cursor_again();
+
+  // The size as the terminal tells it now; 80 x 25 when it cannot be told.
+  static ScreenSize size();
+
+  // Sends everything buffered for the screen (before each key wait and
+  // each child program).
+  void flush();
+
+  // The scratch line of the drawing code: one frame line or item row.
+  static constexpr size_t kScratchSize = 1024;
+  char* scratch() { return scratch_; }
+
+ private:
+  friend struct ScreenHooks;
+  bool keypad_mend() const;
+  const char* show_cursor_string() const;
+  void set_restore_bytes();
+  void clear_restore_bytes();
+  void before_child();
+  void after_child();
+  void give_back_at_exit();
+
+  TerminalType type_ = kAnsi;
+  TermStrings strings_;
+  uint16_t cursor_shape_;  // the IBM cursor shape, read once
+  bool begun_ = false;
+  bool cursor_hidden_ = false;
+  bool hidden_at_suspend_ = false;
+  bool given_back_ = false;  // the terminal is the user's while a program runs
+  TermcapArea termcap_;
+  char scratch_[kScratchSize];
+};

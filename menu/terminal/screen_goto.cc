@@ -5,11 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "menu/terminal/screen.h"
 
 namespace {
-
-constexpr size_t kGotoSize = 256;
 
 // A bounded string under construction.
 struct Text {
@@ -40,11 +37,12 @@ const char* skip_termcap_delay(const char* control) {
   return s;
 }
 
-const char* classic_goto(const char* cm, int col, int line) {
-  static char result[kGotoSize];
-  char added_bytes[kGotoSize];
+const char* classic_goto(const char* cm, int col, int line, GotoText& text, const char* up,
+                         const char* bc) {
+  char* result = text.bytes;
+  char added_bytes[GotoText::kSize];
   if (cm == nullptr) return nullptr;
-  Text out{result, sizeof result};
+  Text out{result, GotoText::kSize};
   Text added{added_bytes, sizeof added_bytes};
   result[0] = added_bytes[0] = 0;
   int values[2] = {line, col};  // the first conversion takes the line
@@ -80,7 +78,7 @@ const char* classic_goto(const char* cm, int col, int line) {
         // Bytes that a terminal driver would eat are avoided by moving one
         // further and coming back with UP (lines) or BC (columns).
         while (v == 0 || v == 4 || v == '\t' || v == '\n') {
-          added.add(which == 0 ? (UP != nullptr ? UP : "") : (BC != nullptr ? BC : "\b"));
+          added.add(which == 0 ? (up != nullptr ? up : "") : (bc != nullptr ? bc : "\b"));
           ++v;
         }
         out.add(static_cast<char>(v));
@@ -119,8 +117,9 @@ const char* classic_goto(const char* cm, int col, int line) {
   return result;
 }
 
-const char* scr_goto(const char* cm, int col, int line) {
+const char* scr_goto(const char* cm, int col, int line, GotoText& out, const char* up,
+                     const char* bc) {
   if (cm == nullptr) return nullptr;
   if (std::strstr(cm, "%p") != nullptr) return tgoto(cm, col, line);
-  return classic_goto(cm, col, line);
+  return classic_goto(cm, col, line, out, up, bc);
 }

@@ -11,12 +11,6 @@
 
 namespace {
 
-constexpr size_t kAreaSize = 1024;
-
-char entry_buffer[1024];
-char string_area[kAreaSize];
-char* area_cursor = string_area;
-
 // The key capabilities in the order of slots 2 .. 19.
 constexpr const char* kKeyCapabilities[] = {
     // up  down  right left  next  prev  delete bs
@@ -40,19 +34,26 @@ constexpr ExtraCapability kExtraCapabilities[] = {
 };
 constexpr int kF10Slot = 19;
 
-// tgetstr into the string area.  The library hands out its own copy (a
-// null area); it is copied here only when it fits, so a large entry cannot
-// run past the area: what does not fit is taken as absent.
-const char* fetch(const char* capability) {
-  const char* s = tgetstr(capability, nullptr);
-  if (s == nullptr) return nullptr;
-  size_t size = std::strlen(s) + 1;
-  if (size > static_cast<size_t>(string_area + kAreaSize - area_cursor)) return nullptr;
-  std::memcpy(area_cursor, s, size);
-  char* copy = area_cursor;
-  area_cursor += size;
-  return copy;
-}
+// tgetstr into the screen's string area.  The library hands out its own
+// copy (a null area); it is copied here only when it fits, so a large entry
+// cannot run past the area: what does not fit is taken as absent.
+class Fetch {
+ public:
+  explicit Fetch(TermcapArea& area) : area_(area) {}
+  const char* operator()(const char* capability) const {
+    const char* s = tgetstr(capability, nullptr);
+    if (s == nullptr) return nullptr;
+    const size_t size = std::strlen(s) + 1;
+    if (size > TermcapArea::kSize - area_.used) return nullptr;
+    char* copy = area_.strings + area_.used;
+    std::memcpy(copy, s, size);
+    area_.used += size;
+    return copy;
+  }
+
+ private:
+  TermcapArea& area_;
+};
 
 // A key capability: its bytes, with the 80h that an entry writes for a NUL
 // byte (\0, as a DOS console's extended keys begin) turned back into 00.
@@ -70,7 +71,7 @@ void define_key(int slot, const char* capability) {
   key_define(slot, bytes, key_bytes(capability, bytes));
 }
 
-void define_extra_keys() {
+void define_extra_keys(const Fetch& fetch) {
   for (const ExtraCapability& c : kExtraCapabilities) {
     const char* keys = fetch(c.name);
     if (keys == nullptr) continue;
@@ -81,18 +82,19 @@ void define_extra_keys() {
 
 }  // namespace
 
-int term_setup(const char* term) {
-  area_cursor = string_area;
-  if (term == nullptr || tgetent(entry_buffer, term) != 1) return -1;
+int term_setup(Screen& screen, const char* term) {
+  TermcapArea& area = screen.termcap_area();
+  area.used = 0;
+  if (term == nullptr || tgetent(area.entry, term) != 1) return -1;
   // The library takes the speed from the terminal; at 0 it never pads.
   ospeed = 0;
+  const Fetch fetch(area);
 
   const char* pc = fetch("pc");
-  if (pc != nullptr) PC = pc[0];
-  UP = const_cast<char*>(fetch("up"));
-  BC = const_cast<char*>(fetch("bc"));
-
-  TermStrings& t = term_strings;
+  PC = pc != nullptr ? pc[0] : 0;
+  TermStrings& t = screen.strings();
+  t.up = fetch("up");
+  t.bc = fetch("bc");
   t.cm = fetch("cm");
   t.cl = fetch("cl");
   t.sc = fetch("sc");
@@ -124,16 +126,8 @@ int term_setup(const char* term) {
     if (keys != nullptr) define_key(slot, keys);
     ++slot;
   }
-  define_extra_keys();
+  define_extra_keys(fetch);
   t.ks = fetch("ks");
   t.ke = fetch("ke");
   return 0;
-}
-
-void term_setup_reset() {
-  area_cursor = string_area;
-  PC = 0;
-  UP = nullptr;
-  BC = nullptr;
-  ospeed = 0;
 }

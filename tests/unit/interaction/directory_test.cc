@@ -82,6 +82,10 @@ class DirectoryTest : public ::testing::Test {
     return out;
   }
 
+  Session& session() { return session_; }
+  Screen screen_;
+  Session session_{process_menu_set, screen_};
+
   TempDir temp_{"directory"};
   const std::string dir_ = temp_.path();
   fs::path saved_cwd_;
@@ -362,7 +366,7 @@ TEST_F(DirectoryTest, AStoreTakesThePartAfterTheTemplatesTabOnly) {
     std::free(menu->entry_format);
     menu->entry_format = dup_string(c.format);
     list_directory(menu);
-    ASSERT_EQ(store_selection(menu, 1), 0);
+    ASSERT_EQ(store_selection(session(), menu, 1), 0);
     std::ifstream in(dir_ + "/stored", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.stored + "\n");
   }

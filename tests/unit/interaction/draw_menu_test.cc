@@ -20,7 +20,7 @@ TEST_F(DrawTest, FramedMenuShowsFrameCentredTitleRowsAndSeparator) {
       "'One', 1\n"
       "-\n"
       "'Two', 2\n");
-  ASSERT_EQ(mopen(menu), 0);
+  ASSERT_EQ(open(menu), 0);
   ScreenGrid& s = screen();
   EXPECT_EQ(s.row(5), "         +-------Title--------+");
   EXPECT_EQ(s.row(6), "         |One                 |");
@@ -37,16 +37,16 @@ TEST_F(DrawTest, FramedMenuShowsFrameCentredTitleRowsAndSeparator) {
 
 TEST_F(DrawTest, NoRowsDrawsTopAndBottomOnConsecutiveRows) {
   Menu* menu = read_menus("#m (3,2)[8]\n'Empty', 0\n");
-  ASSERT_EQ(mopen(menu), 0);
+  ASSERT_EQ(open(menu), 0);
   EXPECT_EQ(menu->rows_shown, 0);
   EXPECT_EQ(screen().row(2), "  +-Empty--+");
   EXPECT_EQ(screen().row(3), "  +--------+");
   // No row to highlight: the bottom line stays as it is.
   char highlight[kHighlightSize] = "";
   menu->highlight_text = highlight;
-  highlight_item(menu, 1);
-  unhighlight_item(menu, 1);
-  highlight_item(menu, 1);
+  highlight_item(session(), menu, 1);
+  unhighlight_item(session(), menu, 1);
+  highlight_item(session(), menu, 1);
   EXPECT_EQ(screen().row(3), "  +--------+");
   EXPECT_FALSE(screen().reverse(4, 3));
   menu->highlight_text = nullptr;
@@ -61,7 +61,7 @@ TEST_F(DrawTest, StyleWithoutFrameDrawsTitleAndTextOnlyAndSkipsSeparators) {
       "-\n"
       "'B', 2\n");
   screen().apply("\x1b[5;1H..................");
-  ASSERT_EQ(mopen(menu), 0);
+  ASSERT_EQ(open(menu), 0);
   ScreenGrid& s = screen();
   EXPECT_EQ(s.row(3), "       Head");
   EXPECT_EQ(s.row(4), "    A");
@@ -73,7 +73,7 @@ TEST_F(DrawTest, StyleWithoutFrameDrawsTitleAndTextOnlyAndSkipsSeparators) {
 TEST_F(DrawTest, TwoColumnPiecesGiveShorterRuleForOddWidth) {
   // A two-byte piece (a double-byte square) is two columns wide.
   Menu* menu = read_menus("#line USR1 \x81\xa1\n#m (1,1)[11*1]\n'', 0\n'x', 1\n");
-  ASSERT_EQ(mopen(menu), 0);
+  ASSERT_EQ(open(menu), 0);
   const std::string square = "\x81\xa1";
   std::string top;
   for (int i = 0; i < 7; ++i) top += square;  // corner, 5 pieces, corner
@@ -98,7 +98,7 @@ TEST_F(DrawTest, TitleWiderThanTheFrameIsCutToIt) {
   for (const Case& c : kCases) {
     restart();
     Menu* menu = read_menus(c.menus);
-    ASSERT_EQ(mopen(menu), 0) << c.menus;
+    ASSERT_EQ(open(menu), 0) << c.menus;
     EXPECT_EQ(screen().row(4), c.top_line) << c.menus;
   }
 }
@@ -106,11 +106,11 @@ TEST_F(DrawTest, TitleWiderThanTheFrameIsCutToIt) {
 TEST_F(DrawTest, LabelCutBeforeLeadByteAtTheLastColumn) {
   // "abcde" and the double-byte character 82A0: the 6th byte is a lead byte.
   Menu* menu = read_menus("#m (1,1)[6*1]\n'T', 0\n'abcde\x82\xa0', 1\n");
-  ASSERT_EQ(mopen(menu), 0);
+  ASSERT_EQ(open(menu), 0);
   EXPECT_EQ(screen().span(2, 2, 7), "abcde ");
   char highlight[kHighlightSize] = "";
   menu->highlight_text = highlight;
-  highlight_item(menu, 1);
+  highlight_item(session(), menu, 1);
   EXPECT_STREQ(highlight, "abcde ");
   EXPECT_EQ(screen().span(2, 2, 7), "abcde ");
   EXPECT_TRUE(screen().reverse(2, 2));
@@ -121,7 +121,7 @@ TEST_F(DrawTest, LabelCutBeforeLeadByteAtTheLastColumn) {
 
 TEST_F(DrawTest, RowsOfEntriesWithoutLabelShowBlanks) {
   Menu* menu = read_menus("#m (1,1)[5*2]\n'T', 0\n, 3, x\n'B', 1\n");
-  ASSERT_EQ(mopen(menu), 0);
+  ASSERT_EQ(open(menu), 0);
   EXPECT_EQ(screen().row(2), "|     |");
   EXPECT_EQ(screen().row(3), "|B    |");
 }
@@ -131,10 +131,10 @@ TEST_F(DrawTest, EraseBlanksExactlyTheMenuRectangle) {
     screen().apply("\x1b[" + std::to_string(r) + ";1H" + std::string(40, '.'));
   Menu* framed = read_menus("#a (5,2)[6*2]\n'T', 0\n'x', 1\n'y', 2\n");
   Menu* bare = read_menus("#line NO\n#b (20,8)[4*2]\n'T', 0\n'x', 1\n'y', 2\n");
-  ASSERT_EQ(mopen(framed), 0);
-  ASSERT_EQ(mopen(bare), 0);
-  ASSERT_EQ(close_menu(framed), 0);
-  ASSERT_EQ(close_menu(bare), 0);
+  ASSERT_EQ(open(framed), 0);
+  ASSERT_EQ(open(bare), 0);
+  ASSERT_EQ(close(framed), 0);
+  ASSERT_EQ(close(bare), 0);
   ScreenGrid& s = screen();
   // Framed: rows_shown + 2 rows of width + 2 columns.
   EXPECT_EQ(s.row(1), std::string(40, '.'));
@@ -149,9 +149,9 @@ TEST_F(DrawTest, EraseBlanksExactlyTheMenuRectangle) {
 TEST_F(DrawTest, EraseIsLimitedTo500Columns) {
   console_.set_screen_size(3000, 50);  // a screen that leaves the menu its width
   Menu* menu = read_menus("#line NO\n#m (1,1)[700*1]\n'T', 0\n'x', 1\n");
-  ASSERT_EQ(mopen(menu), 0);
+  ASSERT_EQ(open(menu), 0);
   mark_output();
-  ASSERT_EQ(close_menu(menu), 0);
+  ASSERT_EQ(close(menu), 0);
   const std::string out = output_since_mark();
   EXPECT_NE(out.find(std::string(500, ' ')), std::string::npos);
   EXPECT_EQ(out.find(std::string(501, ' ')), std::string::npos);
@@ -159,18 +159,18 @@ TEST_F(DrawTest, EraseIsLimitedTo500Columns) {
 
 TEST_F(DrawTest, UnhighlightRightAfterFullRedrawWritesNothing) {
   Menu* menu = read_menus("#m (1,1)[6*2]\n'T', 0\n'a', 1\n'b', 2\n");
-  ASSERT_EQ(mopen(menu), 0);
+  ASSERT_EQ(open(menu), 0);
   char highlight[kHighlightSize] = "";
   menu->highlight_text = highlight;
-  highlight_item(menu, 1);
-  draw_menu(menu);
+  highlight_item(session(), menu, 1);
+  draw_menu(session(), menu);
   highlight[0] = '\0';
   mark_output();
-  unhighlight_item(menu, 1);
+  unhighlight_item(session(), menu, 1);
   EXPECT_EQ(output_since_mark(), "");
   // With a remembered text the row is painted back in the normal attribute.
-  highlight_item(menu, 2);
-  unhighlight_item(menu, 2);
+  highlight_item(session(), menu, 2);
+  unhighlight_item(session(), menu, 2);
   EXPECT_FALSE(screen().reverse(2, 3));
   EXPECT_EQ(screen().row(3), "|b     |");
   menu->highlight_text = nullptr;
@@ -187,15 +187,15 @@ TEST_F(DrawTest, DataLabelsAreNotExpandedAndNoControlReachesTheScreen) {
   item_set_data_label(&menu->items[2], "d $(INTERACTION_ESC)");
   item_set_data_label(&menu->items[3], "\x1b]0;t\x07\x9b");
   menu->items[2].kind = menu->items[3].kind = '"';
-  ASSERT_EQ(mopen(menu), 0);
+  ASSERT_EQ(open(menu), 0);
   EXPECT_EQ(screen().row(1), "+---< [2J >----+");
   EXPECT_EQ(screen().row(2), "|v < [2J >     |");
   EXPECT_EQ(screen().row(3), "|d $(INTERACTIO|");
   EXPECT_EQ(screen().row(4), "| ]0;t         |");
   char highlight[kHighlightSize] = "";
   menu->highlight_text = highlight;
-  highlight_item(menu, 1);
-  highlight_item(menu, 3);
+  highlight_item(session(), menu, 1);
+  highlight_item(session(), menu, 3);
   menu->highlight_text = nullptr;
   EXPECT_EQ(console_.output().find_first_of("\x07\x9b"), std::string::npos);
   EXPECT_EQ(console_.output().find("\x1b[2J"), std::string::npos);
@@ -212,7 +212,7 @@ TEST_F(DrawTest, WideMenusAndLongExpansionsStayWithinTheBuffers) {
       "'$(INTERACTION_LONG)', 0\n"
       "'$(INTERACTION_LONG)', 1\n"
       "'short', 2\n");
-  ASSERT_EQ(mopen(menu), 0);
+  ASSERT_EQ(open(menu), 0);
   // The title is the expansion cut to its 191-byte buffer.
   EXPECT_NE(console_.output().find(std::string(191, 'v')), std::string::npos);
   EXPECT_EQ(console_.output().find(std::string(201, 'v')), std::string::npos);
@@ -220,9 +220,9 @@ TEST_F(DrawTest, WideMenusAndLongExpansionsStayWithinTheBuffers) {
   char highlight[kHighlightSize];
   std::memset(highlight, 0, sizeof highlight);
   menu->highlight_text = highlight;
-  highlight_item(menu, 1);
+  highlight_item(session(), menu, 1);
   EXPECT_EQ(std::strlen(highlight), kHighlightSize - 1);
-  highlight_item(menu, 2);
+  highlight_item(session(), menu, 2);
   EXPECT_EQ(std::string(highlight), "short" + std::string(kHighlightSize - 6, ' '));
   menu->highlight_text = nullptr;
   unsetenv("INTERACTION_LONG");
@@ -231,7 +231,7 @@ TEST_F(DrawTest, WideMenusAndLongExpansionsStayWithinTheBuffers) {
 TEST_F(DrawTest, RowsWiderThanTheLineBufferAreCut) {
   console_.set_screen_size(3000, 50);  // a screen that leaves the menu its width
   Menu* menu = read_menus("#line NO\n#m (1,1)[2000*1]\n'T', 0\n'x', 1\n");
-  ASSERT_EQ(mopen(menu), 0);
+  ASSERT_EQ(open(menu), 0);
   const std::string out = console_.output();
   EXPECT_NE(out.find("x" + std::string(kDrawLineSize - 2, ' ')), std::string::npos);
   EXPECT_EQ(out.find("x" + std::string(kDrawLineSize - 1, ' ')), std::string::npos);

@@ -32,7 +32,7 @@ TEST_F(DrawUtf8Test, RowsAndHighlightAreCutAndPaddedInColumns) {
       "'\xC3\xA9t\xC3\xA9', 0\n"
       "'ab\xE6\x97\xA5\xE6\x9C\xAC', 1\n"
       "'\xC3\xA9', 2\n");
-  ASSERT_EQ(mopen(menu), 0);
+  ASSERT_EQ(open(menu), 0);
   const std::string out = console_.output();
   // Each row's text, then the attribute and the side.
   EXPECT_NE(out.find("ab\xE6\x97\xA5 \x1b[m\x1b[m|"), std::string::npos) << out;
@@ -41,9 +41,9 @@ TEST_F(DrawUtf8Test, RowsAndHighlightAreCutAndPaddedInColumns) {
   EXPECT_NE(out.find("\x1b[1;3H\x1b[m\x1b[m\xC3\xA9t\xC3\xA9"), std::string::npos) << out;
   char highlight[kHighlightBufferSize] = "";
   menu->highlight_text = highlight;
-  highlight_item(menu, 1);
+  highlight_item(session(), menu, 1);
   EXPECT_STREQ(highlight, "ab\xE6\x97\xA5 ");
-  highlight_item(menu, 2);
+  highlight_item(session(), menu, 2);
   EXPECT_STREQ(highlight, "\xC3\xA9    ");
   menu->highlight_text = nullptr;
 }
@@ -54,10 +54,10 @@ TEST_F(DrawUtf8Test, TextOfManyBytesPerColumnStaysInItsBuffers) {
   std::string marks;
   for (int i = 0; i < 60; ++i) marks += "e\xCC\x81\xCC\x81";
   Menu* menu = read_menus("#m (1,1)[1000*1]\n'T', 0\n'" + marks + "', 1\n");
-  ASSERT_EQ(mopen(menu), 0);
+  ASSERT_EQ(open(menu), 0);
   char highlight[kHighlightBufferSize] = "";
   menu->highlight_text = highlight;
-  highlight_item(menu, 1);
+  highlight_item(session(), menu, 1);
   EXPECT_LT(std::strlen(highlight), kHighlightBufferSize);
   // As wide as the window (fitted to the screen), at most 119 columns.
   EXPECT_EQ(text::columns(highlight), std::min<int>(menu->width, kHighlightSize - 1));

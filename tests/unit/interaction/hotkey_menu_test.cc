@@ -34,19 +34,19 @@ class HotkeyMenuTest : public ::testing::Test {
   void SetUp() override {
     menu_model_reset();
     key_table_reset();
-    screen_reset();
     define(2, kUp);
     define(3, kDown);
     define(6, kNext);
     define(7, kPrev);
     clock_console = &console_;
-    set_wait_clock(fake_clock);
+    session_.wait_clock = fake_clock;
     ASSERT_TRUE(temp_.made());
   }
   void TearDown() override {
-    set_wait_clock(nullptr);
     clock_console = nullptr;
-    for (int n = 1; n <= menu_table.menu_count; ++n) close_menu(menu_table.entries[n]);
+    for (int n = 1; n <= menu_table.menu_count; ++n) {
+      EXPECT_FALSE(close_menu(session_, menu_table.entries[n]).failure);
+    }
     menu_model_reset();
     key_table_reset();
   }
@@ -70,13 +70,17 @@ class HotkeyMenuTest : public ::testing::Test {
       item_set_label(&menu->items[i], ("entry " + std::to_string(i)).c_str());
     }
     if (source != nullptr) menu->source = dup_string(source);
-    mopen(menu);
+    EXPECT_EQ(open_menu(session_, menu).status, 0);
     return menu;
   }
 
   std::string read(const std::string& path) { return TempDir::file_bytes(path); }
 
+  Session& session() { return session_; }
+
   FakeConsole console_;
+  Screen screen_;
+  Session session_{process_menu_set, screen_};
   TempDir temp_{"hotkey_menu"};
   const std::string dir_ = temp_.path();
 };
@@ -89,13 +93,13 @@ TEST_F(HotkeyMenuTest, BoundKeyChoosesAndStores) {
   console_.clear_output();
   // Cursor and page keys do nothing in a menu that is not file-fed.
   console_.burst(kDown).burst(kNext).burst("x").burst("2");
-  EXPECT_EQ(select_hotkey(menu), 2);
+  EXPECT_EQ(select_hotkey(session(), menu), 2);
   EXPECT_EQ(read(out), "entry 2\n");
   EXPECT_EQ(menu->current, 1);
   EXPECT_EQ(console_.output().find("entry"), std::string::npos) << "nothing is drawn";
 
   console_.burst("\x1b");
-  EXPECT_EQ(select_hotkey(menu), 0);
+  EXPECT_EQ(select_hotkey(session(), menu), 0);
 }
 
 TEST_F(HotkeyMenuTest, TimeOutChoosesTheTimeOutItem) {
@@ -103,7 +107,7 @@ TEST_F(HotkeyMenuTest, TimeOutChoosesTheTimeOutItem) {
   menu->timeout = 2;
   menu->timeout_item = 3;
   console_.burst("1", 5000);
-  EXPECT_EQ(select_hotkey(menu), 3);
+  EXPECT_EQ(select_hotkey(session(), menu), 3);
   EXPECT_EQ(console_.elapsed_ms(), 2000);
 }
 
@@ -138,7 +142,7 @@ TEST_F(HotkeyMenuTest, FileFedMenuPagesAndRedrawsOnlyOnChange) {
   for (const Step& step : kSteps) {
     console_.clear_output();
     console_.burst(step.key).burst("2");
-    EXPECT_EQ(select_hotkey(menu), 2) << step.key + 1;
+    EXPECT_EQ(select_hotkey(session(), menu), 2) << step.key + 1;
     EXPECT_STREQ(menu->items[1].label, step.first_line) << step.key + 1;
     EXPECT_EQ(console_.output().find("line") != std::string::npos, step.redrawn) << step.key + 1;
   }
@@ -174,13 +178,13 @@ TEST_F(HotkeyMenuTest, FileFedMenuHomeAndEndShowTheFirstAndLastPage) {
     for (const Step& step : kSteps) {
       console_.clear_output();
       console_.burst(step.key).burst("2");
-      EXPECT_EQ(select_hotkey(menu), 2) << step.key + 1;
+      EXPECT_EQ(select_hotkey(session(), menu), 2) << step.key + 1;
       EXPECT_STREQ(menu->items[1].label, step.first_line) << step.key + 1;
       // (The last line of a file without a line end has no blank after it.)
       EXPECT_EQ(std::string(menu->items[3].label).substr(0, 6), step.last_line) << step.key + 1;
       EXPECT_EQ(console_.output().find("line") != std::string::npos, step.redrawn) << step.key + 1;
     }
-    close_menu(menu);
+    EXPECT_FALSE(close_menu(session_, menu).failure);
   }
 }
 

@@ -67,12 +67,11 @@ class InputMenuTest : public ::testing::Test {
   void SetUp() override {
     menu_model_reset();
     key_table_reset();
-    screen_reset();
     // Save and restore as DECSC / DECRC, which the emulator knows.
-    term_strings.sc =
+    screen_.strings().sc =
         "\x1b"
         "7";
-    term_strings.rc =
+    screen_.strings().rc =
         "\x1b"
         "8";
     key_define(4, reinterpret_cast<const uint8_t*>(kRight), 3);
@@ -106,7 +105,7 @@ class InputMenuTest : public ::testing::Test {
     menu->items[1].kind = kind;
     menu->items[1].code = 1;
     item_set_label(&menu->items[1], label);
-    draw_menu(menu);
+    draw_menu(session(), menu);
     return menu;
   }
 
@@ -115,9 +114,9 @@ class InputMenuTest : public ::testing::Test {
   int edit(Menu* menu, std::initializer_list<const char*> keys) {
     if (menu->items[1].value != nullptr) menu->items[1].value[0] = '\0';
     console_.clear_output();
-    draw_menu(menu);
+    draw_menu(session(), menu);
     for (const char* k : keys) console_.burst(k);
-    return edit_input_field(menu, 1);
+    return edit_input_field(session(), menu, 1);
   }
 
   // The text row of item 1 from its first text column.
@@ -128,7 +127,12 @@ class InputMenuTest : public ::testing::Test {
 
   std::string read(const std::string& path) { return TempDir::file_bytes(path); }
 
+  Session& session() { return session_; }
+  ::Screen& term() { return screen_; }
+
   FakeConsole console_;
+  ::Screen screen_;
+  Session session_{process_menu_set, screen_};
   TempDir temp_{"input_menu"};
   const std::string dir_ = temp_.path();
 };
@@ -227,20 +231,20 @@ TEST_F(InputMenuTest, SelectInputStoresAndReturnsTheEntry) {
   item_set_label(&menu->items[1], "Name: ____");
   menu->items[1].value = dup_string("old text");
   console_.burst("h").burst("i").burst(kCr);
-  EXPECT_EQ(select_input(menu), 1);
+  EXPECT_EQ(select_input(session(), menu), 1);
   EXPECT_EQ(read(out), "hi\n");
 
   // Cancelled: 0, nothing stored.
   fs::remove(out);
   console_.burst("x").burst(kEsc);
-  EXPECT_EQ(select_input(menu), 0);
+  EXPECT_EQ(select_input(session(), menu), 0);
   EXPECT_FALSE(fs::exists(out));
 
   // A store that fails: -1, after the key its message waits for.
   free(menu->items[1].output);
   menu->items[1].output = dup_string((">" + dir_ + "/no/such/dir/f").c_str());
   console_.burst("x").burst(kCr).burst("k");
-  EXPECT_EQ(select_input(menu), -1);
+  EXPECT_EQ(select_input(session(), menu), -1);
   EXPECT_EQ(console_.bytes_left(), 0u);
 }
 
@@ -249,13 +253,13 @@ TEST_F(InputMenuTest, EmptyAcceptFollowsTheFormatVersion) {
   std::string out = dir_ + "/out.txt";
   menu->items[1].output = dup_string((">" + out).c_str());
   console_.burst(kCr);
-  EXPECT_EQ(select_input(menu), 1);
+  EXPECT_EQ(select_input(session(), menu), 1);
   EXPECT_EQ(read(out), "\n");
 
   fs::remove(out);
   format_version = 220;
   console_.burst(kCr);
-  EXPECT_EQ(select_input(menu), 0);
+  EXPECT_EQ(select_input(session(), menu), 0);
   EXPECT_FALSE(fs::exists(out));
 }
 
@@ -270,13 +274,13 @@ TEST_F(InputMenuTest, KeyOfAnotherItemOnAnEmptyField) {
   menu->items[3].keys[1] = kKeyF1;
   menu->last_item = 3;
   console_.burst("q");
-  EXPECT_EQ(select_input(menu), 3);
+  EXPECT_EQ(select_input(session(), menu), 3);
   EXPECT_EQ(read(out), "\n");
   console_.burst("\x1bOP");
-  EXPECT_EQ(select_input(menu), 3);
+  EXPECT_EQ(select_input(session(), menu), 3);
   // On a non-empty field the bound byte is typed and f1 does nothing.
   console_.burst("a").burst("q").burst("\x1bOP").burst(kCr);
-  EXPECT_EQ(select_input(menu), 1);
+  EXPECT_EQ(select_input(session(), menu), 1);
   EXPECT_EQ(read(out), "aq\n");
 }
 

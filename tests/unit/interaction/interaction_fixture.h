@@ -1,19 +1,21 @@
 // What the tests of the menu interaction share: menus read from menu-file
-// text, a scripted console, the screen it shows, captured messages, and
-// fatal exits turned into exceptions.
+// text, a scripted console, a fresh screen and session for each test (and
+// each case of a table), the screen picture the console shows, captured
+// messages.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
-#include "menu/interaction/menu_operations.h"
+#include "menu/interaction/open_close.h"
+#include "menu/interaction/session.h"
 #include "menu/menufile/frame_styles.h"
 #include "menu/menufile/menu_model.h"
 #include "menu/menufile/menu_reader.h"
-#include "base/exit_status.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 #include "platform/error_stream.h"
@@ -21,25 +23,20 @@
 #include "tests/support/temp_dir.h"
 #include "tests/unit/interaction/screen_grid.h"
 
-// A fatal exit of the code under test.
-struct ProgramExit {
-  int code;
-};
-
 inline std::string captured_errors;
 
 class InteractionTest : public ::testing::Test {
  protected:
+  // The menu set and the key table are still the process-wide stand-ins:
+  // they are emptied for each test.
   void SetUp() override {
     menu_model_reset();
     frame_styles_reset();
-    screen_reset();
     key_table_reset();
-    install_menu_operations();
+    fresh_session();
     captured_errors.clear();
     platform::set_error_sink(
         [](const char* bytes, size_t length) { captured_errors.append(bytes, length); });
-    set_exit_function([](int code) { throw ProgramExit{code}; });
     saved_cwd_ = std::filesystem::current_path();
     ASSERT_TRUE(temp_.made());
     std::filesystem::current_path(dir_);
@@ -47,8 +44,9 @@ class InteractionTest : public ::testing::Test {
 
   void TearDown() override {
     std::filesystem::current_path(saved_cwd_);
-    set_exit_function(nullptr);
     platform::set_error_sink(nullptr);
+    session_.reset();
+    terminal_.reset();
     menu_model_reset();
   }
 
@@ -56,7 +54,7 @@ class InteractionTest : public ::testing::Test {
   void restart() {
     menu_model_reset();
     frame_styles_reset();
-    install_menu_operations();
+    fresh_session();
     screen();
     grid_ = ScreenGrid();
     mark_ = applied_;
@@ -82,6 +80,27 @@ class InteractionTest : public ::testing::Test {
     return menu_table.menu_count > before ? menu_table.entries[before + 1] : nullptr;
   }
 
+  // The run's screen and session of the test.
+  Screen& term() { return *terminal_; }
+  Session& session() { return *session_; }
+  void fresh_session() {
+    session_.reset();
+    terminal_ = std::make_unique<Screen>();
+    session_ = std::make_unique<Session>(process_menu_set, *terminal_);
+  }
+
+  // open_menu and close_menu where no failure is expected: the status.
+  int open(Menu* menu) {
+    const MenuResult result = open_menu(session(), menu);
+    EXPECT_FALSE(result.failure) << result.failure->message;
+    return result.status;
+  }
+  int close(Menu* menu) {
+    const MenuResult result = close_menu(session(), menu);
+    EXPECT_FALSE(result.failure) << result.failure->message;
+    return result.status;
+  }
+
   // The screen as the bytes sent so far show it.
   ScreenGrid& screen() {
     grid_.apply(console_.output().substr(applied_));
@@ -95,11 +114,13 @@ class InteractionTest : public ::testing::Test {
   }
   std::string output_since_mark() const { return console_.output().substr(mark_); }
 
-  FakeConsole console_;
+  FakeConsole console_;  // made before the screen, which may write as it goes
   TempDir temp_{"interaction_test"};
   const std::filesystem::path dir_ = temp_.path();
 
  private:
+  std::unique_ptr<Screen> terminal_;
+  std::unique_ptr<Session> session_;
   std::filesystem::path saved_cwd_;
   ScreenGrid grid_;
   size_t applied_ = 0;

@@ -20,13 +20,13 @@ std::string label(const Menu* menu, int index) {
 
 TEST_F(OpenCloseTest, OpenSizesTheWindowDrawsAndMarksTheMenuOpen) {
   Menu* menu = read_menus("#m (1,1)[10*5]\n'T', 0\n'a', 1\n'b', 2\n");
-  EXPECT_EQ(mopen(nullptr), 1);
-  ASSERT_EQ(mopen(menu), 0);
+  EXPECT_EQ(open(nullptr), 1);
+  ASSERT_EQ(open(menu), 0);
   EXPECT_EQ(menu->is_open, 1);
   EXPECT_EQ(menu->rows_shown, 2);
   EXPECT_EQ(screen().row(3), "|b         |");
   menu->top = 3;
-  ASSERT_EQ(close_menu(menu), 0);
+  ASSERT_EQ(close(menu), 0);
   EXPECT_EQ(menu->is_open, 0);
   EXPECT_EQ(menu->top, 0);
   EXPECT_EQ(screen().row(1), "");
@@ -35,8 +35,8 @@ TEST_F(OpenCloseTest, OpenSizesTheWindowDrawsAndMarksTheMenuOpen) {
 TEST_F(OpenCloseTest, ZeroWidthMenuCannotBeOpenedOrClosed) {
   Menu* menu = read_menus("#m (1,1)[4*1]\n'T', 0\n'a', 1\n");
   menu->width = 0;
-  EXPECT_EQ(mopen(menu), 1);
-  EXPECT_EQ(close_menu(menu), 1);
+  EXPECT_EQ(open(menu), 1);
+  EXPECT_EQ(close(menu), 1);
   EXPECT_EQ(console_.output(), "");
 }
 
@@ -45,10 +45,10 @@ TEST_F(OpenCloseTest, CompanionOpensAfterAndClosesAfterItsMenu) {
       "#a (1,1)[6*1]\n'A', 0\n'x', 1\n+, #b\n\n"
       "#b (20,1)[6*1]\n'B', 0\n'y', 1\n");
   Menu* b = menu_find("b");
-  ASSERT_EQ(mopen(a), 0);
+  ASSERT_EQ(open(a), 0);
   EXPECT_EQ(b->is_open, 1);
   EXPECT_LT(console_.output().find("A"), console_.output().rfind("B"));
-  ASSERT_EQ(close_menu(a), 0);
+  ASSERT_EQ(close(a), 0);
   EXPECT_EQ(b->is_open, 0);
   EXPECT_EQ(screen().row(1), "");
 }
@@ -59,7 +59,7 @@ TEST_F(OpenCloseTest, CompanionChainThatComesBackOpensAndClosesEachMenuOnce) {
       "#b (10,1)[4*1]\n'B', 0\n'y', 1\n+, #c\n\n"
       "#c (20,1)[4*1]\n'C', 0\n'z', 1\n+, #a\n\n"
       "#self (30,1)[4*1]\n'S', 0\n'w', 1\n+, #self\n");
-  ASSERT_EQ(mopen(a), 0);
+  ASSERT_EQ(open(a), 0);
   for (const char* name : {"a", "b", "c"}) EXPECT_EQ(menu_find(name)->is_open, 1) << name;
   // Each menu's frame was drawn once.
   const std::string out = console_.output();
@@ -68,31 +68,35 @@ TEST_F(OpenCloseTest, CompanionChainThatComesBackOpensAndClosesEachMenuOnce) {
     ++tops;
   }
   EXPECT_EQ(tops, 6u);  // top and bottom line of three menus
-  ASSERT_EQ(close_menu(menu_find("b")), 0);
+  ASSERT_EQ(close(menu_find("b")), 0);
   for (const char* name : {"a", "b", "c"}) EXPECT_EQ(menu_find(name)->is_open, 0) << name;
   Menu* self = menu_find("self");
-  ASSERT_EQ(mopen(self), 0);
-  EXPECT_EQ(close_menu(self), 0);
+  ASSERT_EQ(open(self), 0);
+  EXPECT_EQ(close(self), 0);
   EXPECT_EQ(self->is_open, 0);
 }
 
 TEST_F(OpenCloseTest, MissingCompanionEndsTheRunFromOpenAndFromClose) {
   Menu* menu = read_menus("#a (1,1)[4*1]\n'A', 0\n'x', 1\n+, #nowhere\n");
-  try {
-    mopen(menu);
-    FAIL() << "mopen returned";
-  } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, 255);
+  for (const MenuResult& result : {open_menu(session(), menu), close_menu(session(), menu)}) {
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(result.failure->exit_code, 255);
+    EXPECT_EQ(result.failure->message, "\r Invalid menu name (nowhere).\r\n");
   }
-  EXPECT_EQ(captured_errors, "\r Invalid menu name (nowhere).\r\n");
-  captured_errors.clear();
-  try {
-    close_menu(menu);
-    FAIL() << "close_menu returned";
-  } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, 255);
-  }
-  EXPECT_EQ(captured_errors, "\r Invalid menu name (nowhere).\r\n");
+  EXPECT_EQ(captured_errors, "") << "the main loop writes the message";
+}
+
+TEST_F(OpenCloseTest, MissingCompanionDeepInAChainComesBackFromTheFirstOpen) {
+  // a opens b with it, b names a companion that does not exist: the
+  // failure comes back from the outermost open.
+  Menu* a = read_menus(
+      "#a (1,1)[4*1]\n'A', 0\n'x', 1\n+, #b\n"
+      "#b (10,1)[4*1]\n'B', 0\n'y', 1\n+, #nowhere\n");
+  const MenuResult result = open_menu(session(), a);
+  ASSERT_TRUE(result.failure);
+  EXPECT_EQ(result.failure->message, "\r Invalid menu name (nowhere).\r\n");
+  EXPECT_EQ(a->is_open, 1);
+  EXPECT_EQ(menu_find("b")->is_open, 1);
 }
 
 class FileMenuTest : public InteractionTest {
@@ -118,7 +122,7 @@ class FileMenuTest : public InteractionTest {
 TEST_F(FileMenuTest, ShortFileLeavesTheRestEmptyAndNextKeepsIt) {
   write_file("two.txt", "first\nsecond\n");
   Menu* menu = file_menu("<two.txt");
-  ASSERT_EQ(mopen(menu), 0);
+  ASSERT_EQ(open(menu), 0);
   EXPECT_EQ(page(menu), "first |second |(none)|(none)|");
   EXPECT_EQ(menu->items[3].kind, 0);
   EXPECT_EQ(menu->items[3].line_pos, -1);
@@ -134,7 +138,7 @@ TEST_F(FileMenuTest, ShortFileLeavesTheRestEmptyAndNextKeepsIt) {
 TEST_F(FileMenuTest, PagesForwardLineByLineAndBackward) {
   write_file("ten.txt", numbered_lines(10));
   Menu* menu = file_menu("<ten.txt");
-  ASSERT_EQ(mopen(menu), 0);
+  ASSERT_EQ(open(menu), 0);
   EXPECT_EQ(page(menu), "line 1 |line 2 |line 3 |line 4 |");
   EXPECT_EQ(read_page(menu, 0), 1);
   EXPECT_EQ(page(menu), "line 5 |line 6 |line 7 |line 8 |");
@@ -157,11 +161,11 @@ TEST_F(FileMenuTest, PagesForwardLineByLineAndBackward) {
 TEST_F(FileMenuTest, OneLinePageAndOneRowMenuDoNotMoveDown) {
   write_file("one.txt", "only\n");
   Menu* menu = file_menu("<one.txt");
-  ASSERT_EQ(mopen(menu), 0);
+  ASSERT_EQ(open(menu), 0);
   EXPECT_EQ(read_page(menu, 1), 0);
   write_file("many.txt", numbered_lines(5));
   Menu* row = file_menu("<many.txt", 1);
-  ASSERT_EQ(mopen(row), 0);
+  ASSERT_EQ(open(row), 0);
   EXPECT_EQ(read_page(row, 1), 0);
   EXPECT_EQ(page(row), "line 1 |");
 }
@@ -170,7 +174,7 @@ TEST_F(FileMenuTest, LinesAreBlankedCutAtCharacterBoundaryAndGiveHotKeys) {
   // Width 12: the 12th byte of the second line is the lead byte of 82A0.
   write_file("odd.txt", "a\tb\vc\n\nxxxxxxxxxxx\x82\xa0tail\nquit Now\n");
   Menu* menu = file_menu("<odd.txt");
-  ASSERT_EQ(mopen(menu), 0);
+  ASSERT_EQ(open(menu), 0);
   EXPECT_EQ(label(menu, 1), "a b c ");
   EXPECT_EQ(label(menu, 2), " ");  // an empty line is its line feed, a blank
   EXPECT_EQ(label(menu, 3), "xxxxxxxxxxx");
@@ -184,17 +188,17 @@ TEST_F(FileMenuTest, VariableNamesTheFileAndAnUndefinedOneIsTriedAsWritten) {
   write_file("named.txt", "from variable\n");
   setenv("INTERACTION_LIST", "named.txt", 1);
   Menu* menu = file_menu("<%interaction_list");
-  ASSERT_EQ(mopen(menu), 0);
+  ASSERT_EQ(open(menu), 0);
   EXPECT_EQ(label(menu, 1), "from variabl");
   unsetenv("INTERACTION_LIST");
   write_file("%NOSUCHVAR_X", "literal name\n");
   Menu* literal = file_menu("<%NOSUCHVAR_X");
-  ASSERT_EQ(mopen(literal), 0);
+  ASSERT_EQ(open(literal), 0);
   EXPECT_EQ(label(literal, 1), "literal name");
   // The name is tried with its letters as written, not upper-cased.
   write_file("%nosuchvar_y", "lower name\n");
   Menu* lower = file_menu("<%nosuchvar_y");
-  ASSERT_EQ(mopen(lower), 0);
+  ASSERT_EQ(open(lower), 0);
   EXPECT_EQ(label(lower, 1), "lower name ");
 }
 
@@ -202,21 +206,21 @@ TEST_F(FileMenuTest, SingleSourceRestartsAndDoubleSourceContinuesUntilClosed) {
   write_file("ten.txt", numbered_lines(10));
   Menu* single = file_menu("<ten.txt");
   Menu* twice = read_menus("#g (30,1)[12*4]\n'Lines', 0, <<ten.txt\n'', 1\n'', 1\n'', 1\n'', 1\n");
-  ASSERT_EQ(mopen(single), 0);
-  ASSERT_EQ(mopen(single), 0);
+  ASSERT_EQ(open(single), 0);
+  ASSERT_EQ(open(single), 0);
   EXPECT_EQ(label(single, 1), "line 1 ");
-  ASSERT_EQ(mopen(twice), 0);
-  ASSERT_EQ(mopen(twice), 0);
+  ASSERT_EQ(open(twice), 0);
+  ASSERT_EQ(open(twice), 0);
   EXPECT_EQ(label(twice, 1), "line 5 ");
-  ASSERT_EQ(close_menu(twice), 0);
+  ASSERT_EQ(close(twice), 0);
   EXPECT_EQ(twice->source_file, nullptr);
-  ASSERT_EQ(mopen(twice), 0);
+  ASSERT_EQ(open(twice), 0);
   EXPECT_EQ(label(twice, 1), "line 1 ");
 }
 
 TEST_F(FileMenuTest, MissingFileLeavesTheItemsAsTheyWere) {
   Menu* menu = file_menu("<absent.txt");
-  ASSERT_EQ(mopen(menu), 0);
+  ASSERT_EQ(open(menu), 0);
   EXPECT_EQ(menu->source_file, nullptr);
   EXPECT_EQ(menu->items[1].kind, ' ');
   EXPECT_EQ(label(menu, 1), "(none)");

@@ -49,19 +49,18 @@ class SelectTest : public InteractionTest {
     define(19, kF10);
     platform::set_end_of_input_handler([] { throw EndOfInput{}; });
     clock_console = &console_;
-    set_wait_clock(fake_clock);
+    session().wait_clock = fake_clock;
   }
   void TearDown() override {
-    set_wait_clock(nullptr);
     platform::set_end_of_input_handler(nullptr);
     InteractionTest::TearDown();
   }
 
   // Opens the menu, types the keys (one burst each) and runs the loop.
   int select(Menu* menu, const std::vector<std::string>& keys) {
-    EXPECT_EQ(mopen(menu), 0);
+    EXPECT_EQ(open(menu), 0);
     for (const std::string& k : keys) console_.burst(k);
-    return select_standard(menu, 0);
+    return select_standard(session(), menu, 0);
   }
 
   // Six entries A..F (hot keys A..F, return codes 1..6) in a window of 3.
@@ -185,10 +184,10 @@ TEST_F(SelectTest, MenuWithoutActionsStartsOnItemOneAndLeavesOnlyByEnterOrBindin
 
 TEST_F(SelectTest, MovingTheHighlightRepaintsTwoRowsOnly) {
   Menu* menu = scrolling();
-  ASSERT_EQ(mopen(menu), 0);
+  ASSERT_EQ(open(menu), 0);
   console_.burst(kDown).burst(kEnter);
   mark_output();
-  EXPECT_EQ(select_standard(menu, 0), 2);
+  EXPECT_EQ(select_standard(session(), menu, 0), 2);
   // Moves: highlight 1, unhighlight 1, highlight 2; each paint ends with a
   // cursor move to the row's second column.
   const std::string out = output_since_mark();
@@ -217,15 +216,15 @@ TEST_F(SelectTest, LowerCaseLetterFindsTheNextUpperCaseHotKeyAndWraps) {
 TEST_F(SelectTest, TimeOutChoosesItsItemAfterWaitingInOnePieceOfTime) {
   Menu* menu = read_menus("#m (1,1)[8*3]\n'T', 0\n'a', 1\n'b', 2, \"2\n'c', 0\n");
   console_.burst(kEnter, 9000);
-  ASSERT_EQ(mopen(menu), 0);
-  EXPECT_EQ(select_standard(menu, 0), 2);
+  ASSERT_EQ(open(menu), 0);
+  EXPECT_EQ(select_standard(session(), menu, 0), 2);
   EXPECT_EQ(console_.elapsed_ms(), 2000);
   EXPECT_EQ(key_read(), kKeyCr);
   // A key before the time keeps the loop going; the item may have no action.
   Menu* other = read_menus("#n (1,1)[8*3]\n'T', 0\n'a', 1\n'b', 2\n'c', 0, 3\"\n");
   console_.burst(kDown, 1500).burst(kEnter, 3500);
-  ASSERT_EQ(mopen(other), 0);
-  EXPECT_EQ(select_standard(other, 0), 3);
+  ASSERT_EQ(open(other), 0);
+  EXPECT_EQ(select_standard(session(), other, 0), 3);
   EXPECT_EQ(console_.elapsed_ms(), 9000 + 1500 + 3000);
 }
 
@@ -251,30 +250,30 @@ TEST_F(SelectTest, ChosenLabelIsStoredAfterItsTab) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "stored value\n");
-  EXPECT_EQ(store_selection(menu, 0), -1);
+  EXPECT_EQ(store_selection(session(), menu, 0), -1);
   menu->items[0].output[0] = '\0';
-  EXPECT_EQ(store_selection(menu, 2), -1);
+  EXPECT_EQ(store_selection(session(), menu, 2), -1);
 }
 
 TEST_F(SelectTest, ItemCommandRunsOnlyForItemsThatDoNotRunAndEnd) {
   Menu* menu = read_menus(
       "#m (1,1)[8*4]\n'T', 0\n'run', #m, !'exit 3'\n'end', !'exit 4'\n'none', 0, !'exit 5'\n"
       "'empty', 2, !''\n");
-  EXPECT_EQ(run_item_command(menu, 1), 3 << 8);
-  EXPECT_EQ(run_item_command(menu, 2), -1);
-  EXPECT_EQ(run_item_command(menu, 3), -1);
-  EXPECT_EQ(run_item_command(menu, 4), -1);
-  EXPECT_EQ(run_item_command(menu, 0), -1);
+  EXPECT_EQ(run_item_command(session(), menu, 1), 3 << 8);
+  EXPECT_EQ(run_item_command(session(), menu, 2), -1);
+  EXPECT_EQ(run_item_command(session(), menu, 3), -1);
+  EXPECT_EQ(run_item_command(session(), menu, 4), -1);
+  EXPECT_EQ(run_item_command(session(), menu, 0), -1);
 }
 
 TEST_F(SelectTest, ResizeRedrawsTheOpenMenusInTableOrderAndTheHighlight) {
   Menu* under = read_menus("#a (1,1)[8*2]\n'A', 0\n'x', 1\n'y', 2\n");
   Menu* over = read_menus("#b (4,2)[8*2]\n'B', 0\n'p', 1\n'q', 2\n");
-  ASSERT_EQ(mopen(under), 0);
-  ASSERT_EQ(mopen(over), 0);
+  ASSERT_EQ(open(under), 0);
+  ASSERT_EQ(open(over), 0);
   console_.burst(kDown).resize(10).burst(kEnter, 10);
   mark_output();
-  EXPECT_EQ(select_standard(over, 0), 2);
+  EXPECT_EQ(select_standard(session(), over, 0), 2);
   const std::string out = output_since_mark();
   const size_t a_top = out.find("\x1b[1;1H");
   const size_t b_top = out.find("\x1b[2;4H", a_top);
@@ -289,8 +288,8 @@ TEST_F(SelectTest, ResizeRedrawsTheOpenMenusInTableOrderAndTheHighlight) {
 TEST_F(SelectTest, WaitForKeyTakesBytesAlreadyPendingWithoutWaiting) {
   Menu* menu = read_menus("#m (1,1)[8*1]\n'T', 0\n'a', 1, \"5\n");
   console_.burst(std::string(kDown) + "x");
-  EXPECT_EQ(wait_for_key(menu), kKeyDown);
-  EXPECT_EQ(wait_for_key(menu), 'x');
+  EXPECT_EQ(wait_for_key(session(), menu), kKeyDown);
+  EXPECT_EQ(wait_for_key(session(), menu), 'x');
   EXPECT_EQ(console_.elapsed_ms(), 0);
   EXPECT_EQ(find_item_by_key(menu, 0), -1);
   EXPECT_EQ(find_item_by_key(menu, kKeyEsc), 0);

@@ -58,7 +58,7 @@ class MenuFileTest : public ::testing::Test {
   static void reset_all() {
     menu_model_reset();
     key_table_reset();
-    screen_reset();
+    terminal_type = kAnsi;  // the directives write it for start-up
   }
 
   const std::string& errors() const { return captured_errors(); }

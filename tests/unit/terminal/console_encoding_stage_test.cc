@@ -17,12 +17,12 @@ using text::ConsoleEncoding;
 using platform::ConsoleWait;
 using terminal::EncodingConsole;
 
-int terminal_type = 0;
-int current_type() { return terminal_type; }
+// The terminal type the stage reads at every write.
+TerminalType type_in_force = kAnsi;
 
 class Stage : public ::testing::Test {
  protected:
-  void SetUp() override { terminal_type = 0; }
+  void SetUp() override { type_in_force = kAnsi; }
   void write(EncodingConsole& stage, ConsoleChannel channel, const std::string& bytes) {
     stage.write(channel, bytes.data(), bytes.size());
   }
@@ -30,7 +30,7 @@ class Stage : public ::testing::Test {
 };
 
 TEST_F(Stage, ScreenChannelsLeaveInUtf8) {
-  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, current_type);
+  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, &type_in_force);
   write(stage, ConsoleChannel::kStandardOutput, "\x1b[1;1H\x93\xFA\x81\x9B");
   write(stage, ConsoleChannel::kDevice, "\xB1");
   stage.flush();
@@ -41,7 +41,7 @@ TEST_F(Stage, ScreenChannelsLeaveInUtf8) {
 // The line editor echoes a double-byte character one byte per key, with a
 // key wait (and so a flush) between the two.
 TEST_F(Stage, ACharacterSplitOverAFlushComesOutWhole) {
-  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, current_type);
+  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, &type_in_force);
   write(stage, ConsoleChannel::kStandardOutput, "\x93");
   stage.flush();
   EXPECT_EQ(fake_.flushed(), "");
@@ -54,9 +54,9 @@ TEST_F(Stage, ACharacterSplitOverAFlushComesOutWhole) {
 // machine consoles still do their cursor sequences), a stray byte and a
 // C1 control shown as U+FFFD, and keys read unconverted.
 TEST_F(Stage, Utf8TextPassesAndKeysStayUtf8) {
-  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, current_type, true);
+  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, &type_in_force, true);
   write(stage, ConsoleChannel::kStandardOutput, "\x1b[1;1HCaf\xC3\xA9 \xE6\x97\xA5\xFF\xC2\x85|");
-  terminal_type = 1;  // NEC
+  type_in_force = kNec;
   write(stage, ConsoleChannel::kDevice, "\x1b[>5h\xE2\x94\x80");
   stage.flush();
   EXPECT_EQ(hex(fake_.flushed()),
@@ -68,7 +68,7 @@ TEST_F(Stage, Utf8TextPassesAndKeysStayUtf8) {
 }
 
 TEST_F(Stage, HeldByteIsGivenUpBeforeAChildRuns) {
-  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, current_type);
+  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, &type_in_force);
   write(stage, ConsoleChannel::kStandardOutput, "A\x93");
   stage.suspend();
   EXPECT_EQ(hex(fake_.flushed()), hex("A\xEF\xBF\xBD"));
@@ -76,14 +76,14 @@ TEST_F(Stage, HeldByteIsGivenUpBeforeAChildRuns) {
 }
 
 TEST_F(Stage, DeviceChannelShowsTheConsoleOfTheTerminalType) {
-  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, current_type);
-  terminal_type = 1;  // NEC
+  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, &type_in_force);
+  type_in_force = kNec;
   write(stage, ConsoleChannel::kDevice, "\x1b[>5h\x86\x52");
-  terminal_type = 2;  // IBM
+  type_in_force = kIbm;
   write(stage, ConsoleChannel::kDevice, "\x01");
-  terminal_type = 3;  // FMR
+  type_in_force = kFmr;
   write(stage, ConsoleChannel::kDevice, "\x1b\x98\x1b[0v");
-  terminal_type = 0;  // ANSI: the frame code still drawn, the FMR cursor not
+  type_in_force = kAnsi;  // ANSI: the frame code still drawn, the FMR cursor not
   write(stage, ConsoleChannel::kDevice, "\x01\x1b[1v");
   stage.flush();
   EXPECT_EQ(hex(fake_.flushed(ConsoleChannel::kDevice)),
@@ -93,7 +93,7 @@ TEST_F(Stage, DeviceChannelShowsTheConsoleOfTheTerminalType) {
 // Standard output is the ANSI type's: text converted, frame codes of every
 // style drawn, the machines' cursor sequences untouched.
 TEST_F(Stage, StandardOutputDrawsFrameCodesOnAUtf8Terminal) {
-  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, current_type);
+  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, &type_in_force);
   write(stage, ConsoleChannel::kStandardOutput,
         "\x1b)3\x98\x95\x1b)0\x86\x46\x05\x1b\x9B\x1b[>5h\x93\xFA\xB3");
   stage.flush();
@@ -101,7 +101,7 @@ TEST_F(Stage, StandardOutputDrawsFrameCodesOnAUtf8Terminal) {
 }
 
 TEST_F(Stage, OtherLocalesGetTheBytesUnchanged) {
-  EncodingConsole stage(&fake_, ConsoleEncoding::kPassThrough, current_type);
+  EncodingConsole stage(&fake_, ConsoleEncoding::kPassThrough, &type_in_force);
   write(stage, ConsoleChannel::kStandardOutput, "\x93\xFA\x86\x52\x80");
   fake_.burst("\xE6\x97\xA5");
   stage.flush();
@@ -110,14 +110,14 @@ TEST_F(Stage, OtherLocalesGetTheBytesUnchanged) {
   for (int i = 0; i < 3; ++i) keys += static_cast<char>(stage.read_byte());
   EXPECT_EQ(hex(keys), hex("\xE6\x97\xA5"));
   // The machine consoles still draw their frames, in ASCII.
-  terminal_type = 1;
+  type_in_force = kNec;
   write(stage, ConsoleChannel::kDevice, "\x1b[>5h\x86\x52\x86\x44\x93\xFA");
   stage.flush();
   EXPECT_EQ(hex(fake_.flushed(ConsoleChannel::kDevice)), hex("\x1b[?25l+-\x93\xFA"));
 }
 
 TEST_F(Stage, TypedCharactersArriveAsShiftJisBytesOneByOne) {
-  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, current_type);
+  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, &type_in_force);
   fake_.burst("\xE6\x97\xA5\xE6\x9C\xAC").burst("\x1b").burst("\xE8\xAA\x9E");
   std::string keys;
   for (int i = 0; i < 4; ++i) keys += static_cast<char>(stage.read_byte());
@@ -134,7 +134,7 @@ TEST_F(Stage, TypedCharactersArriveAsShiftJisBytesOneByOne) {
 }
 
 TEST_F(Stage, WaitGoesOnUntilTheRestOfACharacterCame) {
-  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, current_type);
+  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, &type_in_force);
   fake_.burst("\xE6\x97").burst("\xA5", 40);
   EXPECT_FALSE(stage.byte_available());
   EXPECT_EQ(stage.wait_byte(1000), ConsoleWait::kReady);
@@ -143,7 +143,7 @@ TEST_F(Stage, WaitGoesOnUntilTheRestOfACharacterCame) {
 }
 
 TEST_F(Stage, ACharacterCutByTheEndOfInputIsASubstitute) {
-  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, current_type);
+  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, &type_in_force);
   fake_.burst("a\xE6");
   EXPECT_EQ(stage.read_byte(), 'a');
   EXPECT_EQ(stage.wait_byte(1000), ConsoleWait::kReady);

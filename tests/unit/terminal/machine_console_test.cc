@@ -16,14 +16,12 @@ using encoding_test::columns;
 using encoding_test::hex;
 using text::ConsoleEncoding;
 using terminal::MachineConsole;
-using terminal::MachineConsoleType;
 
-constexpr MachineConsoleType kPc98 = MachineConsoleType::kPc98;
-constexpr MachineConsoleType kDosV = MachineConsoleType::kDosV;
-constexpr MachineConsoleType kFmr = MachineConsoleType::kFmr;
-constexpr MachineConsoleType kAnsi = MachineConsoleType::kAnsi;
+// The machines by name: the PC-98 is the NEC type, the DOS/V the IBM type.
+constexpr TerminalType kPc98 = kNec;
+constexpr TerminalType kDosV = kIbm;
 
-std::string render(MachineConsoleType type, const std::string& bytes,
+std::string render(TerminalType type, const std::string& bytes,
                    ConsoleEncoding encoding = ConsoleEncoding::kUtf8) {
   MachineConsole console(type, encoding);
   std::string out;
@@ -34,7 +32,7 @@ std::string render(MachineConsoleType type, const std::string& bytes,
 
 struct Case {
   const char* what;
-  MachineConsoleType type;
+  TerminalType type;
   std::string in;
   std::string out;
 };
@@ -86,7 +84,7 @@ TEST(MachineConsole, EveryConsoleDrawsEveryMachinesFrameCodes) {
       "\x01\x06\x19"          // DOS/V control-code glyphs
       "\x1b\x99\x1b\x96";     // FMR graphic codes
   const std::string drawn = "\u256D\u2500\u250C\u2500\u2500\u250C\u2500\u251C\u2510\u2502";
-  for (MachineConsoleType type : {kPc98, kDosV, kFmr, kAnsi}) {
+  for (TerminalType type : {kPc98, kDosV, kFmr, kAnsi}) {
     EXPECT_EQ(hex(render(type, codes)), hex(drawn)) << static_cast<int>(type);
   }
 }
@@ -196,7 +194,7 @@ TEST(MachineConsole, EveryMachineStyleDrawsAClosedRectangle) {
   frame_styles_reset();
   struct {
     const char* style;
-    MachineConsoleType type;
+    TerminalType type;
   } pairs[] = {{"GEN", kPc98},  {"GEN", kDosV}, {"GEN", kFmr},  {"NEC2", kPc98}, {"NEC3", kPc98},
                {"NEC4", kPc98}, {"NEC", kPc98}, {"IBM", kDosV}, {"IBM2", kDosV}, {"FMR", kFmr}};
   // A label of kanji and one-column symbols (circled one, box corner).

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/menu_table.h"
 #include "menu/terminal/screen_goto.h"
-#include "menu/terminal/termcap_setup.h"
 #include "platform/console.h"
 #include "tests/support/fake_console.h"
 
@@ -20,13 +20,10 @@ using Channel = platform::ConsoleChannel;
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    screen_reset();
-    term_setup_reset();
     default_attributes = AttributeSet{{"", "\x1b[7m", "", ""}};
     menu_ = Menu{};
   }
   void TearDown() override {
-    screen_reset();
     default_attributes = AttributeSet{{"", "\x1b[7m", "", ""}};
   }
   std::string out() const { return console_.output(Channel::kStandardOutput); }
@@ -38,21 +35,22 @@ class ScreenTest : public ::testing::Test {
     std::snprintf(set.text[2], kNameSize, "%s", b);
     std::snprintf(set.text[3], kNameSize, "%s", t);
   }
-  FakeConsole console_;
+  FakeConsole console_;  // made before the screen, which may write as it goes
+  Screen screen_;
   Menu menu_;
 };
 
 TEST_F(ScreenTest, BuiltInStringsOnTheAnsiTerminal) {
-  scr_move(1, 23);
+  screen_.move(1, 23);
   EXPECT_EQ(out(), "\x1b[23;1H");
-  scr_cursor(0);
-  scr_cursor(1);
+  screen_.cursor(false);
+  screen_.cursor(true);
   EXPECT_EQ(out(), "\x1b[23;1H") << "vi and ve are absent";
-  scr_clear();
-  scr_save_cursor();
-  scr_restore_cursor();
-  scr_left();
-  scr_attr_off();
+  screen_.clear();
+  screen_.save_cursor();
+  screen_.restore_cursor();
+  screen_.left();
+  screen_.attr_off();
   EXPECT_EQ(out(), "\x1b[23;1H\x1b[2J\x1b[s\x1b[u\x08\x1b[m");
   EXPECT_EQ(device(), "");
 }
@@ -67,51 +65,51 @@ TEST_F(ScreenTest, BuiltInCursorAddressingIsRowThenColumn) {
                {132, 100, "\x1b[100;132H"}};
   for (const auto& c : cases) {
     console_.clear_output();
-    scr_move(c.col, c.row);
+    screen_.move(c.col, c.row);
     EXPECT_EQ(out(), c.bytes) << c.col << "," << c.row;
   }
 }
 
 TEST_F(ScreenTest, NecConsole) {
-  terminal_type = kNec;
-  scr_cursor(0);
-  scr_cursor(1);
-  scr_move(10, 5);
-  scr_puts("ab");
+  screen_.set_type(kNec);
+  screen_.cursor(false);
+  screen_.cursor(true);
+  screen_.move(10, 5);
+  screen_.puts("ab");
   EXPECT_EQ(device(), "\x1b[>5h\x1b[>5l\x1b[5;10Hab");
   EXPECT_EQ(out(), "");
 }
 
 TEST_F(ScreenTest, IbmConsoleCursorShape) {
-  terminal_type = kIbm;
-  scr_cursor(0);
-  scr_cursor(1);
-  scr_move(3, 4);
+  screen_.set_type(kIbm);
+  screen_.cursor(false);
+  screen_.cursor(true);
+  screen_.move(3, 4);
   EXPECT_EQ(device(), "\x1b[?25l\x1b[?25h\x1b[4;3H");
   EXPECT_EQ(out(), "");
 }
 
 TEST_F(ScreenTest, FmrConsoleUsesCmOnTheDevice) {
-  terminal_type = kFmr;
-  scr_move(10, 5);
-  scr_cursor(0);
-  scr_cursor(1);
+  screen_.set_type(kFmr);
+  screen_.move(10, 5);
+  screen_.cursor(false);
+  screen_.cursor(true);
   EXPECT_EQ(device(), "\x1b[5;10H\x1b[1v\x1b[0v");
   EXPECT_EQ(out(), "");
 }
 
 TEST_F(ScreenTest, AbsentCapabilitiesSendNothing) {
-  term_strings = TermStrings{};
-  scr_move(1, 1);
-  scr_clear();
-  scr_save_cursor();
-  scr_restore_cursor();
-  scr_left();
-  scr_attr_off();
-  scr_begin();
-  scr_end();
+  screen_.strings() = TermStrings{};
+  screen_.move(1, 1);
+  screen_.clear();
+  screen_.save_cursor();
+  screen_.restore_cursor();
+  screen_.left();
+  screen_.attr_off();
+  screen_.begin();
+  screen_.end();
   EXPECT_EQ(out(), "");
-  EXPECT_STREQ(scr_attr_off_string(), "");
+  EXPECT_STREQ(screen_.attr_off_string(), "");
 }
 
 TEST_F(ScreenTest, EmitSkipsALeadingDelayAndPadding) {
@@ -124,7 +122,7 @@ TEST_F(ScreenTest, EmitSkipsALeadingDelayAndPadding) {
   };
   for (const auto& c : cases) {
     console_.clear_output();
-    scr_emit(c.control);
+    screen_.emit(c.control);
     EXPECT_EQ(out(), c.sent) << c.control;
   }
 }
@@ -166,27 +164,27 @@ TEST_F(ScreenTest, AttributeFallBacks) {
     SCOPED_TRACE(c.name);
     set(menu_.attributes, c.menu[0], c.menu[1], c.menu[2], c.menu[3]);
     set(default_attributes, c.global[0], c.global[1], c.global[2], c.global[3]);
-    for (int k = 0; k < 4; ++k) EXPECT_STREQ(scr_attr_string(menu_attribute(&menu_, k)), c.result[k]) << k;
+    for (int k = 0; k < 4; ++k) EXPECT_STREQ(Screen::attr_string(menu_attribute(&menu_, k)), c.result[k]) << k;
   }
 }
 
 TEST_F(ScreenTest, SetAttrSendsMeFirst) {
-  scr_set_attr(menu_attribute(&menu_, kAttrNormal));  // resolves to ESC [ m itself
-  scr_set_attr(menu_attribute(&menu_, kAttrReverse));
+  screen_.set_attr(menu_attribute(&menu_, kAttrNormal));  // resolves to ESC [ m itself
+  screen_.set_attr(menu_attribute(&menu_, kAttrReverse));
   EXPECT_EQ(out(), "\x1b[m\x1b[m\x1b[m\x1b[7m");
   console_.clear_output();
   set(menu_.attributes, "5m", "", "", "");
-  scr_set_attr(menu_attribute(&menu_, kAttrNormal));
+  screen_.set_attr(menu_attribute(&menu_, kAttrNormal));
   EXPECT_EQ(out(), "\x1b[mm") << "leading digits are taken for a delay";
 }
 
 TEST_F(ScreenTest, OneWritePerUpdate) {
-  scr_move(5, 5);
-  scr_set_attr(menu_attribute(&menu_, kAttrReverse));
-  scr_puts("item");
-  scr_attr_off();
+  screen_.move(5, 5);
+  screen_.set_attr(menu_attribute(&menu_, kAttrReverse));
+  screen_.puts("item");
+  screen_.attr_off();
   EXPECT_TRUE(console_.writes().empty()) << "nothing leaves before the flush";
-  scr_flush();
+  screen_.flush();
   ASSERT_EQ(console_.writes().size(), 1u);
   EXPECT_EQ(console_.writes()[0], "\x1b[5;5H\x1b[m\x1b[7mitem\x1b[m");
 }
@@ -195,26 +193,26 @@ class ScreenModesTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    term_strings.ti = "<ti>";
-    term_strings.te = "<te>";
-    term_strings.vi = "<vi>";
-    term_strings.ve = "<ve>";
-    term_strings.ks = "<ks>";
-    term_strings.ke = "<ke>";
+    screen_.strings().ti = "<ti>";
+    screen_.strings().te = "<te>";
+    screen_.strings().vi = "<vi>";
+    screen_.strings().ve = "<ve>";
+    screen_.strings().ks = "<ks>";
+    screen_.strings().ke = "<ke>";
   }
 };
 
 // A child runs on the user's screen: the menu screen, the keypad and the
 // hidden cursor are left before it and taken again after it.
 TEST_F(ScreenModesTest, AChildGetsTheUsersScreen) {
-  scr_begin();
-  scr_cursor(0);
+  screen_.begin();
+  screen_.cursor(false);
   platform::console_suspend();
-  EXPECT_TRUE(scr_menu_screen_gone()) << "te was sent";
+  EXPECT_TRUE(screen_.menu_screen_gone()) << "te was sent";
   platform::console_resume();
-  EXPECT_FALSE(scr_menu_screen_gone());
-  scr_cursor(1);
-  scr_end();
+  EXPECT_FALSE(screen_.menu_screen_gone());
+  screen_.cursor(true);
+  screen_.end();
   EXPECT_EQ(out(), "<ti><ks><vi><ve><ke><te><ti><ks><vi><ve><ke><te>");
   // The screen is flushed before the child runs, and by scr_end.
   const std::vector<std::string> expected = {"flush", "suspend", "resume", "flush"};
@@ -224,27 +222,48 @@ TEST_F(ScreenModesTest, AChildGetsTheUsersScreen) {
 // Given back for good around the runner's own pair: the runner's resume
 // takes nothing back, and the end sends no second te.
 TEST_F(ScreenModesTest, GivenBackForGoodStaysTheUsers) {
-  scr_begin();
-  scr_cursor(0);
-  scr_give_back();
+  screen_.begin();
+  screen_.cursor(false);
+  screen_.give_back();
   platform::console_suspend();
   platform::console_resume();
-  EXPECT_TRUE(scr_menu_screen_gone());
-  scr_end();
+  EXPECT_TRUE(screen_.menu_screen_gone());
+  screen_.end();
   EXPECT_EQ(out(), "<ti><ks><vi><ve><ke><te>");
   const std::vector<std::string> expected = {"flush", "suspend"};
   EXPECT_EQ(console_.events(), expected);
   // The next run starts fresh.
-  scr_take_back();
-  scr_begin();
-  scr_end();
+  screen_.take_back();
+  screen_.begin();
+  screen_.end();
   EXPECT_EQ(out(), "<ti><ks><vi><ve><ke><te><ti><ks><ke><te>");
 }
 
+// A screen that goes away while begun (memory ran out and the stack
+// unwound) gives the terminal back as the exit hook would; one that was
+// ended sends nothing more.
+TEST_F(ScreenModesTest, ABegunScreenGivesTheTerminalBackWhenItGoes) {
+  {
+    Screen screen;
+    screen.strings() = screen_.strings();
+    screen.begin();
+    screen.cursor(false);
+  }
+  EXPECT_EQ(out(), "<ti><ks><vi><ve><ke><te>");
+  console_.clear_output();
+  {
+    Screen screen;
+    screen.strings() = screen_.strings();
+    screen.begin();
+    screen.end();
+  }
+  EXPECT_EQ(out(), "<ti><ks><ke><te>");
+}
+
 TEST_F(ScreenTest, NoKeypadModeWithoutBothStrings) {
-  term_strings.ks = "<ks>";
-  scr_begin();
-  scr_end();
+  screen_.strings().ks = "<ks>";
+  screen_.begin();
+  screen_.end();
   EXPECT_EQ(out(), "");
 }
 
@@ -262,7 +281,7 @@ TEST_F(ScreenTest, ScreenSizeComesFromTheConsoleOr80By25) {
   };
   for (const Case& c : kCases) {
     console_.set_screen_size(c.cols, c.rows);
-    const ScreenSize size = scr_size();
+    const ScreenSize size = Screen::size();
     EXPECT_EQ(size.cols, c.want_cols) << c.cols;
     EXPECT_EQ(size.rows, c.want_rows) << c.rows;
   }
@@ -285,21 +304,33 @@ TEST(ClassicGotoTest, Conversions) {
       {"%.", 0, 65, "A"},
       {"%n%d", 0, 1, "97"},
   };
-  for (const auto& c : cases) EXPECT_STREQ(classic_goto(c.cm, c.col, c.line), c.result) << c.cm;
-  EXPECT_EQ(classic_goto("%q", 1, 1), nullptr);
-  EXPECT_EQ(classic_goto("%", 1, 1), nullptr);
-  EXPECT_EQ(classic_goto("%+", 1, 1), nullptr);
-  EXPECT_EQ(classic_goto(nullptr, 1, 1), nullptr);
+  GotoText text;
+  for (const auto& c : cases) EXPECT_STREQ(classic_goto(c.cm, c.col, c.line, text), c.result) << c.cm;
+  EXPECT_EQ(classic_goto("%q", 1, 1, text), nullptr);
+  EXPECT_EQ(classic_goto("%", 1, 1, text), nullptr);
+  EXPECT_EQ(classic_goto("%+", 1, 1, text), nullptr);
+  EXPECT_EQ(classic_goto(nullptr, 1, 1, text), nullptr);
+}
+
+TEST(ClassicGotoTest, BytesADriverWouldEatComeBackWithTheScreensUpAndBc) {
+  // Line 0 and column 9 (a tab) would be eaten: each moves one further,
+  // and up (lines) or bc (columns) come back after the address; column 10
+  // (a line feed) is avoided too.
+  GotoText text;
+  EXPECT_STREQ(classic_goto("%.%.", 9, 0, text, "<up>", "<bc>"), "\x01\x0b<up><bc><bc>");
+  EXPECT_STREQ(classic_goto("%.%.", 9, 0, text), "\x01\x0b\b\b") << "no bc: a back space";
 }
 
 TEST(ClassicGotoTest, TerminfoTemplatesGoToTheLibrary) {
-  EXPECT_STREQ(scr_goto("\x1b[%i%p1%d;%p2%dH", 4, 9), "\x1b[10;5H");
+  GotoText text;
+  EXPECT_STREQ(scr_goto("\x1b[%i%p1%d;%p2%dH", 4, 9, text), "\x1b[10;5H");
 }
 
 TEST(ClassicGotoTest, LongTemplatesAreCut) {
   std::string cm(1000, 'x');
   cm += "%d";
-  EXPECT_EQ(std::strlen(classic_goto(cm.c_str(), 1, 1)), 255u);
+  GotoText text;
+  EXPECT_EQ(std::strlen(classic_goto(cm.c_str(), 1, 1, text)), 255u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,17 +35,15 @@ void capture_errors(const char* bytes, size_t length) { captured_errors.append(b
 class TermSetupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    screen_reset();
+    fresh_screen();
     key_table_reset();
-    term_setup_reset();
     captured_errors.clear();
     platform::set_error_sink(capture_errors);
   }
   void TearDown() override {
     platform::set_error_sink(nullptr);
-    screen_reset();
+    screen_.reset();
     key_table_reset();
-    term_setup_reset();
     unsetenv("TERMINFO");
     unsetenv("TERMCAP");
   }
@@ -55,7 +54,12 @@ class TermSetupTest : public ::testing::Test {
     while (console.bytes_left() > 0 || key_pending_count() > 0) codes.push_back(key_read());
     return codes;
   }
-  FakeConsole console_;
+  // A screen of its own for each test, and each case of a table.
+  Screen& screen() { return *screen_; }
+  void fresh_screen() { screen_ = std::make_unique<Screen>(); }
+
+  FakeConsole console_;  // made before the screen, which may write as it goes
+  std::unique_ptr<Screen> screen_;
 };
 
 struct KeyPress {
@@ -121,8 +125,8 @@ TEST_F(TermSetupTest, KeysOfRealTerminals) {
   for (const TerminalCase& c : cases) {
     SCOPED_TRACE(c.term);
     key_table_reset();
-    screen_reset();
-    ASSERT_EQ(term_setup(c.term), 0);
+    fresh_screen();
+    ASSERT_EQ(term_setup(screen(), c.term), 0);
     for (const KeyPress& press : *c.keys) {
       EXPECT_EQ(decode(press.bytes), std::vector<int>{press.code}) << press.key;
     }
@@ -130,8 +134,8 @@ TEST_F(TermSetupTest, KeysOfRealTerminals) {
     EXPECT_EQ(decode((*c.keys)[0].bytes + (*c.keys)[1].bytes),
               (std::vector<int>{(*c.keys)[0].code, (*c.keys)[1].code}));
     console_.clear_output();
-    scr_begin();
-    scr_end();
+    screen().begin();
+    screen().end();
     EXPECT_EQ(console_.output().find("\x1b[?1h\x1b=") != std::string::npos, c.keypad_on != nullptr)
         << "keypad transmit mode while the menu screen is up";
   }
@@ -158,7 +162,7 @@ TEST_F(TermSetupTest, KeysWithoutASlotComeFromTheEntry) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
     key_table_reset();
-    ASSERT_EQ(term_setup(c.term), 0);
+    ASSERT_EQ(term_setup(screen(), c.term), 0);
     for (const auto& [bytes, code] : c.keys) {
       EXPECT_EQ(decode(bytes), std::vector<int>{code}) << bytes.substr(1);
     }
@@ -166,19 +170,19 @@ TEST_F(TermSetupTest, KeysWithoutASlotComeFromTheEntry) {
 }
 
 TEST_F(TermSetupTest, XtermDisplayStrings) {
-  ASSERT_EQ(term_setup("xterm-256color"), 0);
-  scr_move(5, 10);
-  scr_clear();
-  scr_cursor(0);
-  scr_cursor(1);
-  scr_save_cursor();
-  scr_restore_cursor();
+  ASSERT_EQ(term_setup(screen(), "xterm-256color"), 0);
+  screen().move(5, 10);
+  screen().clear();
+  screen().cursor(false);
+  screen().cursor(true);
+  screen().save_cursor();
+  screen().restore_cursor();
   EXPECT_EQ(console_.output(),
             "\x1b[10;5H\x1b[H\x1b[2J\x1b[?25l\x1b[?12l\x1b[?25h\x1b"
             "7\x1b"
             "8");
-  scr_begin();
-  scr_end();
+  screen().begin();
+  screen().end();
   EXPECT_NE(console_.output().find("\x1b[?1049h"), std::string::npos);
   EXPECT_NE(console_.output().find("\x1b[?1l\x1b>\x1b[?1049l"), std::string::npos);
 }
@@ -187,30 +191,30 @@ TEST_F(TermSetupTest, EntriesWithoutScAndRc) {
   for (const char* term : {"pcansi", "dumb"}) {
     SCOPED_TRACE(term);
     captured_errors.clear();
-    screen_reset();
+    fresh_screen();
     key_table_reset();
-    EXPECT_EQ(term_setup(term), -1);
+    EXPECT_EQ(term_setup(screen(), term), -1);
     EXPECT_EQ(captured_errors, std::string("termcap sc,rc not defined.(term=") + term + ")\a\n");
     EXPECT_EQ(key_table.longest, 0) << "keys stay built-in";
     EXPECT_EQ(key_table.first_byte_count, 0);
   }
   // dumb has no cursor addressing and no clear: nothing is sent.
   console_.clear_output();
-  scr_move(3, 3);
-  scr_clear();
-  scr_attr_off();
+  screen().move(3, 3);
+  screen().clear();
+  screen().attr_off();
   EXPECT_EQ(console_.output(), "");
 }
 
 TEST_F(TermSetupTest, PcansiKeepsItsDisplayStringsAfterTheFailure) {
-  EXPECT_EQ(term_setup("pcansi"), -1);
-  scr_clear();
-  scr_move(2, 3);
+  EXPECT_EQ(term_setup(screen(), "pcansi"), -1);
+  screen().clear();
+  screen().move(2, 3);
   EXPECT_EQ(console_.output(), "\x1b[H\x1b[J\x1b[3;2H");
 }
 
 TEST_F(TermSetupTest, Cons25) {
-  ASSERT_EQ(term_setup("cons25"), 0);
+  ASSERT_EQ(term_setup(screen(), "cons25"), 0);
   EXPECT_EQ(decode("\x1b[A"), std::vector<int>{kKeyUp});
   EXPECT_EQ(decode("\x7f"), std::vector<int>{kKeyDelete});
   EXPECT_EQ(decode("\x08"), std::vector<int>{kKeyBs}) << "kb and kl: backspace wins";
@@ -218,24 +222,24 @@ TEST_F(TermSetupTest, Cons25) {
 }
 
 TEST_F(TermSetupTest, UnknownTerminalChangesNothing) {
-  const TermStrings before = term_strings;
-  EXPECT_EQ(term_setup("no-such-terminal"), -1);
-  EXPECT_EQ(term_setup(std::string(5000, 'x').c_str()), -1);
-  EXPECT_EQ(term_setup(""), -1);
+  const TermStrings before = screen().strings();
+  EXPECT_EQ(term_setup(screen(), "no-such-terminal"), -1);
+  EXPECT_EQ(term_setup(screen(), std::string(5000, 'x').c_str()), -1);
+  EXPECT_EQ(term_setup(screen(), ""), -1);
   EXPECT_EQ(captured_errors, "");
-  EXPECT_EQ(term_strings.cm, before.cm);
-  EXPECT_EQ(term_strings.me, before.me);
+  EXPECT_EQ(screen().strings().cm, before.cm);
+  EXPECT_EQ(screen().strings().me, before.me);
   EXPECT_EQ(key_table.longest, 0);
-  scr_move(1, 23);
+  screen().move(1, 23);
   EXPECT_EQ(console_.output(), "\x1b[23;1H");
 }
 
 TEST_F(TermSetupTest, GarbageTermcapVariableIsHarmless) {
   setenv("TERMCAP", std::string(100000, '\\').c_str(), 1);
-  EXPECT_EQ(term_setup("xterm"), 0);
+  EXPECT_EQ(term_setup(screen(), "xterm"), 0);
   setenv("TERMCAP", "xx|garbage:cm=%:sc=:rc=:ku=\\E", 1);
-  EXPECT_EQ(term_setup("xx"), -1);
-  EXPECT_EQ(term_setup("xterm"), 0);
+  EXPECT_EQ(term_setup(screen(), "xx"), -1);
+  EXPECT_EQ(term_setup(screen(), "xterm"), 0);
 }
 
 // --- entries made for the test ---------------------------------------------
@@ -266,22 +270,22 @@ TEST_F(CompiledEntryTest, EdgeEntries) {
       "menu-b|no rc,\n"
       "\tclear=$<50>\\E[2J, cup=\\E[%i%p1%d;%p2%dH, sc=\\E7, kcuu1=\\EOA,\n");
 
-  ASSERT_EQ(term_setup("menu-a"), 0);
+  ASSERT_EQ(term_setup(screen(), "menu-a"), 0);
   EXPECT_EQ(decode("\x08"), std::vector<int>{kKeyBs});
   EXPECT_EQ(decode("\x0a"), std::vector<int>{kKeyDown});
   // 0A is a first byte now: bytes typed with it are gathered and matched.
   EXPECT_EQ(decode("\x0a\x1bOA"), (std::vector<int>{kKeyDown, kKeyUp}));
-  EXPECT_EQ(term_strings.vi, nullptr);
-  scr_clear();
-  scr_cursor(0);
+  EXPECT_EQ(screen().strings().vi, nullptr);
+  screen().clear();
+  screen().cursor(false);
   EXPECT_EQ(console_.output(), "\x1b[H\x1b[J") << "delay digits skipped, no cursor hiding";
 
   console_.clear_output();
   key_table_reset();
-  EXPECT_EQ(term_setup("menu-b"), -1);
+  EXPECT_EQ(term_setup(screen(), "menu-b"), -1);
   EXPECT_EQ(captured_errors, "termcap sc,rc not defined.(term=menu-b)\a\n");
-  scr_clear();
-  scr_move(1, 2);
+  screen().clear();
+  screen().move(1, 2);
   EXPECT_EQ(console_.output(), "\x1b[2J\x1b[2;1H");
   EXPECT_EQ(decode("\x1bOA"), (std::vector<int>{kKeyEsc, 'O', 'A'})) << "keys stay built-in";
 }
@@ -291,10 +295,10 @@ TEST_F(CompiledEntryTest, StringsBeyondTheAreaAreAbsent) {
   std::string key(300, 'k');
   compile("menu-big|large strings,\n\tcup=" + big + "%p1%d, clear=" + big +
           ", sc=\\E7, rc=\\E8, kf1=\\E" + key + ",\n");
-  ASSERT_EQ(term_setup("menu-big"), 0);
-  ASSERT_NE(term_strings.cm, nullptr);
-  EXPECT_EQ(term_strings.cl, nullptr) << "did not fit after cm";
-  EXPECT_STREQ(term_strings.sc,
+  ASSERT_EQ(term_setup(screen(), "menu-big"), 0);
+  ASSERT_NE(screen().strings().cm, nullptr);
+  EXPECT_EQ(screen().strings().cl, nullptr) << "did not fit after cm";
+  EXPECT_STREQ(screen().strings().sc,
                "\x1b"
                "7");
   EXPECT_EQ(key_table.slots[10].length, 2) << "a key that does not fit keeps its slot";
@@ -313,10 +317,10 @@ TEST_F(TermSetupTest, OutputSpeedIsZeroUnderATerminal) {
   short speed_from_tty = ospeed;
   // wy50 has no sc or rc, and padding in its cl: the set-up fails, and the
   // speed is still 0 for the strings it replaced.
-  EXPECT_EQ(term_setup("wy50"), -1);
+  EXPECT_EQ(term_setup(screen(), "wy50"), -1);
   EXPECT_EQ(ospeed, 0);
-  scr_clear();
-  int result = term_setup("vt100");
+  screen().clear();
+  int result = term_setup(screen(), "vt100");
   ::dup2(saved, 1);
   ::close(saved);
   ::close(slave);
@@ -324,8 +328,8 @@ TEST_F(TermSetupTest, OutputSpeedIsZeroUnderATerminal) {
   EXPECT_NE(speed_from_tty, 0) << "the library set a speed from the terminal";
   ASSERT_EQ(result, 0);
   EXPECT_EQ(ospeed, 0);
-  scr_clear();
-  scr_attr_off();
+  screen().clear();
+  screen().attr_off();
   EXPECT_EQ(console_.output(), "\x1b+\x1b[H\x1b[J\x1b[0m") << "no pad characters";
 }
 

@@ -1,0 +1,87 @@
+// The interaction session: what the menus on the screen hold between two
+// keys, and the references to what start-up owns (the menu set, the
+// screen, the run options).  Start-up makes one session for the run and
+// hands it to run_menus; every function of the interaction that draws,
+// waits or remembers takes it by reference.  Tests make their own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "base/menu_table.h"
+#include "menu/terminal/screen.h"
+
+// What the command line asked of the run.
+struct RunOptions {
+  bool show_return_code = false;  // -V: "return code N" at the end
+  bool clear_at_start = true;     // -C / -C-
+};
+
+// A failure that ends the run, as a value: the main loop ends the run with
+// this exit code and message once the terminal is restored.
+struct RunFailure {
+  int exit_code;
+  std::string message;
+};
+
+// The menus of a companion chain being opened or closed: each is opened
+// (closed) once, so a chain that comes back to one of its menus ends there.
+struct MenuChain {
+  const Menu* members[MENUMAX + 1];
+  int count = 0;
+  int depth = 0;
+};
+
+// The cursor's rest on a row painted back in the normal attribute: almost
+// always the highlight is painted on another row next, which moves the
+// cursor itself, so the move waits until someone needs the cursor there.
+struct RestMove {
+  bool pending = false;
+  int column = 0;
+  int row = 0;
+};
+
+struct Editor;
+struct Session;
+
+// A loop that keeps more on the screen than the highlight (the line
+// editor) sets a hook that a repaint calls to paint its state again.
+using ResizeRepaint = void (*)(Session& session, Menu* menu);
+
+// The clock of the time-out, in milliseconds of a steady clock.
+using WaitClock = int64_t (*)();
+int64_t steady_clock_ms();
+
+struct Session {
+  Session(MenuSet& menu_set, Screen& run_screen, const RunOptions& run_options = {})
+      : menus(menu_set), screen(run_screen), options(run_options) {}
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  MenuSet& menus;
+  Screen& screen;
+  // The keys are read through the key table's process-wide reader (a
+  // stand-in until the reader is handed down).
+  RunOptions options;
+
+  // The item highlight_item painted last, and in which menu.
+  const Menu* highlighted_menu = nullptr;
+  int highlighted_index = 0;
+  RestMove rest_move;
+
+  // The line editor that is running (a repaint shows its field again) and
+  // whether typing inserts, for the whole run.
+  Editor* active_editor = nullptr;
+  bool insert_mode = false;
+
+  ResizeRepaint resize_hook = nullptr;
+  WaitClock wait_clock = steady_clock_ms;  // tests put in their own
+
+  // The message that ends the run, written once the terminal is the
+  // user's again, so that it stays on the screen the user goes back to.
+  std::string end_message;
+
+  MenuChain open_chain;
+  MenuChain close_chain;
+};

@@ -1,0 +1,3 @@
+#include "menu/terminal/terminal_type.h"
+
+TerminalType terminal_type = kAnsi;
