@@ -25,7 +25,7 @@ TEST_F(ScreenFitTest, OpenFitsPositionWidthAndRowsToTheScreen) {
     int items;
     bool framed;
     int cols, rows;               // the screen
-    int x, y, width, rows_shown;  // after mopen
+    int x, y, width, rows_shown;  // after open_menu
   };
   constexpr Case kCases[] = {
       // header, items, framed, screen cols and rows: x, y, width, rows_shown

@@ -214,7 +214,7 @@ TEST_F(ScreenModesTest, AChildGetsTheUsersScreen) {
   screen_.cursor(true);
   screen_.end();
   EXPECT_EQ(out(), "<ti><ks><vi><ve><ke><te><ti><ks><vi><ve><ke><te>");
-  // The screen is flushed before the child runs, and by scr_end.
+  // The screen is flushed before the child runs, and by end.
   const std::vector<std::string> expected = {"flush", "suspend", "resume", "flush"};
   EXPECT_EQ(console_.events(), expected);
 }
@@ -273,7 +273,7 @@ TEST_F(ScreenTest, ScreenSizeComesFromTheConsoleOr80By25) {
     int want_cols, want_rows;
   };
   constexpr Case kCases[] = {
-      // console      scr_size
+      // console      Screen::size
       {0, 0, 80, 25},
       {40, 12, 40, 12},
       {200, 60, 200, 60},

@@ -110,7 +110,7 @@ const std::vector<KeyPress> kAnsiSysKeys = {
 struct TerminalCase {
   const char* term;
   const std::vector<KeyPress>* keys;
-  const char* keypad_on;  // sent by scr_begin, or null
+  const char* keypad_on;  // sent by begin, or null
 };
 
 TEST_F(TermSetupTest, KeysOfRealTerminals) {
