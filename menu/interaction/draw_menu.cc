@@ -66,7 +66,9 @@ void put_frame_line(Screen& screen, const FramePieces& f, const char* left, cons
   char* line = screen.scratch();
   char* p = line;
   *p = '\0';
-  for (const char* part : {f.so, left, rule, right, f.si}) p = append_string(p, part, line + kDrawLineSize);
+  for (const char* part : {f.so, left, rule, right, f.si}) {
+    p = append_string(p, part, line + kDrawLineSize);
+  }
   screen.puts(frame_text(screen, f, line).c_str());
 }
 
@@ -160,7 +162,8 @@ RowPlace highlight_place(const Menu* menu, int index) {
   return {menu->x + frame_piece_width(menu), menu->y + r};
 }
 
-void paint_highlight(Session& session, const Menu* menu, int index, int attribute, bool defer_rest) {
+void paint_highlight(Session& session, const Menu* menu, int index, int attribute,
+                     bool defer_rest) {
   // A window without rows has no row to paint: the row below the title
   // is the bottom line of the frame, or not the menu's at all.
   if (std::max(index - menu->top, 1) > menu->rows_shown) return;
@@ -212,13 +215,16 @@ int draw_menu(Session& session, Menu* menu) {
   char side[kSideSize] = "";
   if (sw > 0) {
     char* p = side;
-    for (const char* part : {screen.attr_off_string(),
-                             Screen::attr_string(menu_attribute(menu, kAttrBorder)), f.so, f.v, f.si}) {
+    for (const char* part :
+         {screen.attr_off_string(), Screen::attr_string(menu_attribute(menu, kAttrBorder)), f.so,
+          f.v, f.si}) {
       p = append_string(p, part, side + kSideSize);
     }
   }
   const std::string side_shown = frame_text(screen, f, side);
-  for (int r = 1; r <= menu->rows_shown; ++r) draw_row(screen, menu, r, f, rule, side_shown.c_str());
+  for (int r = 1; r <= menu->rows_shown; ++r) {
+    draw_row(screen, menu, r, f, rule, side_shown.c_str());
+  }
   if (sw > 0) {
     screen.move(menu->x, menu->y + menu->rows_shown + 1);
     screen.set_attr(menu_attribute(menu, kAttrBorder));
@@ -252,7 +258,9 @@ int highlighted_item(const Session& session, const Menu* menu) {
 }
 
 void repaint_highlight(Session& session, Menu* menu) {
-  if (menu == nullptr || menu->highlight_text == nullptr || session.highlighted_menu != menu) return;
+  if (menu == nullptr || menu->highlight_text == nullptr || session.highlighted_menu != menu) {
+    return;
+  }
   highlight_item(session, menu, session.highlighted_index);
 }
 
