@@ -45,20 +45,22 @@ RunFailure missing_companion(const Menu* menu) {
   return {kExitError, message};
 }
 
-MenuResult open_companion(Session& session, const Menu* menu) {
-  if (menu->companion_mark != '+') return {};
+// Opens (closes) the menu's companion.  Only a failure counts: a companion
+// that cannot be shown leaves the menu opened (closed) all the same.
+std::optional<RunFailure> open_companion(Session& session, const Menu* menu) {
+  if (menu->companion_mark != '+') return std::nullopt;
   Menu* companion = menu_find(menu->companion_name);
-  if (companion == nullptr) return {0, missing_companion(menu)};
-  if (holds(session.open_chain, companion)) return {};
-  return open_menu(session, companion);
+  if (companion == nullptr) return missing_companion(menu);
+  if (holds(session.open_chain, companion)) return std::nullopt;
+  return open_menu(session, companion).failure;
 }
 
-MenuResult close_companion(Session& session, const Menu* menu) {
-  if (menu->companion_mark != '+') return {};
+std::optional<RunFailure> close_companion(Session& session, const Menu* menu) {
+  if (menu->companion_mark != '+') return std::nullopt;
   Menu* companion = menu_find(menu->companion_name);
-  if (companion == nullptr) return {0, missing_companion(menu)};
-  if (holds(session.close_chain, companion)) return {};
-  return close_menu(session, companion);
+  if (companion == nullptr) return missing_companion(menu);
+  if (holds(session.close_chain, companion)) return std::nullopt;
+  return close_menu(session, companion).failure;
 }
 
 // The last item that is drawn as a row: a label entry or a separator.
@@ -161,7 +163,7 @@ MenuResult open_menu(Session& session, Menu* menu) {
   if (menu->is_open == 1 && !(place_of(menu) == drawn)) erase_place(session, menu, drawn);
   draw_menu(session, menu);
   menu->is_open = 1;
-  return open_companion(session, menu);
+  return {0, open_companion(session, menu)};
 }
 
 MenuResult close_menu(Session& session, Menu* menu) {
@@ -172,7 +174,7 @@ MenuResult close_menu(Session& session, Menu* menu) {
   menu->is_open = 0;
   close_source(menu);
   menu->source_pos = 0;
-  return close_companion(session, menu);
+  return {0, close_companion(session, menu)};
 }
 
 int load_items(Menu* menu) {

@@ -53,6 +53,14 @@ TEST_F(OpenCloseTest, CompanionOpensAfterAndClosesAfterItsMenu) {
   EXPECT_EQ(screen().row(1), "");
 }
 
+TEST_F(OpenCloseTest, ACompanionThatCannotBeShownLeavesItsMenuOpened) {
+  Menu* a = read_menus("#a (1,1)[6*1]\n'A', 0\n'x', 1\n+, #z\n\n#z (1,5)\n'', 0\n");
+  ASSERT_EQ(menu_find("z")->width, 0);
+  EXPECT_EQ(open(a), 0);
+  EXPECT_EQ(a->is_open, 1);
+  EXPECT_EQ(close(a), 0);
+}
+
 TEST_F(OpenCloseTest, CompanionChainThatComesBackOpensAndClosesEachMenuOnce) {
   Menu* a = read_menus(
       "#a (1,1)[4*1]\n'A', 0\n'x', 1\n+, #b\n\n"
