@@ -63,17 +63,6 @@ MachineConsole::MachineConsole(TerminalType type, text::ConsoleEncoding encoding
   scanner_.set_utf8_text(utf8_text);
 }
 
-void frame_text_to_utf8(TerminalType type, const char* bytes, size_t length,
-                        std::string& out) {
-  // One console per type for the run, so that its converter is opened
-  // once at most; each call starts it afresh.
-  static MachineConsole* consoles[4] = {};
-  MachineConsole*& console = consoles[static_cast<int>(type) & 3];
-  if (console == nullptr) console = new MachineConsole(type, text::ConsoleEncoding::kUtf8);
-  console->put(bytes, length, out);
-  console->finish(out);
-}
-
 void MachineConsole::token(const text::Token& token) {
   std::string& out = *out_;
   if (token.kind == text::TokenKind::kEscape && escape(token, out)) return;

@@ -32,7 +32,8 @@ class MachineConsole final : public text::ScanningFilter {
   // With utf8_text the screen text is UTF-8 already: it passes as it is,
   // except that a byte that starts no valid sequence and a character that
   // cannot be shown (a C1 control) become U+FFFD.  Frame codes then come
-  // converted (frame_text_to_utf8), so the text is never taken for them.
+  // converted (the screen's frame_text, through a console of its own), so
+  // the text is never taken for them.
   MachineConsole(TerminalType type, text::ConsoleEncoding encoding, bool utf8_text = false);
 
  private:
@@ -53,13 +54,6 @@ struct MachineGlyph {
   uint16_t code;
   uint16_t cells[2];
 };
-
-// Frame bytes (a frame style's codes with the text around them, in code
-// page 932) as a UTF-8 terminal shows them on a machine type: what a
-// MachineConsole of that type sends, without its cursor sequences.  For
-// the screen of a run whose texts are UTF-8.
-void frame_text_to_utf8(TerminalType type, const char* bytes, size_t length,
-                        std::string& out);
 
 // The glyph tables (null when the code is not in them).
 const MachineGlyph* pc98_graphic_glyph(uint8_t code);      // after ESC )3; FMR after ESC

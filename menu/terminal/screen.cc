@@ -88,6 +88,11 @@ Screen::~Screen() {
   if (live_screen == this) live_screen = nullptr;
 }
 
+void Screen::set_type(TerminalType type) {
+  if (type != type_) frame_console_.reset();
+  type_ = type;
+}
+
 bool Screen::keypad_mend() const { return strings_.ks != nullptr && strings_.ke != nullptr; }
 
 const char* Screen::show_cursor_string() const {
@@ -171,8 +176,14 @@ void Screen::emit(const char* control) {
 
 std::string Screen::frame_text(const char* bytes) const {
   if (!text::utf8()) return bytes;
+  // What a machine console of the type sends for them, as a UTF-8 terminal
+  // shows them; each call starts afresh.
+  if (frame_console_ == nullptr) {
+    frame_console_ = std::make_unique<terminal::MachineConsole>(type_, text::ConsoleEncoding::kUtf8);
+  }
   std::string out;
-  terminal::frame_text_to_utf8(type_, bytes, std::strlen(bytes), out);
+  frame_console_->put(bytes, std::strlen(bytes), out);
+  frame_console_->finish(out);
   return out;
 }
 

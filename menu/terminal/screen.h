@@ -7,9 +7,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "menu/terminal/terminal_type.h"
+
+namespace terminal {
+class MachineConsole;
+}
 
 // The control strings; null when absent.
 struct TermStrings {
@@ -60,7 +65,7 @@ class Screen {
   Screen& operator=(const Screen&) = delete;
 
   TerminalType type() const { return type_; }
-  void set_type(TerminalType type) { type_ = type; }
+  void set_type(TerminalType type);
   // The type as the console stage reads it at every write.
   const TerminalType* type_in_force() const { return &type_; }
 
@@ -135,4 +140,7 @@ class Screen {
   bool given_back_ = false;  // the terminal is the user's while a program runs
   TermcapArea termcap_;
   char scratch_[kScratchSize];
+  // The console of the type that frame_text converts through, made at its
+  // first use so that its converter is opened once.
+  mutable std::unique_ptr<terminal::MachineConsole> frame_console_;
 };
