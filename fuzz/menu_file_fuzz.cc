@@ -46,10 +46,10 @@ bool write_input(const uint8_t* data, size_t size) {
   return std::fclose(file) == 0 && ok;
 }
 
-void draw_every_menu() {
+void draw_every_menu(KeyReader& keys) {
   Screen screen;
   screen.set_type(terminal_type);
-  Session session(process_menu_set, screen);
+  Session session(process_menu_set, screen, keys);
   char* sources[MENUMAX + 1] = {};
   for (int n = 1; n <= menu_table.menu_count; ++n) {
     Menu* menu = menu_table.entries[n];
@@ -88,13 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (text::Encoding encoding : {text::Encoding::kCp932, text::Encoding::kUtf8}) {
     text::set_encoding(encoding);
     bool read = false;
+    KeyTable keys;  // what KEY lines define
+    KeyReader key_reader(keys);
+    const StandInKeys stand_in_keys(keys, key_reader);
     try {
       read = read_menu_file(input_path().c_str(), "") == 0;
     } catch (const FuzzExit&) {
     }
-    if (read) draw_every_menu();
+    if (read) draw_every_menu(key_reader);
     menu_model_reset();
-    key_table_reset();
     frame_styles_reset();
     terminal_type = kAnsi;
   }

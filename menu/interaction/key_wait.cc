@@ -10,13 +10,12 @@
 
 namespace {
 
-bool key_waiting() { return key_pending_count() > 0 || platform::console_byte_available(); }
 
 // The next key, or kKeyUnknown for one the loops never see: a key nothing
 // knows, and Ctrl-L unless an item is bound to it, which repaints the
 // screen.
 int screened_key(Session& session, Menu* menu) {
-  const int key = key_read();
+  const int key = session.keys.read();
   if (key == kCtrlL && find_item_by_key(menu, key) < 0) {
     repaint_after_resize(session, menu);
     return kKeyUnknown;
@@ -49,7 +48,7 @@ int wait_for_key(Session& session, Menu* menu) {
   const int64_t deadline = timed ? clock() + int64_t{menu->timeout} * 1000 : 0;
   settle_cursor(session);
   for (;;) {
-    if (key_waiting()) {
+    if (session.keys.byte_there()) {
       if (const int key = screened_key(session, menu); key != kKeyUnknown) return key;
       continue;
     }
@@ -64,7 +63,7 @@ int wait_for_key(Session& session, Menu* menu) {
       repaint_after_resize(session, menu);
       continue;
     }
-    // A byte, or the end of the input (which key_read then meets).
+    // A byte, or the end of the input (which the reader then meets).
     if (result != platform::ConsoleWait::kReady) continue;
     if (const int key = screened_key(session, menu); key != kKeyUnknown) return key;
   }

@@ -4,14 +4,15 @@
 
 #include "menu/interaction/session.h"
 #include "menu/menufile/menu_model.h"
+#include "menu/terminal/keys.h"
 
 // 0 when the menu's time-out passed first (by the session's wait clock),
-// otherwise the value of key_read.  Sleeps in the console wait, never
-// spins; a terminal resize seen meanwhile, or a continue after a stop,
-// repaints the open menus (repaint_after_resize).  A key nothing knows
-// (kKeyUnknown) is dropped, and Ctrl-L, unless an item of the menu is bound
-// to it, repaints the screen (repaint_after_resize); the wait then goes on,
-// its time-out unchanged.
+// otherwise the next key of the session's reader.  Sleeps in the console
+// wait, never spins; a terminal resize seen meanwhile, or a continue after
+// a stop, repaints the open menus (repaint_after_resize).  A key nothing
+// knows (kKeyUnknown) is dropped, and Ctrl-L, unless an item of the menu is
+// bound to it, repaints the screen (repaint_after_resize); the wait then
+// goes on, its time-out unchanged.
 int wait_for_key(Session& session, Menu* menu);
 
 // Clears the screen and draws every open menu again in table order, each

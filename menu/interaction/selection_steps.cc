@@ -78,7 +78,7 @@ int store_selection(Session& session, Menu* menu, int index) {
 }
 
 int store_value(Session& session, const char* target, const char* value) {
-  const int result = set_variable_from_selection(target, value);
+  const int result = set_variable_from_selection(target, value, session.keys);
   if (result != 0) repaint_open_menus(session);
   return result;
 }

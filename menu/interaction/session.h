@@ -1,6 +1,6 @@
 // The interaction session: what the menus on the screen hold between two
 // keys, and the references to what start-up owns (the menu set, the
-// screen, the run options).  Start-up makes one session for the run and
+// screen, the key reader) with the run options.  Start-up makes one session for the run and
 // hands it to run_menus; every function of the interaction that draws,
 // waits or remembers takes it by reference.  Tests make their own.
 #pragma once
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/menu_table.h"
+#include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 
 // What the command line asked of the run.
@@ -54,15 +55,15 @@ using WaitClock = int64_t (*)();
 int64_t steady_clock_ms();
 
 struct Session {
-  Session(MenuSet& menu_set, Screen& run_screen, const RunOptions& run_options = {})
-      : menus(menu_set), screen(run_screen), options(run_options) {}
+  Session(MenuSet& menu_set, Screen& run_screen, KeyReader& key_reader,
+          const RunOptions& run_options = {})
+      : menus(menu_set), screen(run_screen), keys(key_reader), options(run_options) {}
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
   MenuSet& menus;
   Screen& screen;
-  // The keys are read through the key table's process-wide reader (a
-  // stand-in until the reader is handed down).
+  KeyReader& keys;
   RunOptions options;
 
   // The item highlight_item painted last, and in which menu.

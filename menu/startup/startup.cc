@@ -60,10 +60,10 @@ int16_t leading_number(const char* text) {
 // (which need not exist), found beside the program or in MENUPATH only.
 // Without a usable entry the keys of today's terminals are known beside
 // the built-in ones.
-void read_terminal_file(Screen& screen, const char* program_path) {
+void read_terminal_file(Screen& screen, const char* program_path, KeyTable& keys) {
   const char* value = platform::env_get("TERM");
   if (value == nullptr) {
-    key_define_terminal_defaults();
+    keys.define_terminal_defaults();
     return;
   }
   char term[kTermSize];
@@ -71,7 +71,7 @@ void read_terminal_file(Screen& screen, const char* program_path) {
   for (char* p = term; *p != '\0'; ++p) {
     if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
   }
-  if (term_setup(screen, term) != 0) key_define_terminal_defaults();
+  if (term_setup(screen, term, keys) != 0) keys.define_terminal_defaults();
   read_menu_file(term, program_path, MenuSearch::kInstalled);
 }
 
@@ -136,10 +136,14 @@ int menu_main(int argc, char** argv) {
   char program_path[kProgramPathSize];
   platform::program_path(program_path, sizeof program_path, program);
   environment_init();
-  // The screen of the run: the terminal's control strings now, its type
-  // once the menu files have chosen it.
+  // The run's keys and screen: the terminal's control strings now, the
+  // screen's type once the menu files have chosen it.  The KEY lines of the
+  // menu files reach the keys through the stand-in.
+  KeyTable keys;
+  KeyReader key_reader(keys);
+  const StandInKeys stand_in_keys(keys, key_reader);
   Screen screen;
-  read_terminal_file(screen, program_path);
+  read_terminal_file(screen, program_path, keys);
 
   char start_name[text::utf8_room(kStartNameMax + 1)] = "";
   bool file_given = false;
@@ -163,6 +167,6 @@ int menu_main(int argc, char** argv) {
   if (options.default_item != 0) start->current = options.default_item;
   screen.set_type(terminal_type);
   terminal::console_encoding_start(screen.type_in_force(), text::utf8());
-  Session session(process_menu_set, screen, options.run);
+  Session session(process_menu_set, screen, key_reader, options.run);
   exit_program(run_menus(session, start));
 }

@@ -2,9 +2,10 @@
 // and the key table.
 #pragma once
 
+#include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 
 // Fills the screen's control strings (kept in its termcap area) from the
-// entry.  term is the lower-cased value of TERM.  0 when the entry was
-// found and has sc and rc, -1 otherwise.
-int term_setup(Screen& screen, const char* term);
+// entry, and the entry's keys into `keys`.  term is the lower-cased value of
+// TERM.  0 when the entry was found and has sc and rc, -1 otherwise.
+int term_setup(Screen& screen, const char* term, KeyTable& keys);

@@ -66,7 +66,6 @@ class InputMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     menu_model_reset();
-    key_table_reset();
     // Save and restore as DECSC / DECRC, which the emulator knows.
     screen_.strings().sc =
         "\x1b"
@@ -83,7 +82,6 @@ class InputMenuTest : public ::testing::Test {
   }
   void TearDown() override {
     menu_model_reset();
-    key_table_reset();
     format_version = 230;
   }
 
@@ -131,8 +129,12 @@ class InputMenuTest : public ::testing::Test {
   ::Screen& term() { return screen_; }
 
   FakeConsole console_;
+  // The keys the loops read (the stand-in's while the test runs).
+  KeyTable keys_;
+  KeyReader key_reader_{keys_};
+  StandInKeys stand_in_keys_{keys_, key_reader_};
   ::Screen screen_;
-  Session session_{process_menu_set, screen_};
+  Session session_{process_menu_set, screen_, key_reader_};
   TempDir temp_{"input_menu"};
   const std::string dir_ = temp_.path();
 };

@@ -32,7 +32,6 @@ class InteractionTest : public ::testing::Test {
   void SetUp() override {
     menu_model_reset();
     frame_styles_reset();
-    key_table_reset();
     fresh_session();
     captured_errors.clear();
     platform::set_error_sink(
@@ -86,7 +85,7 @@ class InteractionTest : public ::testing::Test {
   void fresh_session() {
     session_.reset();
     terminal_ = std::make_unique<Screen>();
-    session_ = std::make_unique<Session>(process_menu_set, *terminal_);
+    session_ = std::make_unique<Session>(process_menu_set, *terminal_, key_reader_);
   }
 
   // open_menu and close_menu where no failure is expected: the status.
@@ -115,6 +114,10 @@ class InteractionTest : public ::testing::Test {
   std::string output_since_mark() const { return console_.output().substr(mark_); }
 
   FakeConsole console_;  // made before the screen, which may write as it goes
+  // The keys the loops read (the stand-in's while the test runs).
+  KeyTable keys_;
+  KeyReader key_reader_{keys_};
+  StandInKeys stand_in_keys_{keys_, key_reader_};
   TempDir temp_{"interaction_test"};
   const std::filesystem::path dir_ = temp_.path();
 
