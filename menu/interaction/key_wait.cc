@@ -10,7 +10,6 @@
 
 namespace {
 
-
 // The next key, or kKeyUnknown for one the loops never see: a key nothing
 // knows, and Ctrl-L unless an item is bound to it, which repaints the
 // screen.

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/text_model.h"
 #include "menu/interaction/session.h"
 #include "menu/menufile/menu_model.h"
-#include "base/text_model.h"
 
 namespace platform {
 class TextFile;

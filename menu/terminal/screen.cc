@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/text_model.h"
+#include "menu/terminal/machine_console.h"
 #include "menu/terminal/screen_goto.h"
 #include "platform/console.h"
 #include "platform/exit_hooks.h"
-#include "menu/terminal/machine_console.h"
-#include "base/text_model.h"
 
 namespace {
 
@@ -179,7 +179,8 @@ std::string Screen::frame_text(const char* bytes) const {
   // What a machine console of the type sends for them, as a UTF-8 terminal
   // shows them; each call starts afresh.
   if (frame_console_ == nullptr) {
-    frame_console_ = std::make_unique<terminal::MachineConsole>(type_, text::ConsoleEncoding::kUtf8);
+    frame_console_ =
+        std::make_unique<terminal::MachineConsole>(type_, text::ConsoleEncoding::kUtf8);
   }
   std::string out;
   frame_console_->put(bytes, std::strlen(bytes), out);

@@ -18,8 +18,8 @@ struct GotoText {
 // a 0-based column and line, in out; null when the template is null or
 // malformed.  up and bc (null: none, and a back space) move back where a
 // byte the terminal driver would eat was avoided.
-const char* classic_goto(const char* cm, int col, int line, GotoText& out,
-                         const char* up = nullptr, const char* bc = nullptr);
+const char* classic_goto(const char* cm, int col, int line, GotoText& out, const char* up = nullptr,
+                         const char* bc = nullptr);
 
 // The cursor template in classic termcap syntax (%d %2 %3 %. %+x %>xy %r
 // %i %n %B %D %%) filled with a 0-based column and line, as tgoto does;
