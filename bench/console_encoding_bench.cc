@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/console_encoding.h"
-#include "platform/machine_console.h"
+#include "base/console_encoding.h"
+#include "menu/terminal/machine_console.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ std::string screen_bytes(bool pc98_frame) {
 
 void BM_Cp932ToUtf8(benchmark::State& state) {
   std::string in = screen_bytes(false);
-  platform::Cp932ToUtf8 converter;
+  text::Cp932ToUtf8 converter;
   std::string out;
   for (auto _ : state) {
     out.clear();
@@ -39,9 +39,9 @@ void BM_Cp932ToUtf8(benchmark::State& state) {
 }
 BENCHMARK(BM_Cp932ToUtf8);
 
-void machine_console(benchmark::State& state, platform::MachineConsoleType type, bool pc98_frame) {
+void machine_console(benchmark::State& state, terminal::MachineConsoleType type, bool pc98_frame) {
   std::string in = screen_bytes(pc98_frame);
-  platform::MachineConsole console(type, platform::ConsoleEncoding::kUtf8);
+  terminal::MachineConsole console(type, text::ConsoleEncoding::kUtf8);
   std::string out;
   for (auto _ : state) {
     out.clear();
@@ -52,14 +52,14 @@ void machine_console(benchmark::State& state, platform::MachineConsoleType type,
 }
 
 void BM_Pc98Console(benchmark::State& state) {
-  machine_console(state, platform::MachineConsoleType::kPc98, true);
+  machine_console(state, terminal::MachineConsoleType::kPc98, true);
 }
 BENCHMARK(BM_Pc98Console);
 
 // Standard output of the ANSI type on a UTF-8 terminal: text converted and
 // the frame codes of any style drawn.
 void BM_AnsiScreen(benchmark::State& state) {
-  machine_console(state, platform::MachineConsoleType::kAnsi, false);
+  machine_console(state, terminal::MachineConsoleType::kAnsi, false);
 }
 BENCHMARK(BM_AnsiScreen);
 
@@ -70,7 +70,7 @@ void BM_Utf8ToCp932(benchmark::State& state) {
     in +=
         "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"
         "abc";
-  platform::Utf8ToCp932 converter;
+  text::Utf8ToCp932 converter;
   std::string out;
   for (auto _ : state) {
     out.clear();

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "menu/runner/environment.h"
-#include "platform/memory_arena.h"
+#include "base/environment.h"
+#include "base/memory_arena.h"
 
 namespace {
 
@@ -51,26 +51,26 @@ class Reader {
   size_t pos_ = 0;
 };
 
-platform::Paragraph pick(Reader& in, const std::vector<platform::Paragraph>& made) {
+dos::Paragraph pick(Reader& in, const std::vector<dos::Paragraph>& made) {
   uint8_t b = in.u8();
   if (b == 0 || made.empty()) return 0;
-  if (b >= 0xF0) return static_cast<platform::Paragraph>(platform::kArenaBase + (b & 0x0F) * 7);
+  if (b >= 0xF0) return static_cast<dos::Paragraph>(dos::kArenaBase + (b & 0x0F) * 7);
   return made[b % made.size()];
 }
 
-void build_arena(Reader& in, platform::MemoryArena& arena) {
+void build_arena(Reader& in, dos::MemoryArena& arena) {
   uint8_t major = in.u8();
   arena.set_version(major, in.u8());
-  std::vector<platform::Paragraph> made;
+  std::vector<dos::Paragraph> made;
   int blocks = in.u8() % 12;
   for (int i = 0; i < blocks; ++i) {
     uint8_t kind = in.u8();
-    platform::Paragraph id;
+    dos::Paragraph id;
     if (kind & 1) {
-      platform::Paragraph parent = pick(in, made);
+      dos::Paragraph parent = pick(in, made);
       id = arena.add_process(parent, pick(in, made));
     } else {
-      platform::Paragraph owner = pick(in, made);
+      dos::Paragraph owner = pick(in, made);
       id = arena.add_block(owner, static_cast<uint16_t>(in.u8() % 64));
       size_t capacity = 0;
       uint8_t* block = arena.block_data(id, &capacity);
@@ -80,18 +80,18 @@ void build_arena(Reader& in, platform::MemoryArena& arena) {
     }
     if (id != 0) made.push_back(id);
   }
-  platform::Paragraph own = pick(in, made);
+  dos::Paragraph own = pick(in, made);
   arena.set_own_process(own);
   arena.set_process_environment(own, pick(in, made));
   int corruptions = in.u8() % 4;
   for (int i = 0; i < corruptions; ++i) {
-    platform::Paragraph id = pick(in, made);
+    dos::Paragraph id = pick(in, made);
     arena.set_block_type(id, static_cast<char>(in.u8()));
   }
 }
 
 // How many entries of `block` begin with `prefix` (NAME=).
-int entries_with(platform::MemoryArena& arena, EnvironmentBlock block, const std::string& prefix) {
+int entries_with(dos::MemoryArena& arena, EnvironmentBlock block, const std::string& prefix) {
   size_t capacity = 0;
   const uint8_t* data = arena.block_data(block, &capacity);
   int count = 0;
@@ -107,7 +107,7 @@ int entries_with(platform::MemoryArena& arena, EnvironmentBlock block, const std
 // A store that succeeded is read back (a value may hold '='), when the
 // block stays the one found and no second entry of the same name stands in
 // the way.
-void check_store(platform::MemoryArena& arena, const std::string& text, ProcessId parent) {
+void check_store(dos::MemoryArena& arena, const std::string& text, ProcessId parent) {
   size_t equals = text.find('=');
   if (equals == std::string::npos || equals == 0) return;
   std::string name = text.substr(0, equals);
@@ -129,7 +129,7 @@ void check_store(platform::MemoryArena& arena, const std::string& text, ProcessI
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_setup();
   Reader in(data, size);
-  platform::MemoryArena arena;
+  dos::MemoryArena arena;
   build_arena(in, arena);
   size_t destination_size = 1 + in.u8() * 2;
   int blank_controls = in.u8() & 1;
@@ -138,9 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string store = rest.substr(0, nul);
   std::string source = nul == std::string::npos ? std::string() : rest.substr(nul + 1);
 
-  platform::set_memory_arena(&arena);
+  dos::set_memory_arena(&arena);
   ProcessId parent = shell_parent_process();
-  for (platform::Paragraph id = platform::kArenaBase; id < platform::kArenaBase + 64; ++id) {
+  for (dos::Paragraph id = dos::kArenaBase; id < dos::kArenaBase + 64; ++id) {
     is_environment_block(id);
   }
   check_store(arena, store, parent);
@@ -173,6 +173,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(buffer.data() + 1, source.data(), source.size());
   lookup_variable(buffer.data(), buffer.size(), buffer.data() + 1);
 
-  platform::set_memory_arena(nullptr);
+  dos::set_memory_arena(nullptr);
   return 0;
 }

@@ -1,6 +1,6 @@
 #include "fuzz/fuzz_support.h"
 
-#include "menu/startup/exit_status.h"
+#include "base/exit_status.h"
 #include "platform/console.h"
 #include "platform/error_stream.h"
 

@@ -24,7 +24,7 @@
 #include "menu/menufile/menu_reader.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 namespace {
 

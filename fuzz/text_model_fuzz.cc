@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "platform/console.h"
-#include "platform/console_encoding_stage.h"
+#include "menu/terminal/console_encoding_stage.h"
 #include "platform/error_stream.h"
 #include "platform/exit_hooks.h"
 #include "platform/file_replacement.h"
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 // Texts in Shift-JIS.
 const char* const kKeysetNames[kKeysetKeyCount] = {
@@ -115,7 +115,7 @@ void remove_unfinished_key_file() {
 }  // namespace
 
 int keyset_main() {
-  platform::console_encoding_start_messages();
+  terminal::console_encoding_start_messages();
   // The line goes to a new file that replaces menu!.key only once it is
   // complete: a run cut short (end of input, a signal) or a failed write
   // leaves the old file as it was.
@@ -131,9 +131,9 @@ int keyset_main() {
     platform::ConsoleSession session;
     // Keys are recorded as the menu will read them: unconverted on a UTF-8
     // terminal.  The messages are the program's own (Shift-JIS), converted.
-    platform::console_encoding_start(nullptr, text::utf8());
+    terminal::console_encoding_start(nullptr, text::utf8());
     code = keyset_record(file.stream());
-    platform::console_encoding_stop();
+    terminal::console_encoding_stop();
   }
   bool written = file.commit();
   int error = errno;

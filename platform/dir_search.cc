@@ -4,14 +4,15 @@
 
 #include <cstring>
 
-#include "platform/console_encoding_scanner.h"
-
 namespace platform {
 namespace {
 
-// Shift-JIS: 2 for a double-byte character, else 1.
+// The file system's own rule: names are Shift-JIS, 2 bytes for a character
+// whose first byte is a lead byte (81h-9Fh, E0h-FCh), else 1.
 size_t cp932_char_length(const char* text, size_t left) {
-  return left >= 2 && is_cp932_lead(static_cast<unsigned char>(text[0])) ? 2 : 1;
+  const auto c = static_cast<unsigned char>(text[0]);
+  const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+  return left >= 2 && lead ? 2 : 1;
 }
 
 CharLengthRule char_rule = cp932_char_length;

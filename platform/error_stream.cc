@@ -37,4 +37,8 @@ void error_printf(const char* format, ...) {
 
 void set_error_sink(ErrorSink new_sink) { sink = new_sink; }
 
+void error_write_direct(const char* bytes, size_t length) { write_all(2, bytes, length); }
+
+void output_write(const char* bytes, size_t length) { write_all(1, bytes, length); }
+
 }  // namespace platform

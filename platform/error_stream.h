@@ -15,4 +15,11 @@ void error_puts(const char* text);
 using ErrorSink = void (*)(const char* bytes, size_t length);
 void set_error_sink(ErrorSink sink);
 
+// Writes the bytes whole to the standard error stream itself, past any
+// sink (what a sink uses to pass its bytes on).
+void error_write_direct(const char* bytes, size_t length);
+
+// Writes the bytes whole to the standard output stream, unbuffered.
+void output_write(const char* bytes, size_t length);
+
 }  // namespace platform

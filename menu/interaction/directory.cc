@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "menu/runner/environment.h"
-#include "text/text_model.h"
+#include "base/environment.h"
+#include "base/text_model.h"
 
 namespace {
 
@@ -197,13 +197,4 @@ int list_directory(Menu* menu) {
     done = !platform::find_next(&search);
   }
   return 0;
-}
-
-void take_entry_format(Menu* menu) {
-  if (menu->source == nullptr || menu->source[0] != ':' || menu->last_item < 1) return;
-  const char* label = menu->items[1].label;
-  if (label == nullptr) return;
-  char expanded[kEntryLineRoom];
-  expand_variables(expanded, text::room(kEntryLineSize), label, 1);
-  if (expanded[0] != '\0') menu->entry_format = dup_string(expanded);
 }

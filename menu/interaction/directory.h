@@ -7,23 +7,14 @@
 
 #include "menu/menufile/menu_model.h"
 #include "platform/dir_search.h"
-#include "text/text_model.h"
+#include "base/text_model.h"
 
-// The title and every entry line: at most 255 bytes and a NUL (in a UTF-8
-// run the room of that text in UTF-8, text::room, in buffers of
-// kEntryLineRoom bytes).
-constexpr size_t kEntryLineSize = 256;
-constexpr size_t kEntryLineRoom = text::utf8_room(kEntryLineSize);
 // The current directory as read for the title.
 constexpr size_t kCurrentDirSize = 128;
 
 // Fills item 0's label (for a '<' title) and items 1 .. last_selectable
 // from the directory search of the menu's source.  Returns 0.
 int list_directory(Menu* menu);
-
-// Run when a menu has been read: for a ':' source, the label of item 1,
-// expanded, becomes the menu's entry_format (when it is not empty).
-void take_entry_format(Menu* menu);
 
 // Writes the line of one entry into out (kEntryLineRoom bytes) and returns
 // out.  Without a template the layout is name (13 columns, or the name's

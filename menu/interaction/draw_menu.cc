@@ -7,7 +7,7 @@
 #include "menu/interaction/item_text.h"
 #include "menu/menufile/frame_styles.h"
 #include "menu/terminal/screen.h"
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ void draw_title(Menu* menu, int sw) {
   int column = sw + (menu->width - length) / 2 + menu->x;
   if (column < 1) column = 1;
   scr_move(column, menu->y);
-  scr_set_attr(menu, kAttrTitle);
+  scr_set_attr(menu_attribute(menu, kAttrTitle));
   scr_puts(title);
 }
 
@@ -138,12 +138,12 @@ void draw_row(Menu* menu, int r, const FramePieces& f, const char* rule, const c
   const MenuItem* item = row_item(menu, r);
   if (item != nullptr && item->kind == '-') {
     if (f.width <= 0) return;
-    scr_set_attr(menu, kAttrBorder);
+    scr_set_attr(menu_attribute(menu, kAttrBorder));
     put_frame_line(f, f.lb, rule, f.rb);
     return;
   }
   scr_emit(side);
-  scr_set_attr(menu, kAttrNormal);
+  scr_set_attr(menu_attribute(menu, kAttrNormal));
   char text[text::utf8_room(kRowTextSize)] = "";
   if (r <= menu->last_selectable && shows_label(item)) {
     shown_label(text, text::room(kRowTextSize), *item);
@@ -181,7 +181,7 @@ void paint_highlight(const Menu* menu, int index, int attribute, bool defer_rest
   const RowPlace place = highlight_place(menu, index);
   rest_move.pending = false;
   scr_move(place.column, place.row);
-  scr_emit(scr_attr_string(menu, attribute));
+  scr_emit(scr_attr_string(menu_attribute(menu, attribute)));
   scr_puts(menu->highlight_text);
   scr_attr_off();
   if (defer_rest) {
@@ -217,7 +217,7 @@ int draw_menu(Menu* menu) {
   if (sw > 0) {
     build_rule(rule, f, menu->width);
     scr_move(menu->x, menu->y);
-    scr_set_attr(menu, kAttrBorder);
+    scr_set_attr(menu_attribute(menu, kAttrBorder));
     put_frame_line(f, f.ul, rule, f.ur);
   }
   draw_title(menu, sw);
@@ -225,7 +225,7 @@ int draw_menu(Menu* menu) {
   if (sw > 0) {
     char* p = side;
     for (const char* part :
-         {scr_attr_off_string(), scr_attr_string(menu, kAttrBorder), f.so, f.v, f.si}) {
+         {scr_attr_off_string(), scr_attr_string(menu_attribute(menu, kAttrBorder)), f.so, f.v, f.si}) {
       p = append_string(p, part, side + kSideSize);
     }
   }
@@ -233,7 +233,7 @@ int draw_menu(Menu* menu) {
   for (int r = 1; r <= menu->rows_shown; ++r) draw_row(menu, r, f, rule, side_shown.c_str());
   if (sw > 0) {
     scr_move(menu->x, menu->y + menu->rows_shown + 1);
-    scr_set_attr(menu, kAttrBorder);
+    scr_set_attr(menu_attribute(menu, kAttrBorder));
     put_frame_line(f, f.ll, rule, f.lr);
   }
   scr_attr_off();

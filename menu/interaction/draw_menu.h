@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "menu/menufile/menu_model.h"
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 // Fixed working storage of the drawing code, as code page 932 counts it;
 // the buffers have the room of the same text in UTF-8 (text::utf8_room),

@@ -7,7 +7,7 @@
 #include "menu/interaction/open_close.h"
 #include "menu/interaction/screen_fit.h"
 #include "platform/text_file.h"
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 namespace {
 

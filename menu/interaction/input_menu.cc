@@ -13,10 +13,10 @@
 #include "menu/interaction/key_wait.h"
 #include "menu/interaction/line_editor.h"
 #include "menu/interaction/select_standard.h"
-#include "menu/runner/environment.h"
+#include "base/environment.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "menu/interaction/item_text.h"
 
 #include "menu/menufile/menu_model.h"
-#include "menu/runner/environment.h"
+#include "base/environment.h"
 #include "menu/terminal/control_text.h"
 
 namespace {

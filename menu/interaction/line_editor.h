@@ -3,7 +3,7 @@
 #pragma once
 
 #include "menu/interaction/input_menu.h"
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 // One run of the editor: the field, the buffer and the cursor.
 struct Editor {

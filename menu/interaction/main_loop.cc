@@ -5,10 +5,9 @@
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/open_close.h"
 #include "menu/interaction/select_standard.h"
-#include "menu/runner/environment.h"
+#include "base/environment.h"
 #include "menu/runner/xsystem.h"
-#include "menu/startup/exit_status.h"
-#include "menu/startup/startup.h"
+#include "base/exit_status.h"
 #include "menu/terminal/control_text.h"
 #include "menu/terminal/screen.h"
 #include "platform/console.h"
@@ -57,7 +56,7 @@ Menu* jump(Menu* current, const MenuItem& item) {
   return next;
 }
 
-void end_of_run(int result, bool stay) {
+void end_of_run(int result, bool stay, bool show_return_code) {
   // After a command that ended the run the menus are gone with the menu
   // screen, and the command's output is not to be erased.
   if (result < kExitError && !scr_menu_screen_gone()) {
@@ -83,9 +82,9 @@ void end_of_run(int result, bool stay) {
 
 }  // namespace
 
-int run_menus(Menu* start) {
+int run_menus(Menu* start, const RunOptions& options) {
   scr_begin();
-  if (clear_at_start) scr_clear();
+  if (options.clear_at_start) scr_clear();
   scr_cursor(0);
   Menu* current = start;
   bool stay = false;
@@ -118,6 +117,6 @@ int run_menus(Menu* start) {
     }
     current = next;
   }
-  end_of_run(result, stay);
+  end_of_run(result, stay, options.show_return_code);
   return result;
 }

@@ -6,12 +6,12 @@
 #include "menu/interaction/directory.h"
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/screen_fit.h"
-#include "menu/runner/environment.h"
-#include "menu/startup/exit_status.h"
+#include "base/environment.h"
+#include "base/exit_status.h"
 #include "menu/terminal/control_text.h"
 #include "menu/terminal/screen.h"
 #include "platform/text_file.h"
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 namespace {
 

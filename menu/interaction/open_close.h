@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "menu/menufile/menu_model.h"
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 namespace platform {
 class TextFile;

@@ -5,12 +5,13 @@
 #include "menu/interaction/item_text.h"
 #include "menu/interaction/repaint.h"
 #include "menu/interaction/select_standard.h"
-#include "menu/runner/environment.h"
+#include "base/environment.h"
+#include "menu/runner/stores.h"
 #include "menu/runner/program_search.h"
 #include "menu/runner/xsystem.h"
 #include "menu/terminal/screen.h"
 #include "platform/error_stream.h"
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 namespace {
 

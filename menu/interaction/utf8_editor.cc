@@ -12,7 +12,7 @@
 #include "menu/interaction/line_editor.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
-#include "platform/console_encoding_scanner.h"
+#include "base/console_encoding_scanner.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ void type_char(Editor* ed, const char* bytes, int length) {
 // is there; a byte that cannot go on with it ends it as stray bytes.
 void type_byte(Editor* ed, uint8_t byte) {
   if (ed->have > 0) {
-    if (platform::utf8_continues(static_cast<uint8_t>(ed->pending[0]), ed->have, byte)) {
+    if (text::utf8_continues(static_cast<uint8_t>(ed->pending[0]), ed->have, byte)) {
       ed->pending[ed->have++] = static_cast<char>(byte);
       if (ed->have == ed->need) {
         ed->have = 0;
@@ -139,7 +139,7 @@ void type_byte(Editor* ed, uint8_t byte) {
     ed->have = 0;
     for (int i = 0; i < held; ++i) type_char(ed, ed->pending + i, 1);
   }
-  const int n = platform::utf8_sequence_length(byte);
+  const int n = text::utf8_sequence_length(byte);
   if (n < 2) {
     const char c = static_cast<char>(byte);
     type_char(ed, &c, 1);

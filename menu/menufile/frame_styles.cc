@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/error_stream.h"
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 namespace {
 

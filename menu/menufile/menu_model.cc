@@ -4,18 +4,8 @@
 #include <cstring>
 
 #include "menu/menufile/frame_styles.h"
-#include "menu/startup/exit_status.h"
+#include "base/exit_status.h"
 #include "platform/text_file.h"
-
-MenuTable menu_table;
-char MenuMark = '#';
-char EscMark = '$';
-char EnvMark = '%';
-int16_t format_version = 230;
-AttributeSet default_attributes = {{"", "\x1b[7m", "", ""}};
-AttributeSet pending_attributes;
-int16_t pending_frame_style = 0;
-MenuOperations menu_operations;
 
 namespace {
 

@@ -4,16 +4,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "menu/interaction/directory.h"
 #include "menu/menufile/directives.h"
 #include "menu/menufile/menu_search.h"
 #include "menu/menufile/scan_pattern.h"
-#include "menu/startup/exit_status.h"
+#include "base/environment.h"
+#include "base/exit_status.h"
 #include "menu/terminal/control_text.h"
 #include "menu/terminal/keys.h"
 #include "platform/text_file.h"
 
 namespace {
+
 
 // The finished item array of a menu holds at most 963 slots (64 KB on the
 // machines the files come from): a larger header height is cut to this.
@@ -254,4 +255,13 @@ int read_menu_file(const char* file_name, const char* program_path, MenuSearch s
     }
   }
   return 0;
+}
+
+void take_entry_format(Menu* menu) {
+  if (menu->source == nullptr || menu->source[0] != ':' || menu->last_item < 1) return;
+  const char* label = menu->items[1].label;
+  if (label == nullptr) return;
+  char expanded[kEntryLineRoom];
+  expand_variables(expanded, text::room(kEntryLineSize), label, 1);
+  if (expanded[0] != '\0') menu->entry_format = dup_string(expanded);
 }

@@ -7,7 +7,7 @@
 
 #include "menu/menufile/menu_model.h"
 #include "menu/menufile/menu_search.h"
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 // Each read takes at most this many bytes of a physical line (in a UTF-8
 // run, of a UTF-8 file: what that many bytes of code page 932 become).
@@ -108,3 +108,7 @@ Menu* parse_mark_line(const char* line);
 inline bool is_line_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
+
+// Run when a menu has been read: for a ':' source, the label of item 1,
+// expanded, becomes the menu's entry_format (when it is not empty).
+void take_entry_format(Menu* menu);

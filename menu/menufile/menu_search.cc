@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "menu/menufile/menu_reader.h"
-#include "menu/runner/environment.h"
+#include "base/environment.h"
 #include "platform/text_file.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstring>
 
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 namespace {
 

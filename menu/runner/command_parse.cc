@@ -3,7 +3,7 @@
 
 #include "menu/runner/command_stage.h"
 #include "menu/runner/runner_memory.h"
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 CommandStage* command_stages = nullptr;
 

@@ -4,7 +4,7 @@
 
 #include "menu/runner/command_stage.h"
 #include "platform/file_name_patterns.h"
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "menu/runner/program_search.h"
 #include "menu/terminal/control_text.h"
 #include "platform/error_stream.h"
-#include "platform/posix/fd_io.h"
 #include "platform/process.h"
 
 namespace {
@@ -34,7 +33,7 @@ int run_change_directory(const CommandStage* stage, const char* table_word) {
       return kCommandFailed;
     }
     current += '\n';
-    platform::write_all(1, current.data(), current.size());
+    platform::output_write(current.data(), current.size());
     return 0;
   }
   if (!platform::change_directory(directory.c_str())) {

@@ -7,7 +7,7 @@
 #include "platform/error_stream.h"
 #include "platform/exit_hooks.h"
 #include "platform/file_replacement.h"
-#include "platform/memory_arena.h"
+#include "base/memory_arena.h"
 #include "platform/own_environment.h"
 #include "platform/process.h"
 
@@ -34,7 +34,7 @@ void write_menuenv_at_exit() {
 std::vector<EnvironmentEntry> read_environment_entries(EnvironmentBlock block) {
   std::vector<EnvironmentEntry> entries;
   size_t capacity = 0;
-  const uint8_t* data = platform::memory_arena().block_data(block, &capacity);
+  const uint8_t* data = dos::memory_arena().block_data(block, &capacity);
   if (data == nullptr) return entries;
   const char* text = reinterpret_cast<const char*>(data);
   size_t offset = 0;
@@ -114,7 +114,7 @@ bool write_menuenv_file(const char* path) {
 }
 
 void environment_init() {
-  platform::install_startup_arena(platform::env_list());
+  dos::install_startup_arena(platform::env_list());
   menuenv_snapshot();
   const char* path = platform::env_get("MENUENV");
   menuenv_path = path != nullptr ? path : "";

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "menu/runner/environment.h"
+#include "base/environment.h"
 
 struct EnvironmentEntry {
   std::string name;
@@ -36,3 +36,8 @@ void menuenv_snapshot();
 // Writes the changes since the snapshot to `path`; false (after a message)
 // when the file could not be written.
 bool write_menuenv_file(const char* path);
+
+// Builds the simulated parent environment from the process environment and
+// registers the end-of-run writer of MENUENV.  Called once at start-up,
+// before any menu file is read.
+void environment_init();

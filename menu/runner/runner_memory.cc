@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "menu/startup/exit_status.h"
+#include "base/exit_status.h"
 
 namespace {
 

@@ -3,15 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "menu/menufile/menu_model.h"
-#include "menu/runner/environment.h"
-#include "menu/runner/variables.h"
+#include "base/menu_table.h"
+#include "base/environment.h"
+#include "menu/runner/stores.h"
+#include "base/variables.h"
 #include "menu/terminal/control_text.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 #include "platform/error_stream.h"
 #include "platform/own_environment.h"
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <new>
 
-#include "menu/startup/exit_status.h"
+#include "base/exit_status.h"
 #include "menu/startup/startup.h"
 
 // Memory that runs out where no new handler is asked (a size the allocator

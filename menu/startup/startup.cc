@@ -7,23 +7,21 @@
 #include "menu/interaction/main_loop.h"
 #include "menu/interaction/menu_operations.h"
 #include "menu/menufile/menu_reader.h"
-#include "menu/runner/environment.h"
-#include "menu/startup/exit_status.h"
+#include "base/environment.h"
+#include "menu/runner/menuenv.h"
+#include "base/exit_status.h"
 #include "menu/terminal/control_text.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 #include "menu/terminal/termcap_setup.h"
-#include "platform/console_encoding_stage.h"
+#include "menu/terminal/console_encoding_stage.h"
 #include "platform/error_stream.h"
 #include "platform/exit_hooks.h"
 #include "platform/own_environment.h"
 #include "platform/program_path.h"
 #include "platform/signals.h"
-#include "text/text_model.h"
+#include "base/text_model.h"
 
-bool show_return_code = false;
-bool clear_at_start = true;
-bool option_missing = false;
 
 namespace {
 
@@ -79,35 +77,35 @@ void read_terminal_file(const char* program_path) {
 
 }  // namespace
 
-int16_t read_options(int argc, char** argv) {
-  int16_t default_item = 0;
+StartOptions read_options(int argc, char** argv) {
+  StartOptions options;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (arg[0] != '-') continue;
     switch (arg[1]) {
       case 'V':
       case 'v':
-        show_return_code = true;
+        options.run.show_return_code = true;
         break;
       case 'C':
       case 'c':
-        clear_at_start = std::strcmp(arg + 2, "-") != 0;
+        options.run.clear_at_start = std::strcmp(arg + 2, "-") != 0;
         break;
       case 'M':
       case 'm':
         // -M without its character is no mark: the usage text.
         if (arg[2] == '\0') {
-          option_missing = true;
+          options.option_missing = true;
         } else {
-          MenuMark = arg[2];
+          options.menu_mark = arg[2];
         }
         break;
       default:
-        default_item = leading_number(arg + 1);
+        options.default_item = leading_number(arg + 1);
         break;
     }
   }
-  return default_item;
+  return options;
 }
 
 Menu* choose_start_menu(const char* start_name) {
@@ -132,8 +130,9 @@ int menu_main(int argc, char** argv) {
   text::encoding();
   platform::default_child_signal();
   const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "";
-  int16_t default_item = read_options(argc, argv);
-  if (option_missing) usage_exit(program);
+  const StartOptions options = read_options(argc, argv);
+  if (options.menu_mark != '\0') MenuMark = options.menu_mark;
+  if (options.option_missing) usage_exit(program);
   char program_path[kProgramPathSize];
   platform::program_path(program_path, sizeof program_path, program);
   install_menu_operations();
@@ -159,7 +158,7 @@ int menu_main(int argc, char** argv) {
     usage_exit(program);
   }
   platform::ignore_interrupt_signal();
-  if (default_item != 0) start->current = default_item;
-  platform::console_encoding_start([] { return static_cast<int>(terminal_type); }, text::utf8());
-  exit_program(run_menus(start));
+  if (options.default_item != 0) start->current = options.default_item;
+  terminal::console_encoding_start([] { return static_cast<int>(terminal_type); }, text::utf8());
+  exit_program(run_menus(start, options.run));
 }

@@ -3,23 +3,25 @@
 
 #include <cstdint>
 
+#include "menu/interaction/main_loop.h"
 #include "menu/menufile/menu_model.h"
-
-// Start-up settings read by the main loop.
-extern bool show_return_code;  // -V
-extern bool clear_at_start;    // -C / -C-
-// An option lacked its part (-M without its character): the command line
-// cannot be used.
-extern bool option_missing;
 
 // Start menu names hold at most this many bytes (longer ones are cut).
 constexpr int kStartNameMax = 15;
 
 int menu_main(int argc, char** argv);
 
+// What the options of the command line ask.
+struct StartOptions {
+  RunOptions run;            // -V, -C
+  char menu_mark = '\0';     // -M: the menu mark (NUL: not given)
+  bool option_missing = false;  // an option lacked its part (-M alone): usage
+  int16_t default_item = 0;  // -n
+};
+
 // The first pass over the arguments: every argument that begins with '-'
-// is an option.  Returns the default item of -n (0 when none is given).
-int16_t read_options(int argc, char** argv);
+// is an option.
+StartOptions read_options(int argc, char** argv);
 
 // The start menu: the one named start_name, else "1", else the first menu
 // read; null when there is no menu.

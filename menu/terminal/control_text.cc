@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 namespace {
 

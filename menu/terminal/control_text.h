@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <string>
 
-// These follow the run's text encoding (text/text_model.h).
+// These follow the run's text encoding (base/text_model.h).
 
 // Bytes of the control function that starts at `text`, or 0 when the
 // character there is none.  Bytes of the character at `text` (1 or 2) go

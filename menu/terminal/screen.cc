@@ -9,8 +9,8 @@
 #include "menu/terminal/screen_goto.h"
 #include "platform/console.h"
 #include "platform/exit_hooks.h"
-#include "platform/machine_console.h"
-#include "text/text_model.h"
+#include "menu/terminal/machine_console.h"
+#include "base/text_model.h"
 
 namespace {
 
@@ -149,12 +149,12 @@ int scr_emit(const char* control) {
 
 std::string scr_frame_text(const char* bytes) {
   if (!text::utf8()) return bytes;
-  constexpr platform::MachineConsoleType kMachines[] = {
+  constexpr terminal::MachineConsoleType kMachines[] = {
       // kAnsi, kNec, kIbm, kFmr
-      platform::MachineConsoleType::kAnsi, platform::MachineConsoleType::kPc98,
-      platform::MachineConsoleType::kDosV, platform::MachineConsoleType::kFmr};
+      terminal::MachineConsoleType::kAnsi, terminal::MachineConsoleType::kPc98,
+      terminal::MachineConsoleType::kDosV, terminal::MachineConsoleType::kFmr};
   std::string out;
-  platform::frame_text_to_utf8(kMachines[terminal_type & 3], bytes, std::strlen(bytes), out);
+  terminal::frame_text_to_utf8(kMachines[terminal_type & 3], bytes, std::strlen(bytes), out);
   return out;
 }
 
@@ -229,26 +229,13 @@ void scr_attr_off() { scr_emit(term_strings.me); }
 
 const char* scr_attr_off_string() { return term_strings.me != nullptr ? term_strings.me : ""; }
 
-const char* scr_attr_string(const Menu* menu, int index) {
-  int k = index;
-  if (menu != nullptr) {
-    const AttributeSet& m = menu->attributes;
-    if (m.text[kAttrNormal][0] != 0) {
-      if (k == kAttrTitle && m.text[kAttrTitle][0] == 0) k = kAttrBorder;
-      if (k == kAttrBorder && m.text[kAttrBorder][0] == 0) k = kAttrNormal;
-    }
-    if (m.text[k][0] != 0) return m.text[k];
-  }
-  const AttributeSet& g = default_attributes;
-  if (k == kAttrTitle && g.text[kAttrTitle][0] == 0) k = kAttrBorder;
-  if (k == kAttrBorder && g.text[kAttrBorder][0] == 0) k = kAttrNormal;
-  if (g.text[k][0] != 0) return g.text[k];
-  return kPlainReset;
+const char* scr_attr_string(const char* attribute) {
+  return attribute != nullptr ? attribute : kPlainReset;
 }
 
-int scr_set_attr(const Menu* menu, int index) {
+int scr_set_attr(const char* attribute) {
   scr_attr_off();
-  scr_emit(scr_attr_string(menu, index));
+  scr_emit(scr_attr_string(attribute));
   return 0;
 }
 

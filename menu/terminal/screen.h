@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "menu/menufile/menu_model.h"
+#include "base/menu_table.h"
 
 enum TerminalType : uint8_t { kAnsi = 0, kNec = 1, kIbm = 2, kFmr = 3 };
 extern TerminalType terminal_type;
@@ -48,8 +48,8 @@ void scr_begin();
 void scr_end();
 void scr_attr_off();
 const char* scr_attr_off_string();
-const char* scr_attr_string(const Menu* menu, int index);
-int scr_set_attr(const Menu* menu, int index);
+const char* scr_attr_string(const char* attribute);
+int scr_set_attr(const char* attribute);
 
 // The cursor template in classic termcap syntax (%d %2 %3 %. %+x %>xy %r
 // %i %n %B %D %%) filled with a 0-based column and line, as tgoto does;

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_encoding.h"
-#include "platform/machine_console.h"
+#include "base/console_encoding.h"
+#include "menu/terminal/machine_console.h"
 #include "tests/e2e/encoding_fixture.h"
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ std::vector<std::string> normal_rows(const PtyScreen& s) {
       uint32_t cp = 0;
       if (!cell.empty() && text::utf8_sequence(cell.data(), cell.size(), &cp) == 3 &&
           cp >= 0x2500 && cp <= 0x259F) {
-        row += platform::ascii_cell(static_cast<uint16_t>(cp));
+        row += terminal::ascii_cell(static_cast<uint16_t>(cp));
       } else {
         row += cell.empty() && c > 1 ? "" : (cell.empty() ? " " : cell);
       }
@@ -87,8 +87,8 @@ class Differential : public EncodingRun {
   // The code page 932 screen bytes as a UTF-8 console converts them, shown
   // on an emulator of its own.
   PtyScreen& converted(const std::string& bytes) {
-    platform::MachineConsole console(platform::MachineConsoleType::kAnsi,
-                                     platform::ConsoleEncoding::kUtf8);
+    terminal::MachineConsole console(terminal::MachineConsoleType::kAnsi,
+                                     text::ConsoleEncoding::kUtf8);
     std::string out;
     console.put(bytes.data(), bytes.size(), out);
     console.finish(out);

@@ -1,6 +1,7 @@
 // Directory menus over a directory the test creates: the search, the entry
 // lines, the title and prefix, and the items of a listed menu.
 #include "menu/interaction/directory.h"
+#include "menu/menufile/menu_reader.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,7 +19,7 @@
 #include "menu/interaction/select_standard.h"
 #include "platform/dir_search.h"
 #include "tests/support/temp_dir.h"
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 namespace fs = std::filesystem;
 

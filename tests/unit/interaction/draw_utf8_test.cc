@@ -8,7 +8,7 @@
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/open_close.h"
 #include "tests/unit/interaction/interaction_fixture.h"
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 namespace {
 

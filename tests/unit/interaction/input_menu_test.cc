@@ -14,7 +14,7 @@
 #include "menu/interaction/draw_menu.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
-#include "text/text_model.h"
+#include "base/text_model.h"
 #include "tests/support/fake_console.h"
 #include "tests/support/temp_dir.h"
 

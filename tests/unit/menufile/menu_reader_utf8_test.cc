@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tests/unit/menufile/menufile_fixture.h"
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "menu/menufile/frame_styles.h"
 #include "menu/menufile/menu_model.h"
 #include "menu/menufile/menu_reader.h"
-#include "menu/startup/exit_status.h"
+#include "base/exit_status.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 #include "platform/error_stream.h"

@@ -11,9 +11,9 @@
 #include "menu/runner/command_tail.h"
 #include "menu/runner/program_search.h"
 #include "menu/runner/runner_memory.h"
-#include "menu/startup/exit_status.h"
+#include "base/exit_status.h"
 #include "platform/error_stream.h"
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 namespace {
 

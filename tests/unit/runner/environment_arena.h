@@ -12,15 +12,15 @@
 
 #include "menu/menufile/menu_model.h"
 #include "platform/error_stream.h"
-#include "platform/memory_arena.h"
+#include "base/memory_arena.h"
 
-using platform::Paragraph;
+using dos::Paragraph;
 using namespace std::literals;
 
 class ArenaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::set_memory_arena(&arena_);
+    dos::set_memory_arena(&arena_);
     EscMark = '$';
     EnvMark = '%';
     captured_errors().clear();
@@ -29,7 +29,7 @@ class ArenaTest : public ::testing::Test {
   }
   void TearDown() override {
     platform::set_error_sink(nullptr);
-    platform::set_memory_arena(nullptr);
+    dos::set_memory_arena(nullptr);
     EscMark = '$';
     EnvMark = '%';
     for (const char* name : own_names()) unsetenv(name);
@@ -90,7 +90,7 @@ class ArenaTest : public ::testing::Test {
     captured_errors().append(bytes, length);
   }
 
-  platform::MemoryArena arena_;
+  dos::MemoryArena arena_;
   Paragraph parent_ = 0;
   Paragraph parent_block_ = 0;
   Paragraph startup_block_ = 0;

@@ -4,7 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "menu/runner/environment.h"
+#include "base/environment.h"
+#include "menu/runner/stores.h"
 #include "menu/runner/menuenv.h"
 #include "platform/exit_hooks.h"
 #include "tests/support/fake_console.h"
@@ -50,7 +51,7 @@ class MenuenvTest : public ArenaTest {
     // Later tests should not find this process's variables in a parent
     // block built by environment_init.
     const char* const none[] = {nullptr};
-    platform::install_startup_arena(none);
+    dos::install_startup_arena(none);
     ArenaTest::TearDown();
   }
   TempDir temp_{"menuenv_test"};
@@ -100,7 +101,7 @@ TEST_F(MenuenvTest, StartupWritesTheFileAtTheEnd) {
   setenv("MENUENV", file.c_str(), 1);
   setenv("MENUENV_TEST_EQ", "x=y", 1);
   setenv("MENUENV_TEST_OLD", "old", 1);
-  platform::set_memory_arena(nullptr);
+  dos::set_memory_arena(nullptr);
   platform::clear_exit_hooks();
   environment_init();
   unsetenv("MENUENV");
@@ -127,7 +128,7 @@ TEST_F(MenuenvTest, RelativeFileSurvivesAChangeOfDirectory) {
   fs::create_directories(dir_ / "elsewhere");
   fs::current_path(dir_);
   setenv("MENUENV", "changes.sh", 1);
-  platform::set_memory_arena(nullptr);
+  dos::set_memory_arena(nullptr);
   platform::clear_exit_hooks();
   environment_init();
   unsetenv("MENUENV");
@@ -142,8 +143,8 @@ TEST_F(MenuenvTest, RelativeFileSurvivesAChangeOfDirectory) {
 
 TEST_F(MenuenvTest, StartupArenaHoldsADosEnvironment) {
   const char* const environment[] = {"A=1", "B=x=y", "C=", "=bad", "NOEQUALS", nullptr};
-  platform::MemoryArena arena = platform::build_startup_arena(environment);
-  platform::set_memory_arena(&arena);
+  dos::MemoryArena arena = dos::build_startup_arena(environment);
+  dos::set_memory_arena(&arena);
   EXPECT_EQ(arena.version().major, 5);
   EXPECT_EQ(arena.version().minor, 0);
   ProcessId parent = shell_parent_process();
@@ -162,7 +163,7 @@ TEST_F(MenuenvTest, StartupArenaHoldsADosEnvironment) {
   // block: stores report it, lookups go on in the own environment.
   std::string big = "BIG=" + std::string(65536, 'b');
   const char* const huge[] = {"A=1", big.c_str(), nullptr};
-  arena = platform::build_startup_arena(huge);
+  arena = dos::build_startup_arena(huge);
   EXPECT_EQ(find_parent_environment(shell_parent_process()), 0);
   FakeConsole console;
   console.burst("k");

@@ -1,6 +1,6 @@
 // The parent command interpreter's environment block: finding it, testing
 // it, reading and changing it.
-#include "menu/runner/environment.h"
+#include "base/environment.h"
 #include "tests/unit/runner/environment_arena.h"
 
 namespace {
@@ -31,8 +31,8 @@ TEST_F(ParentEnvironmentTest, TellsEnvironmentBlocks) {
       {"4096 paragraphs", "A=1\0\0"s, 4096, false},
   };
   for (const BlockCase& c : cases) {
-    platform::MemoryArena arena;
-    platform::set_memory_arena(&arena);
+    dos::MemoryArena arena;
+    dos::set_memory_arena(&arena);
     Paragraph id = arena.add_block(1, c.paragraphs);
     size_t capacity = 0;
     uint8_t* data = arena.block_data(id, &capacity);
@@ -40,7 +40,7 @@ TEST_F(ParentEnvironmentTest, TellsEnvironmentBlocks) {
     contents.copy(reinterpret_cast<char*>(data), contents.size());
     EXPECT_EQ(is_environment_block(id), c.valid) << c.what;
   }
-  platform::set_memory_arena(&arena_);
+  dos::set_memory_arena(&arena_);
   EXPECT_FALSE(is_environment_block(0));
   EXPECT_FALSE(is_environment_block(0xF000));  // outside the arena
 }

@@ -3,7 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "menu/runner/environment.h"
+#include "base/environment.h"
+#include "menu/runner/stores.h"
 #include "platform/own_environment.h"
 #include "tests/support/fake_console.h"
 #include "tests/support/temp_dir.h"

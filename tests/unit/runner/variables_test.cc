@@ -1,7 +1,7 @@
 // Variable references: expansion and lookup.
 #include <cstring>
 
-#include "menu/runner/environment.h"
+#include "base/environment.h"
 #include "tests/unit/runner/environment_arena.h"
 
 namespace {

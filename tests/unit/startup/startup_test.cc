@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "menu/menufile/menu_model.h"
-#include "menu/startup/exit_status.h"
+#include "base/exit_status.h"
 #include "platform/error_stream.h"
 #include "platform/exit_hooks.h"
 #include "platform/out_of_memory.h"
@@ -26,19 +26,14 @@ class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     menu_model_reset();
-    show_return_code = false;
-    clear_at_start = true;
-    option_missing = false;
     captured().clear();
     platform::set_error_sink(capture);
   }
   void TearDown() override {
     platform::set_error_sink(nullptr);
     menu_model_reset();
-    show_return_code = false;
-    clear_at_start = true;
   }
-  int16_t options(std::vector<std::string> args) {
+  StartOptions options(std::vector<std::string> args) {
     args.insert(args.begin(), "menu");
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
@@ -80,11 +75,12 @@ TEST_F(StartupTest, Options) {
     std::string trace;
     for (const std::string& arg : c.args) trace += arg + " ";
     SCOPED_TRACE(trace);
-    EXPECT_EQ(options(c.args), c.item);
-    EXPECT_EQ(show_return_code, c.show);
-    EXPECT_EQ(clear_at_start, c.clear);
-    EXPECT_EQ(MenuMark, c.mark);
-    EXPECT_EQ(option_missing, c.missing);
+    const StartOptions got = options(c.args);
+    EXPECT_EQ(got.default_item, c.item);
+    EXPECT_EQ(got.run.show_return_code, c.show);
+    EXPECT_EQ(got.run.clear_at_start, c.clear);
+    EXPECT_EQ(got.menu_mark != '\0' ? got.menu_mark : '#', c.mark);
+    EXPECT_EQ(got.option_missing, c.missing);
   }
 }
 

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 namespace {
 

@@ -166,23 +166,23 @@ TEST_F(ScreenTest, AttributeFallBacks) {
     SCOPED_TRACE(c.name);
     set(menu_.attributes, c.menu[0], c.menu[1], c.menu[2], c.menu[3]);
     set(default_attributes, c.global[0], c.global[1], c.global[2], c.global[3]);
-    for (int k = 0; k < 4; ++k) EXPECT_STREQ(scr_attr_string(&menu_, k), c.result[k]) << k;
+    for (int k = 0; k < 4; ++k) EXPECT_STREQ(scr_attr_string(menu_attribute(&menu_, k)), c.result[k]) << k;
   }
 }
 
 TEST_F(ScreenTest, SetAttrSendsMeFirst) {
-  scr_set_attr(&menu_, kAttrNormal);  // resolves to ESC [ m itself
-  scr_set_attr(&menu_, kAttrReverse);
+  scr_set_attr(menu_attribute(&menu_, kAttrNormal));  // resolves to ESC [ m itself
+  scr_set_attr(menu_attribute(&menu_, kAttrReverse));
   EXPECT_EQ(out(), "\x1b[m\x1b[m\x1b[m\x1b[7m");
   console_.clear_output();
   set(menu_.attributes, "5m", "", "", "");
-  scr_set_attr(&menu_, kAttrNormal);
+  scr_set_attr(menu_attribute(&menu_, kAttrNormal));
   EXPECT_EQ(out(), "\x1b[mm") << "leading digits are taken for a delay";
 }
 
 TEST_F(ScreenTest, OneWritePerUpdate) {
   scr_move(5, 5);
-  scr_set_attr(&menu_, kAttrReverse);
+  scr_set_attr(menu_attribute(&menu_, kAttrReverse));
   scr_puts("item");
   scr_attr_off();
   EXPECT_TRUE(console_.writes().empty()) << "nothing leaves before the flush";

@@ -1,4 +1,4 @@
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 #include <cstring>
 
-#include "platform/console_encoding.h"
-#include "platform/console_encoding_scanner.h"
+#include "base/console_encoding.h"
+#include "platform/charset.h"
+#include "base/console_encoding_scanner.h"
 #include "platform/dir_search.h"
 
 namespace text {
@@ -20,9 +21,9 @@ uint8_t byte_at(const char* text, size_t index) { return static_cast<uint8_t>(te
 ByteClass cp932_byte_class(const char* text, size_t index) {
   size_t i = 0;
   while (i < index) {
-    if (platform::is_cp932_lead(byte_at(text, i))) {
+    if (text::is_cp932_lead(byte_at(text, i))) {
       if (i + 1 == index) {
-        return platform::is_cp932_trail(byte_at(text, index)) ? ByteClass::kTrail
+        return text::is_cp932_trail(byte_at(text, index)) ? ByteClass::kTrail
                                                                : ByteClass::kInvalid;
       }
       i += 2;
@@ -30,14 +31,14 @@ ByteClass cp932_byte_class(const char* text, size_t index) {
       i += 1;
     }
   }
-  return platform::is_cp932_lead(byte_at(text, index)) ? ByteClass::kLead : ByteClass::kSingle;
+  return text::is_cp932_lead(byte_at(text, index)) ? ByteClass::kLead : ByteClass::kSingle;
 }
 
 Char cp932_char_at(const char* text, size_t at) {
   const uint8_t b = byte_at(text, at);
   if (b == 0) return {1, 0, true};
-  if (platform::is_cp932_lead(b) && text[at + 1] != '\0') {
-    return {2, 2, platform::is_cp932_trail(byte_at(text, at + 1))};
+  if (text::is_cp932_lead(b) && text[at + 1] != '\0') {
+    return {2, 2, text::is_cp932_trail(byte_at(text, at + 1))};
   }
   const bool valid = b < 0x80 || (b >= 0xA1 && b <= 0xDF);
   return {1, 1, valid};
@@ -98,7 +99,7 @@ bool is_mark(const char* text, size_t at) {
 
 Encoding encoding() {
   if (!encoding_chosen) {
-    set_encoding(platform::console_encoding() == platform::ConsoleEncoding::kUtf8
+    set_encoding(text::console_encoding() == text::ConsoleEncoding::kUtf8
                      ? Encoding::kUtf8
                      : Encoding::kCp932);
   }
@@ -114,7 +115,7 @@ void set_encoding(Encoding encoding) {
 
 int utf8_sequence(const char* p, size_t left, uint32_t* cp) {
   const uint8_t first = static_cast<uint8_t>(p[0]);
-  const int n = platform::utf8_sequence_length(first);
+  const int n = text::utf8_sequence_length(first);
   if (n == 0 || static_cast<size_t>(n) > left) return 0;
   if (n == 1) {
     *cp = first;
@@ -123,7 +124,7 @@ int utf8_sequence(const char* p, size_t left, uint32_t* cp) {
   uint32_t value = first & (0x7F >> n);
   for (int i = 1; i < n; ++i) {
     const uint8_t b = static_cast<uint8_t>(p[i]);
-    if (!platform::utf8_continues(first, i, b)) return 0;
+    if (!text::utf8_continues(first, i, b)) return 0;
     value = value << 6 | (b & 0x3F);
   }
   *cp = value;
@@ -134,11 +135,11 @@ void Utf8Check::put(const char* bytes, size_t length) {
   for (size_t i = 0; i < length && ok_; ++i) {
     const uint8_t b = static_cast<uint8_t>(bytes[i]);
     if (have_ < need_) {
-      ok_ = platform::utf8_continues(first_, have_, b);
+      ok_ = text::utf8_continues(first_, have_, b);
       if (++have_ == need_) need_ = have_ = 0;
       continue;
     }
-    const int n = platform::utf8_sequence_length(b);
+    const int n = text::utf8_sequence_length(b);
     ok_ = n > 0;
     if (n > 1) {
       first_ = b;
@@ -171,7 +172,7 @@ Char char_at(const char* text, size_t at) {
 
 size_t char_length(const char* p, size_t left) {
   if (left < 2) return 1;
-  if (!utf8()) return platform::is_cp932_lead(static_cast<uint8_t>(p[0])) ? 2 : 1;
+  if (!utf8()) return text::is_cp932_lead(static_cast<uint8_t>(p[0])) ? 2 : 1;
   uint32_t cp;
   const int n = utf8_sequence(p, left, &cp);
   return n > 0 ? static_cast<size_t>(n) : 1;

@@ -1,11 +1,11 @@
-#include "platform/memory_arena.h"
+#include "base/memory_arena.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
 
-namespace platform {
+namespace dos {
 namespace {
 
 constexpr size_t kParagraphBytes = 16;
@@ -189,4 +189,4 @@ void install_startup_arena(const char* const* environment) {
   startup_arena() = build_startup_arena(environment);
 }
 
-}  // namespace platform
+}  // namespace dos

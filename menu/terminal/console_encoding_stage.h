@@ -15,28 +15,28 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/console_encoding.h"
-#include "platform/machine_console.h"
+#include "base/console_encoding.h"
+#include "menu/terminal/machine_console.h"
 
-namespace platform {
+namespace terminal {
 
 // The terminal type in force, by its number: 0 ANSI, 1 NEC, 2 IBM, 3 FMR.
 // Asked at every write on the device channel.
 using TerminalTypeQuery = int (*)();
 
-class EncodingConsole : public ConsoleBackend {
+class EncodingConsole : public platform::ConsoleBackend {
  public:
   // inner stays the caller's.  A null query counts as ANSI.
-  EncodingConsole(ConsoleBackend* inner, ConsoleEncoding encoding, TerminalTypeQuery query,
+  EncodingConsole(platform::ConsoleBackend* inner, text::ConsoleEncoding encoding, TerminalTypeQuery query,
                   bool utf8_text = false);
   ~EncodingConsole() override;
 
   bool byte_available() override;
   int read_byte() override;
-  ConsoleWait wait_byte(int timeout_ms) override;
+  platform::ConsoleWait wait_byte(int timeout_ms) override;
   bool take_resize() override;
   bool screen_size(int* cols, int* rows) override;
-  void write(ConsoleChannel channel, const char* bytes, size_t length) override;
+  void write(platform::ConsoleChannel channel, const char* bytes, size_t length) override;
   void flush() override;
   void suspend() override;
   void resume() override;
@@ -44,14 +44,14 @@ class EncodingConsole : public ConsoleBackend {
   // Sends what the screen converters hold (a character cut short).
   void finish();
 
-  ConsoleBackend* inner() const { return inner_; }
+  platform::ConsoleBackend* inner() const { return inner_; }
 
  private:
   void write_device(const char* bytes, size_t length);
   void pull();
   void feed(int byte);
 
-  ConsoleBackend* inner_;
+  platform::ConsoleBackend* inner_;
   bool utf8_;
   bool utf8_text_;
   bool convert_keys_;
@@ -62,7 +62,7 @@ class EncodingConsole : public ConsoleBackend {
   MachineConsole device_;
   std::unique_ptr<MachineConsole> machine_;
   int machine_type_ = 0;
-  Utf8ToCp932 keys_;
+  text::Utf8ToCp932 keys_;
   std::string out_;      // converted screen bytes, reused
   std::string pending_;  // converted key bytes not yet read
   size_t pending_at_ = 0;
@@ -74,7 +74,7 @@ class EncodingConsole : public ConsoleBackend {
 // stream in the console encoding.
 void console_encoding_start_messages();
 // Then, before the screen is used: the converting console over the run's
-// console (console_start, if it has not been called yet), and the first
+// console (platform::console_start, if it has not been called yet), and the first
 // step if it has not been taken.  With utf8_text the program's texts are
 // UTF-8 (see EncodingConsole), and the first step is left to the caller:
 // such a program converts its own Shift-JIS messages itself.
@@ -82,4 +82,4 @@ void console_encoding_start(TerminalTypeQuery terminal_type, bool utf8_text = fa
 // Takes both away again, sending whatever they held.
 void console_encoding_stop();
 
-}  // namespace platform
+}  // namespace terminal

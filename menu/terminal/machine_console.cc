@@ -1,22 +1,24 @@
-#include "platform/machine_console.h"
+#include "menu/terminal/machine_console.h"
 
 #include <cstring>
 
-namespace platform {
+#include "platform/charset.h"
+
+namespace terminal {
 namespace {
 
 constexpr char kShowCursor[] = "\x1b[?25h";
 constexpr char kHideCursor[] = "\x1b[?25l";
 
-bool is_sequence(const Token& token, const char* text) {
+bool is_sequence(const text::Token& token, const char* text) {
   size_t n = std::strlen(text);
-  return token.kind == TokenKind::kEscape && token.complete && token.length == n &&
+  return token.kind == text::TokenKind::kEscape && token.complete && token.length == n &&
          std::memcmp(token.bytes, text, n) == 0;
 }
 
 void cell(uint16_t cp, bool utf8, std::string& out) {
   if (utf8) {
-    append_utf8(cp, out);
+    text::append_utf8(cp, out);
   } else {
     out += ascii_cell(cp);
   }
@@ -30,7 +32,7 @@ void glyph(const MachineGlyph& g, bool utf8, std::string& out) {
 // A frame code the tables do not know, shown in its columns.
 void unknown(int width, bool utf8, std::string& out) {
   if (utf8) {
-    out += width == 2 ? kUtf8Substitute2 : kUtf8Substitute1;
+    out += width == 2 ? text::kUtf8Substitute2 : text::kUtf8Substitute1;
   } else {
     out.append(width, '?');
   }
@@ -38,15 +40,15 @@ void unknown(int width, bool utf8, std::string& out) {
 
 // UTF-8 screen text: a stray byte and a character that cannot be shown
 // (C1 controls, what wcwidth calls unprintable) are shown as U+FFFD.
-void utf8_text(const Token& token, bool utf8_terminal, std::string& out) {
-  if (utf8_terminal && token.kind == TokenKind::kInvalid) {
-    out += kUtf8Substitute1;
+void utf8_text(const text::Token& token, bool utf8_terminal, std::string& out) {
+  if (utf8_terminal && token.kind == text::TokenKind::kInvalid) {
+    out += text::kUtf8Substitute1;
     return;
   }
-  if (utf8_terminal && token.kind == TokenKind::kUtf8) {
-    const uint32_t cp = utf8_decode(token.bytes, token.length);
-    if (cp < 0xA0 || unicode_width(cp) < 0) {
-      out += kUtf8Substitute1;
+  if (utf8_terminal && token.kind == text::TokenKind::kUtf8) {
+    const uint32_t cp = text::utf8_decode(token.bytes, token.length);
+    if (cp < 0xA0 || platform::unicode_width(cp) < 0) {
+      out += text::kUtf8Substitute1;
       return;
     }
   }
@@ -55,8 +57,8 @@ void utf8_text(const Token& token, bool utf8_terminal, std::string& out) {
 
 }  // namespace
 
-MachineConsole::MachineConsole(MachineConsoleType type, ConsoleEncoding encoding, bool utf8_text)
-    : type_(type), utf8_(encoding == ConsoleEncoding::kUtf8), utf8_text_(utf8_text) {
+MachineConsole::MachineConsole(MachineConsoleType type, text::ConsoleEncoding encoding, bool utf8_text)
+    : type_(type), utf8_(encoding == text::ConsoleEncoding::kUtf8), utf8_text_(utf8_text) {
   scanner_.set_esc_graphic(true);
   scanner_.set_utf8_text(utf8_text);
 }
@@ -67,31 +69,19 @@ void frame_text_to_utf8(MachineConsoleType type, const char* bytes, size_t lengt
   // once at most; each call starts it afresh.
   static MachineConsole* consoles[4] = {};
   MachineConsole*& console = consoles[static_cast<int>(type) & 3];
-  if (console == nullptr) console = new MachineConsole(type, ConsoleEncoding::kUtf8);
+  if (console == nullptr) console = new MachineConsole(type, text::ConsoleEncoding::kUtf8);
   console->put(bytes, length, out);
   console->finish(out);
 }
 
-void MachineConsole::put(const char* bytes, size_t length, std::string& out) {
-  out_ = &out;
-  scanner_.put(bytes, length, *this);
-  out_ = nullptr;
-}
-
-void MachineConsole::finish(std::string& out) {
-  out_ = &out;
-  scanner_.finish(*this);
-  out_ = nullptr;
-}
-
-void MachineConsole::token(const Token& token) {
+void MachineConsole::token(const text::Token& token) {
   std::string& out = *out_;
-  if (token.kind == TokenKind::kEscape && escape(token, out)) return;
+  if (token.kind == text::TokenKind::kEscape && escape(token, out)) return;
   if (!frame_code(token, out)) text(token, out);
 }
 
 // The cursor sequences of the machine, and the PC-98 graphic set switch.
-bool MachineConsole::escape(const Token& token, std::string& out) {
+bool MachineConsole::escape(const text::Token& token, std::string& out) {
   if (is_sequence(token, "\x1b)3")) {
     scanner_.set_graphic_mode(true);
   } else if (is_sequence(token, "\x1b)0")) {
@@ -112,26 +102,26 @@ bool MachineConsole::escape(const Token& token, std::string& out) {
 
 // PC-98 graphic characters and ruled lines, FMR graphic codes, DOS/V
 // control-code glyphs, and on the DOS/V the code page 437 box bytes.
-bool MachineConsole::frame_code(const Token& token, std::string& out) {
+bool MachineConsole::frame_code(const text::Token& token, std::string& out) {
   const MachineGlyph* g = nullptr;
   int width = 1;
   switch (token.kind) {
-    case TokenKind::kGraphic:
+    case text::TokenKind::kGraphic:
       g = pc98_graphic_glyph(token.bytes[0]);
       break;
-    case TokenKind::kEscGraphic:
+    case text::TokenKind::kEscGraphic:
       g = pc98_graphic_glyph(token.bytes[1]);
       break;
-    case TokenKind::kDouble:
+    case text::TokenKind::kDouble:
       if (token.bytes[0] != 0x86) return false;
       g = pc98_ruled_line_glyph(token.code());
       width = token.bytes[1] <= 0x9E ? 1 : 2;
       break;
-    case TokenKind::kControl:
+    case text::TokenKind::kControl:
       g = dos_v_control_glyph(token.bytes[0]);
       if (g == nullptr) return false;
       break;
-    case TokenKind::kKana:
+    case text::TokenKind::kKana:
       // Code page 437 box bytes: the line-drawing characters of the DOS/V's
       // English mode, which frames in that code page rely on.
       if (type_ != MachineConsoleType::kDosV) return false;
@@ -145,7 +135,7 @@ bool MachineConsole::frame_code(const Token& token, std::string& out) {
   return true;
 }
 
-void MachineConsole::text(const Token& token, std::string& out) {
+void MachineConsole::text(const text::Token& token, std::string& out) {
   if (utf8_text_) {
     utf8_text(token, utf8_, out);
     return;
@@ -157,4 +147,4 @@ void MachineConsole::text(const Token& token, std::string& out) {
   }
 }
 
-}  // namespace platform
+}  // namespace terminal

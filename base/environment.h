@@ -1,12 +1,12 @@
-// Variable references and their expansion, storing a chosen value into a
-// file or a variable, and the environment block of the parent command
-// interpreter (reached through the memory arena of platform/memory_arena.h).
+// Variable references and their expansion, and the environment block of the
+// parent command interpreter (reached through the memory arena of
+// base/memory_arena.h).
 //
 // References read EscMark(NAME), $(NAME) by default.  Values are looked up
 // in the parent environment block first, then in the own environment.
 #pragma once
 
-#include "text/text_model.h"
+#include "base/text_model.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,13 +47,6 @@ bool expand_command(char* destination, char* value_mask, size_t size, const char
 // before anything is written.
 int lookup_variable(char* destination, size_t size, char* name);
 
-// Stores `value` as an item's store option `target` says: ">file" writes,
-// ">>file" appends (a file part EnvMark NAME names the file through the
-// variable NAME), EnvMark NAME sets the variable in the own and the parent
-// environment.  Returns 0 (done, or nothing to do), -1 the file did not
-// open, -2 the own environment is full, -3 the parent environment failed.
-// The two environment failures show their message and wait for a key.
-int set_variable_from_selection(const char* target, const char* value);
 
 // --- The parent environment block ----------------------------------------
 
@@ -91,9 +84,3 @@ int parent_setenv(const char* text, ProcessId process);
 // The shell's parent process (what the own process record names).
 ProcessId shell_parent_process();
 
-// --- Start-up and the end of the run -------------------------------------
-
-// Builds the simulated parent environment from the process environment and
-// registers the end-of-run writer of MENUENV.  Called once at start-up,
-// before any menu file is read.
-void environment_init();

@@ -2,8 +2,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/console_encoding.h"
-#include "text/text_model.h"
+#include "base/console_encoding.h"
+#include "base/text_model.h"
 
 namespace text {
 
@@ -15,7 +15,7 @@ size_t decode_line(const char* bytes, size_t length, LineCode code, char* out, s
   if (convert) {
     static std::string converted;  // kept: a file's lines come one by one
     converted.clear();
-    platform::cp932_text_to_utf8(bytes, length, converted);
+    text::cp932_text_to_utf8(bytes, length, converted);
     n = whole_chars(converted.data(), converted.size(), size - 1);
     std::memcpy(out, converted.data(), n);
   } else {

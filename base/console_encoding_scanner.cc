@@ -1,6 +1,6 @@
-#include "platform/console_encoding_scanner.h"
+#include "base/console_encoding_scanner.h"
 
-namespace platform {
+namespace text {
 namespace {
 
 constexpr uint8_t kEsc = 0x1B;
@@ -230,4 +230,16 @@ void Cp932Scanner::finish(TokenSink& sink) {
   }
 }
 
-}  // namespace platform
+void ScanningFilter::put(const char* bytes, size_t length, std::string& out) {
+  out_ = &out;
+  scanner_.put(bytes, length, *this);
+  out_ = nullptr;
+}
+
+void ScanningFilter::finish(std::string& out) {
+  out_ = &out;
+  scanner_.finish(*this);
+  out_ = nullptr;
+}
+
+}  // namespace text

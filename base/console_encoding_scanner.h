@@ -6,8 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
-namespace platform {
+namespace text {
 
 enum class TokenKind : uint8_t {
   kControl,     // one C0 control byte or DEL (never ESC)
@@ -97,6 +98,24 @@ class Cp932Scanner {
 bool is_cp932_lead(uint8_t byte);
 bool is_cp932_trail(uint8_t byte);
 
+// A filter over its own scanner: put and finish scan the bytes and hand
+// each token to the filter's token(), which appends to out_, the text of
+// the call.
+class ScanningFilter : private TokenSink {
+ public:
+  // Appends what the bytes become; a character or sequence cut by the end
+  // of the call is held for the next one.
+  void put(const char* bytes, size_t length, std::string& out);
+  // Hands over whatever is held.
+  void finish(std::string& out);
+
+ protected:
+  ~ScanningFilter() = default;
+
+  Cp932Scanner scanner_;
+  std::string* out_ = nullptr;
+};
+
 // UTF-8: the length of the sequence that starts with this byte (1 below
 // 80h), 0 for a byte that starts none; and whether byte may stand at
 // position `index` (1 to 3) after the first byte (rules out overlong forms,
@@ -106,4 +125,4 @@ bool utf8_continues(uint8_t first, int index, uint8_t byte);
 // The code point of a whole, valid sequence of `length` bytes.
 uint32_t utf8_decode(const uint8_t* bytes, int length);
 
-}  // namespace platform
+}  // namespace text

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform {
+namespace dos {
 
 using Paragraph = uint16_t;
 
@@ -108,4 +108,4 @@ MemoryArena build_startup_arena(const char* const* environment);
 // Makes such an arena the start-up one.
 void install_startup_arena(const char* const* environment);
 
-}  // namespace platform
+}  // namespace dos

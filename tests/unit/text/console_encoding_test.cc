@@ -1,4 +1,4 @@
-#include "platform/console_encoding.h"
+#include "base/console_encoding.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -8,16 +8,16 @@
 #include <cwchar>
 #include <string>
 
-#include "tests/unit/platform/console_encoding_test_util.h"
+#include "tests/support/console_encoding_test_util.h"
 
 namespace {
 
 using encoding_test::columns;
 using encoding_test::hex;
-using platform::ConsoleEncoding;
+using text::ConsoleEncoding;
 
 std::string to_utf8(const std::string& cp932) {
-  platform::Cp932ToUtf8 converter;
+  text::Cp932ToUtf8 converter;
   std::string out;
   converter.put(cp932.data(), cp932.size(), out);
   converter.finish(out);
@@ -25,7 +25,7 @@ std::string to_utf8(const std::string& cp932) {
 }
 
 std::string to_cp932(const std::string& utf8) {
-  platform::Utf8ToCp932 converter;
+  text::Utf8ToCp932 converter;
   std::string out;
   converter.put(utf8.data(), utf8.size(), out);
   return out;
@@ -88,7 +88,7 @@ TEST(Cp932ToUtf8, SplitWritesConvertLikeOneWrite) {
   std::string whole = to_utf8(text);
   for (size_t a = 0; a <= text.size(); ++a) {
     for (size_t b = a; b <= text.size(); ++b) {
-      platform::Cp932ToUtf8 converter;
+      text::Cp932ToUtf8 converter;
       std::string out;
       converter.put(text.data(), a, out);
       converter.put(text.data() + a, b - a, out);
@@ -100,7 +100,7 @@ TEST(Cp932ToUtf8, SplitWritesConvertLikeOneWrite) {
 }
 
 TEST(Cp932ToUtf8, HoldsALeadByteUntilItsTrailComes) {
-  platform::Cp932ToUtf8 converter;
+  text::Cp932ToUtf8 converter;
   std::string out;
   converter.put("\x93", 1, out);
   EXPECT_EQ(out, "");
@@ -133,7 +133,7 @@ TEST(Cp932Width, NarrowTableAgreesWithTheCLibrary) {
       if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1)) continue;
       int width = encoding_test::in_utf8_locale([&] { return wcwidth(wc[0]); });
       uint16_t code = static_cast<uint16_t>(lead << 8 | trail);
-      ASSERT_EQ(platform::cp932_is_narrow(code), width == 1) << std::hex << code;
+      ASSERT_EQ(text::cp932_is_narrow(code), width == 1) << std::hex << code;
       narrow += width == 1;
     }
   }
@@ -174,7 +174,7 @@ TEST(Utf8ToCp932, ConvertsTypedCharacters) {
 }
 
 TEST(Utf8ToCp932, WaitsForTheRestOfACharacter) {
-  platform::Utf8ToCp932 converter;
+  text::Utf8ToCp932 converter;
   std::string out;
   converter.put(0xE6, out);
   converter.put(0x97, out);
@@ -236,7 +236,7 @@ TEST_F(LocaleChoice, FollowsTheCharacterSetOfTheLocale) {
     if (c.lc_all) setenv("LC_ALL", c.lc_all, 1);
     if (c.lc_ctype) setenv("LC_CTYPE", c.lc_ctype, 1);
     if (c.lang) setenv("LANG", c.lang, 1);
-    EXPECT_EQ(platform::console_encoding_from_locale(), c.expected)
+    EXPECT_EQ(text::console_encoding_from_locale(), c.expected)
         << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_ctype ? c.lc_ctype : "-") << " "
         << (c.lang ? c.lang : "-");
     // The program's own locale stays as it was.

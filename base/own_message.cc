@@ -2,8 +2,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/console_encoding.h"
-#include "text/text_model.h"
+#include "base/console_encoding.h"
+#include "base/text_model.h"
 
 namespace text {
 
@@ -16,7 +16,7 @@ const char* own_message(const char* cp932) {
     if (message == cp932) return text.c_str();
   }
   std::string out;
-  platform::cp932_text_to_utf8(cp932, std::char_traits<char>::length(cp932), out);
+  text::cp932_text_to_utf8(cp932, std::char_traits<char>::length(cp932), out);
   converted.emplace_back(cp932, std::move(out));
   return converted.back().second.c_str();
 }

@@ -1,4 +1,6 @@
-// Reading the locale, and character widths from the C library.
+// Reading the locale, character widths from the C library, and the
+// character-set converter.
+#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <strings.h>
@@ -9,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/console_encoding.h"
+#include "platform/charset.h"
 
 namespace platform {
 namespace {
@@ -75,7 +77,7 @@ bool in_ranges(uint32_t cp, const WidthRange* begin, const WidthRange* end) {
 
 }  // namespace
 
-ConsoleEncoding console_encoding_from_locale() {
+bool locale_speaks_utf8() {
   const char* current = setlocale(LC_CTYPE, nullptr);
   std::string saved = current != nullptr ? current : "C";
   bool utf8;
@@ -89,7 +91,7 @@ ConsoleEncoding console_encoding_from_locale() {
   // The program itself runs in the locale it had (classification of bytes
   // must not change under Shift-JIS texts).
   setlocale(LC_CTYPE, saved.c_str());
-  return utf8 ? ConsoleEncoding::kUtf8 : ConsoleEncoding::kPassThrough;
+  return utf8;
 }
 
 int unicode_width(uint32_t cp) {
@@ -102,6 +104,34 @@ int unicode_width(uint32_t cp) {
   if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return -1;
   if (in_ranges(cp, std::begin(kZero), std::end(kZero))) return 0;
   return in_ranges(cp, std::begin(kWide), std::end(kWide)) ? 2 : 1;
+}
+
+namespace {
+iconv_t as_iconv(void* cd) { return static_cast<iconv_t>(cd); }
+}  // namespace
+
+void* open_converter(const char* to, const char* from) {
+  iconv_t cd = iconv_open(to, from);
+  // iconv_open fails with (iconv_t) -1.
+  return cd == reinterpret_cast<iconv_t>(-1) ? nullptr : cd;  // NOLINT(performance-no-int-to-ptr)
+}
+
+void close_converter(void* cd) {
+  if (cd != nullptr) iconv_close(as_iconv(cd));
+}
+
+bool convert_chars(void* cd, const uint8_t* bytes, size_t length, std::string& out) {
+  if (cd == nullptr) return false;
+  char result[16];
+  char* in = const_cast<char*>(reinterpret_cast<const char*>(bytes));
+  char* to = result;
+  size_t in_left = length;
+  size_t out_left = sizeof result;
+  iconv(as_iconv(cd), nullptr, nullptr, nullptr, nullptr);
+  size_t r = iconv(as_iconv(cd), &in, &in_left, &to, &out_left);
+  if (r == static_cast<size_t>(-1) || in_left != 0) return false;
+  out.append(result, to - result);
+  return true;
 }
 
 }  // namespace platform

@@ -5,9 +5,9 @@
 // corners and separator ends of a frame stay in one column.
 #include <iterator>
 
-#include "platform/machine_console.h"
+#include "menu/terminal/machine_console.h"
 
-namespace platform {
+namespace terminal {
 namespace {
 
 // PC-98 graphic characters (after ESC ")3"; on the FMR after ESC).
@@ -129,4 +129,4 @@ char ascii_cell(uint16_t cp) {
   }
 }
 
-}  // namespace platform
+}  // namespace terminal

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <iterator>
 
-#include "platform/console_encoding.h"
+#include "base/console_encoding.h"
 
-namespace platform {
+namespace text {
 namespace {
 
 struct CodeRange {
@@ -67,4 +67,4 @@ bool cp932_is_narrow(uint16_t code) {
   return lo != std::end(kNarrowCodes) && lo->first <= code;
 }
 
-}  // namespace platform
+}  // namespace text

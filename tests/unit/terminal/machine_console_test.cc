@@ -1,4 +1,4 @@
-#include "platform/machine_console.h"
+#include "menu/terminal/machine_console.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "menu/menufile/frame_styles.h"
-#include "tests/unit/platform/console_encoding_test_util.h"
+#include "tests/support/console_encoding_test_util.h"
 
 namespace {
 
 using encoding_test::characters;
 using encoding_test::columns;
 using encoding_test::hex;
-using platform::ConsoleEncoding;
-using platform::MachineConsole;
-using platform::MachineConsoleType;
+using text::ConsoleEncoding;
+using terminal::MachineConsole;
+using terminal::MachineConsoleType;
 
 constexpr MachineConsoleType kPc98 = MachineConsoleType::kPc98;
 constexpr MachineConsoleType kDosV = MachineConsoleType::kDosV;
@@ -153,7 +153,7 @@ TEST(MachineConsole, Cp437TableAgreesWithTheCLibrary) {
   iconv_t cd = iconv_open("UTF-8", "CP437");
   ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
   for (int code = 0xB3; code <= 0xDA; ++code) {
-    const platform::MachineGlyph* g = platform::cp437_box_glyph(static_cast<uint8_t>(code));
+    const terminal::MachineGlyph* g = terminal::cp437_box_glyph(static_cast<uint8_t>(code));
     ASSERT_NE(g, nullptr) << std::hex << code;
     char in = static_cast<char>(code);
     char out[8];
@@ -162,7 +162,7 @@ TEST(MachineConsole, Cp437TableAgreesWithTheCLibrary) {
     size_t il = 1, ol = sizeof out;
     ASSERT_NE(iconv(cd, &ip, &il, &op, &ol), static_cast<size_t>(-1));
     std::string expected;
-    platform::append_utf8(g->cells[0], expected);
+    text::append_utf8(g->cells[0], expected);
     EXPECT_EQ(hex(std::string(out, op - out)), hex(expected)) << std::hex << code;
   }
   iconv_close(cd);

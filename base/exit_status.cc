@@ -1,4 +1,4 @@
-#include "menu/startup/exit_status.h"
+#include "base/exit_status.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/console_encoding_stage.h"
+#include "menu/terminal/console_encoding_stage.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,15 +7,15 @@
 
 #include "platform/error_stream.h"
 #include "tests/support/fake_console.h"
-#include "tests/unit/platform/console_encoding_test_util.h"
+#include "tests/support/console_encoding_test_util.h"
 
 namespace {
 
 using encoding_test::hex;
 using platform::ConsoleChannel;
-using platform::ConsoleEncoding;
+using text::ConsoleEncoding;
 using platform::ConsoleWait;
-using platform::EncodingConsole;
+using terminal::EncodingConsole;
 
 int terminal_type = 0;
 int current_type() { return terminal_type; }
@@ -157,11 +157,11 @@ TEST(EncodingStart, ConvertsMessagesUntilStopped) {
   ASSERT_EQ(pipe(fds), 0);
   int saved = dup(2);
   dup2(fds[1], 2);
-  platform::set_console_encoding(ConsoleEncoding::kUtf8);
-  platform::console_encoding_start_messages();
+  text::set_console_encoding(ConsoleEncoding::kUtf8);
+  terminal::console_encoding_start_messages();
   platform::error_puts("\r\x8A\xC2\x8B\xAB\x95\xCF\x90");  // 環境変 and a lead byte
   platform::error_puts("\x94\x82");                        // its trail byte, then a lead
-  platform::console_encoding_stop();
+  terminal::console_encoding_stop();
   platform::error_puts("\x8A\xC2");
   dup2(saved, 2);
   close(saved);

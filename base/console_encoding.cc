@@ -1,43 +1,20 @@
-#include "platform/console_encoding.h"
+#include "base/console_encoding.h"
 
-#include <iconv.h>
+#include "platform/charset.h"
 
 #include <algorithm>
 
-namespace platform {
+namespace text {
 namespace {
-
-iconv_t as_iconv(void* cd) { return static_cast<iconv_t>(cd); }
-
-void* open_iconv(const char* to, const char* from) {
-  iconv_t cd = iconv_open(to, from);
-  // iconv_open fails with (iconv_t) -1.
-  return cd == reinterpret_cast<iconv_t>(-1) ? nullptr : cd;  // NOLINT(performance-no-int-to-ptr)
-}
-
-void close_iconv(void* cd) {
-  if (cd != nullptr) iconv_close(as_iconv(cd));
-}
-
-// Converts one whole character; false when the converter has no mapping.
-bool convert_char(void* cd, const uint8_t* bytes, size_t length, std::string& out) {
-  if (cd == nullptr) return false;
-  char result[16];
-  char* in = const_cast<char*>(reinterpret_cast<const char*>(bytes));
-  char* to = result;
-  size_t in_left = length;
-  size_t out_left = sizeof result;
-  iconv(as_iconv(cd), nullptr, nullptr, nullptr, nullptr);
-  size_t r = iconv(as_iconv(cd), &in, &in_left, &to, &out_left);
-  if (r == static_cast<size_t>(-1) || in_left != 0) return false;
-  out.append(result, to - result);
-  return true;
-}
 
 bool encoding_chosen = false;
 ConsoleEncoding chosen_encoding = ConsoleEncoding::kPassThrough;
 
 }  // namespace
+
+ConsoleEncoding console_encoding_from_locale() {
+  return platform::locale_speaks_utf8() ? ConsoleEncoding::kUtf8 : ConsoleEncoding::kPassThrough;
+}
 
 ConsoleEncoding console_encoding() {
   if (!encoding_chosen) set_console_encoding(console_encoding_from_locale());
@@ -71,19 +48,7 @@ void append_utf8(uint32_t cp, std::string& out) {
 
 Cp932ToUtf8::Cp932ToUtf8() = default;
 
-Cp932ToUtf8::~Cp932ToUtf8() { close_iconv(iconv_); }
-
-void Cp932ToUtf8::put(const char* bytes, size_t length, std::string& out) {
-  out_ = &out;
-  scanner_.put(bytes, length, *this);
-  out_ = nullptr;
-}
-
-void Cp932ToUtf8::finish(std::string& out) {
-  out_ = &out;
-  scanner_.finish(*this);
-  out_ = nullptr;
-}
+Cp932ToUtf8::~Cp932ToUtf8() { platform::close_converter(iconv_); }
 
 void Cp932ToUtf8::token(const Token& token) { convert(token, *out_); }
 
@@ -95,12 +60,12 @@ void Cp932ToUtf8::convert(const Token& token, std::string& out) {
       out.append(reinterpret_cast<const char*>(token.bytes), token.length);
       return;
     case TokenKind::kKana:
-      if (!opened_) iconv_ = open_iconv("UTF-8", "CP932"), opened_ = true;
-      if (!convert_char(iconv_, token.bytes, 1, out)) out += kUtf8Substitute1;
+      if (!opened_) iconv_ = platform::open_converter("UTF-8", "CP932"), opened_ = true;
+      if (!platform::convert_chars(iconv_, token.bytes, 1, out)) out += kUtf8Substitute1;
       return;
     case TokenKind::kDouble:
-      if (!opened_) iconv_ = open_iconv("UTF-8", "CP932"), opened_ = true;
-      if (!convert_char(iconv_, token.bytes, 2, out)) {
+      if (!opened_) iconv_ = platform::open_converter("UTF-8", "CP932"), opened_ = true;
+      if (!platform::convert_chars(iconv_, token.bytes, 2, out)) {
         out += kUtf8Substitute2;
       } else if (cp932_is_narrow(token.code())) {
         out += ' ';
@@ -131,9 +96,9 @@ uint32_t convert_code(const uint8_t* bytes, size_t n) {
   const uint16_t code = static_cast<uint16_t>(n == 2 ? bytes[0] << 8 | bytes[1] : bytes[0]);
   uint32_t& packed = converted_codes[code];
   if (packed != 0) return packed;
-  if (!opened) cd = open_iconv("UTF-8", "CP932"), opened = true;
+  if (!opened) cd = platform::open_converter("UTF-8", "CP932"), opened = true;
   std::string out;
-  if (!convert_char(cd, bytes, n, out) || out.empty() || out.size() > 3) {
+  if (!platform::convert_chars(cd, bytes, n, out) || out.empty() || out.size() > 3) {
     packed = kUndecodable;
   } else {
     packed = static_cast<uint32_t>(out.size()) << 24;
@@ -178,7 +143,7 @@ int sequence_length(uint8_t byte) { return byte < 0x80 ? 0 : utf8_sequence_lengt
 
 Utf8ToCp932::Utf8ToCp932() = default;
 
-Utf8ToCp932::~Utf8ToCp932() { close_iconv(iconv_); }
+Utf8ToCp932::~Utf8ToCp932() { platform::close_converter(iconv_); }
 
 void Utf8ToCp932::put(const char* bytes, size_t length, std::string& out) {
   for (size_t i = 0; i < length; ++i) put(static_cast<uint8_t>(bytes[i]), out);
@@ -214,9 +179,9 @@ void Utf8ToCp932::complete(std::string& out) {
     out += static_cast<char>(bytes_[1]);
     return;
   }
-  if (!opened_) iconv_ = open_iconv("CP932", "UTF-8"), opened_ = true;
-  if (convert_char(iconv_, bytes_, need_, out)) return;
-  int width = unicode_width(utf8_decode(bytes_, need_));
+  if (!opened_) iconv_ = platform::open_converter("CP932", "UTF-8"), opened_ = true;
+  if (platform::convert_chars(iconv_, bytes_, need_, out)) return;
+  int width = platform::unicode_width(utf8_decode(bytes_, need_));
   if (width == 2) {
     out += kCp932Substitute2;
   } else if (width == 1) {
@@ -231,4 +196,4 @@ void Utf8ToCp932::finish(std::string& out) {
   out += kCp932Substitute1;
 }
 
-}  // namespace platform
+}  // namespace text

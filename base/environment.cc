@@ -1,10 +1,10 @@
-#include "menu/runner/environment.h"
+#include "base/environment.h"
 
 #include <cstring>
 
-#include "menu/menufile/menu_model.h"
-#include "menu/runner/variables.h"
-#include "platform/memory_arena.h"
+#include "base/menu_table.h"
+#include "base/variables.h"
+#include "base/memory_arena.h"
 #include "platform/own_environment.h"
 
 namespace {
@@ -17,7 +17,7 @@ struct BlockBytes {
 
 BlockBytes bytes_of(EnvironmentBlock block) {
   BlockBytes bytes{nullptr, 0};
-  bytes.data = platform::memory_arena().block_data(block, &bytes.capacity);
+  bytes.data = dos::memory_arena().block_data(block, &bytes.capacity);
   return bytes;
 }
 
@@ -42,8 +42,8 @@ size_t list_end(const BlockBytes& bytes) {
 // that `accept` takes, walking the chain up to its 'Z' block; 0 when none.
 template <typename Accept>
 EnvironmentBlock walk_owned_blocks(ProcessId process, Accept accept) {
-  const platform::MemoryArena& arena = platform::memory_arena();
-  platform::ArenaBlock block;
+  const dos::MemoryArena& arena = dos::memory_arena();
+  dos::ArenaBlock block;
   for (bool ok = arena.first_block(&block); ok; ok = arena.next_block(block, &block)) {
     if (block.owner == process && block.id != process && accept(block.id)) return block.id;
     if (block.type == 'Z') break;
@@ -54,14 +54,14 @@ EnvironmentBlock walk_owned_blocks(ProcessId process, Accept accept) {
 }  // namespace
 
 ProcessId shell_parent_process() {
-  const platform::MemoryArena& arena = platform::memory_arena();
+  const dos::MemoryArena& arena = dos::memory_arena();
   return arena.process_info(arena.own_process()).parent;
 }
 
 EnvironmentBlock find_parent_environment(ProcessId process) {
-  const platform::MemoryArena& arena = platform::memory_arena();
+  const dos::MemoryArena& arena = dos::memory_arena();
   EnvironmentBlock named = arena.process_info(process).environment;
-  platform::PlatformVersion version = arena.version();
+  dos::PlatformVersion version = arena.version();
   if (version.major == 3 && version.minor > 10) {
     EnvironmentBlock found = walk_owned_blocks(
         process, [named](EnvironmentBlock id) { return id != named && is_environment_block(id); });
@@ -74,8 +74,8 @@ EnvironmentBlock find_parent_environment(ProcessId process) {
 }
 
 bool is_environment_block(EnvironmentBlock block) {
-  platform::ArenaBlock header;
-  if (!platform::memory_arena().block_header(block, &header) || header.size >= 0x1000) {
+  dos::ArenaBlock header;
+  if (!dos::memory_arena().block_header(block, &header) || header.size >= 0x1000) {
     return false;
   }
   BlockBytes bytes = bytes_of(block);
@@ -99,7 +99,7 @@ bool is_environment_block(EnvironmentBlock block) {
 BlockValue parent_getenv(const char* name, ProcessId process) {
   EnvironmentBlock block = find_parent_environment(process);
   if (block == 0) {
-    const platform::MemoryArena& arena = platform::memory_arena();
+    const dos::MemoryArena& arena = dos::memory_arena();
     block = arena.process_info(arena.own_process()).environment;
   }
   BlockBytes bytes = bytes_of(block);

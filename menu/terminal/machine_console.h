@@ -18,10 +18,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/console_encoding.h"
-#include "platform/console_encoding_scanner.h"
+#include "base/console_encoding.h"
+#include "base/console_encoding_scanner.h"
 
-namespace platform {
+namespace terminal {
 
 enum class MachineConsoleType : uint8_t {
   kPc98,
@@ -30,31 +30,27 @@ enum class MachineConsoleType : uint8_t {
   kAnsi,  // no machine: frame codes only
 };
 
-class MachineConsole final : private TokenSink {
+// put appends what the terminal is to receive for the bytes (a character or
+// sequence cut by the end of the call is held for the next one); finish
+// hands over whatever is held.
+class MachineConsole final : public text::ScanningFilter {
  public:
   // With utf8_text the screen text is UTF-8 already: it passes as it is,
   // except that a byte that starts no valid sequence and a character that
   // cannot be shown (a C1 control) become U+FFFD.  Frame codes then come
   // converted (frame_text_to_utf8), so the text is never taken for them.
-  MachineConsole(MachineConsoleType type, ConsoleEncoding encoding, bool utf8_text = false);
-
-  // Appends what the terminal is to receive for these bytes; a character or
-  // sequence cut by the end of the call is held for the next one.
-  void put(const char* bytes, size_t length, std::string& out);
-  void finish(std::string& out);
+  MachineConsole(MachineConsoleType type, text::ConsoleEncoding encoding, bool utf8_text = false);
 
  private:
-  void token(const Token& token) override;
-  bool escape(const Token& token, std::string& out);
-  bool frame_code(const Token& token, std::string& out);
-  void text(const Token& token, std::string& out);
+  void token(const text::Token& token) override;
+  bool escape(const text::Token& token, std::string& out);
+  bool frame_code(const text::Token& token, std::string& out);
+  void text(const text::Token& token, std::string& out);
 
   MachineConsoleType type_;
   bool utf8_;
   bool utf8_text_;
-  Cp932Scanner scanner_;
-  Cp932ToUtf8 text_;
-  std::string* out_ = nullptr;
+  text::Cp932ToUtf8 text_;
 };
 
 // One frame code as it shows: one or two screen cells, each a code point
@@ -81,4 +77,4 @@ const MachineGlyph* cp437_box_glyph(uint8_t code);         // B3h-DAh
 // UTF-8.
 char ascii_cell(uint16_t code_point);
 
-}  // namespace platform
+}  // namespace terminal

@@ -1,12 +1,11 @@
-#include "platform/console_encoding_stage.h"
+#include "menu/terminal/console_encoding_stage.h"
 
 #include <chrono>
 #include <new>
 
 #include "platform/error_stream.h"
-#include "platform/posix/fd_io.h"
 
-namespace platform {
+namespace terminal {
 namespace {
 
 long long now_ms() {
@@ -31,32 +30,32 @@ bool machine_for(int terminal_type, MachineConsoleType* type) {
 }
 
 EncodingConsole* stage = nullptr;
-Cp932ToUtf8* error_converter = nullptr;
+text::Cp932ToUtf8* error_converter = nullptr;
 
 void converting_error_sink(const char* bytes, size_t length) {
   std::string out;
   error_converter->put(bytes, length, out);
-  write_all(2, out.data(), out.size());
+  platform::error_write_direct(out.data(), out.size());
 }
 
 }  // namespace
 
-EncodingConsole::EncodingConsole(ConsoleBackend* inner, ConsoleEncoding encoding,
+EncodingConsole::EncodingConsole(platform::ConsoleBackend* inner, text::ConsoleEncoding encoding,
                                  TerminalTypeQuery query, bool utf8_text)
     : inner_(inner),
-      utf8_(encoding == ConsoleEncoding::kUtf8),
+      utf8_(encoding == text::ConsoleEncoding::kUtf8),
       utf8_text_(utf8_text),
       convert_keys_(utf8_ && !utf8_text),
       query_(query),
-      screen_(MachineConsoleType::kAnsi, ConsoleEncoding::kUtf8, utf8_text),
-      device_(MachineConsoleType::kAnsi, ConsoleEncoding::kUtf8, utf8_text) {}
+      screen_(MachineConsoleType::kAnsi, text::ConsoleEncoding::kUtf8, utf8_text),
+      device_(MachineConsoleType::kAnsi, text::ConsoleEncoding::kUtf8, utf8_text) {}
 
 EncodingConsole::~EncodingConsole() = default;
 
 // ---- screen ----
 
-void EncodingConsole::write(ConsoleChannel channel, const char* bytes, size_t length) {
-  if (channel == ConsoleChannel::kDevice) {
+void EncodingConsole::write(platform::ConsoleChannel channel, const char* bytes, size_t length) {
+  if (channel == platform::ConsoleChannel::kDevice) {
     write_device(bytes, length);
     return;
   }
@@ -78,7 +77,7 @@ void EncodingConsole::write_device(const char* bytes, size_t length) {
     MachineConsoleType machine;
     if (machine_for(type, &machine)) {
       machine_ = std::make_unique<MachineConsole>(
-          machine, utf8_ ? ConsoleEncoding::kUtf8 : ConsoleEncoding::kPassThrough, utf8_text_);
+          machine, utf8_ ? text::ConsoleEncoding::kUtf8 : text::ConsoleEncoding::kPassThrough, utf8_text_);
     }
     machine_type_ = type;
   }
@@ -89,7 +88,7 @@ void EncodingConsole::write_device(const char* bytes, size_t length) {
   } else {
     out_.assign(bytes, length);
   }
-  if (!out_.empty()) inner_->write(ConsoleChannel::kDevice, out_.data(), out_.size());
+  if (!out_.empty()) inner_->write(platform::ConsoleChannel::kDevice, out_.data(), out_.size());
 }
 
 // A character cut off by the end of the output so far stays held over a
@@ -100,11 +99,11 @@ void EncodingConsole::flush() { inner_->flush(); }
 void EncodingConsole::finish() {
   out_.clear();
   screen_.finish(out_);
-  if (!out_.empty()) inner_->write(ConsoleChannel::kStandardOutput, out_.data(), out_.size());
+  if (!out_.empty()) inner_->write(platform::ConsoleChannel::kStandardOutput, out_.data(), out_.size());
   out_.clear();
   device_.finish(out_);
   if (machine_) machine_->finish(out_);
-  if (!out_.empty()) inner_->write(ConsoleChannel::kDevice, out_.data(), out_.size());
+  if (!out_.empty()) inner_->write(platform::ConsoleChannel::kDevice, out_.data(), out_.size());
 }
 
 void EncodingConsole::suspend() {
@@ -151,16 +150,16 @@ int EncodingConsole::read_byte() {
   return static_cast<uint8_t>(pending_[pending_at_++]);
 }
 
-ConsoleWait EncodingConsole::wait_byte(int timeout_ms) {
+platform::ConsoleWait EncodingConsole::wait_byte(int timeout_ms) {
   if (!convert_keys_) return inner_->wait_byte(timeout_ms);
   long long deadline = timeout_ms >= 0 ? now_ms() + timeout_ms : -1;
   for (;;) {
     pull();
-    if (pending_at_ < pending_.size() || at_end_) return ConsoleWait::kReady;
+    if (pending_at_ < pending_.size() || at_end_) return platform::ConsoleWait::kReady;
     int left = -1;
     if (deadline >= 0) left = static_cast<int>(deadline > now_ms() ? deadline - now_ms() : 0);
-    ConsoleWait r = inner_->wait_byte(left);
-    if (r != ConsoleWait::kReady) return r;
+    platform::ConsoleWait r = inner_->wait_byte(left);
+    if (r != platform::ConsoleWait::kReady) return r;
     // A byte (or the end of input) is there; it may only begin a
     // character, in which case the wait goes on for the rest.
     feed(inner_->read_byte());
@@ -174,43 +173,43 @@ bool EncodingConsole::screen_size(int* cols, int* rows) { return inner_->screen_
 // ---- the run ----
 
 void console_encoding_start_messages() {
-  if (error_converter != nullptr || console_encoding() != ConsoleEncoding::kUtf8) return;
+  if (error_converter != nullptr || text::console_encoding() != text::ConsoleEncoding::kUtf8) return;
   // Without memory for the converter the messages go out as they are,
   // which still says what happened.
   try {
-    error_converter = new Cp932ToUtf8;
+    error_converter = new text::Cp932ToUtf8;
   } catch (const std::bad_alloc&) {
     return;
   }
-  set_error_sink(converting_error_sink);
+  platform::set_error_sink(converting_error_sink);
 }
 
 void console_encoding_start(TerminalTypeQuery terminal_type, bool utf8_text) {
   if (!utf8_text) console_encoding_start_messages();
   if (stage != nullptr) return;
   // The stage goes over the run's console, so that console comes first
-  // (a later console_start finds it started and changes nothing).
-  console_start();
-  stage = new EncodingConsole(console_backend(), console_encoding(), terminal_type, utf8_text);
-  set_console_backend(stage);
+  // (a later platform::console_start finds it started and changes nothing).
+  platform::console_start();
+  stage = new EncodingConsole(platform::console_backend(), text::console_encoding(), terminal_type, utf8_text);
+  platform::set_console_backend(stage);
 }
 
 void console_encoding_stop() {
   if (stage != nullptr) {
     stage->finish();
     stage->flush();
-    set_console_backend(stage->inner());
+    platform::set_console_backend(stage->inner());
     delete stage;
     stage = nullptr;
   }
   if (error_converter != nullptr) {
     std::string out;
     error_converter->finish(out);
-    write_all(2, out.data(), out.size());
-    set_error_sink(nullptr);
+    platform::error_write_direct(out.data(), out.size());
+    platform::set_error_sink(nullptr);
     delete error_converter;
     error_converter = nullptr;
   }
 }
 
-}  // namespace platform
+}  // namespace terminal

@@ -1,0 +1,150 @@
+// The records every menu file turns into: menus, their items, the table of
+// menus, and the small process-wide settings that menu files change.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "base/text_model.h"
+
+namespace platform {
+class TextFile;
+}
+
+constexpr int MENUMAX = 32;
+// A menu's item array holds at most this many items, title included.
+constexpr int kMaxItems = 960;
+// Names, targets and attribute strings: 31 bytes plus NUL.
+constexpr int kNameSize = 32;
+// Names and targets are text: their fields have the room of 31 bytes of
+// code page 932 in UTF-8, and a UTF-8 run keeps that much (copy_name).
+constexpr int kNameRoom = static_cast<int>(text::utf8_room(kNameSize));
+
+// A directory menu's title and every entry line: at most 255 bytes and a
+// NUL (in a UTF-8 run the room of that text in UTF-8, text::room, in
+// buffers of kEntryLineRoom bytes).
+constexpr size_t kEntryLineSize = 256;
+constexpr size_t kEntryLineRoom = text::utf8_room(kEntryLineSize);
+
+// Four attribute strings, in the order of their letters N R B T.
+enum AttributeIndex : int { kAttrNormal = 0, kAttrReverse = 1, kAttrBorder = 2, kAttrTitle = 3 };
+struct AttributeSet {
+  char text[4][kNameSize];
+};
+
+enum MenuKind : int16_t { kStandardMenu = 0, kHotKeyMenu = 1, kInputMenu = 2 };
+
+// The action code of an item whose action is a command ('!'): run it and
+// end with its exit code.
+constexpr int16_t kRunAndEndCode = 33;
+
+struct FrameStyle;
+struct Menu;
+
+struct MenuItem {
+  char kind;               // lead character; 0 marks an empty slot
+  int16_t code;            // <= 0 end with -code, 1 jump, 33 run and end
+  char target[kNameRoom];  // action text
+  uint8_t stay;            // trailing '!' on the action
+  int16_t keys[4];         // keys that choose the item, up to the first 0
+  char* label;             // heap text or null
+  char* value;             // typed text of an input item
+  char* output;            // store target: '>' file or EnvMark variable
+  char* command;           // command line for xsystem
+  int32_t line_pos;        // position of the source line that filled the slot, or -1
+  uint8_t data_label;      // the label is data (a file line, a directory entry): never expanded
+  int16_t stored_from;     // a data label's stored part: after the template's tab (0: all)
+};
+
+using MenuOperation = int (*)(Menu*);
+
+struct Menu {
+  int16_t number;
+  char name[kNameRoom];
+  char* file_name;  // shared by the menus of one file
+  int16_t is_open;
+  int16_t kind;  // MenuKind
+  int16_t x, y;
+  int16_t width;
+  int16_t rows_shown;
+  int16_t label_rows;
+  int16_t height;
+  int16_t current;
+  int16_t top;
+  int16_t last_selectable;
+  int16_t last_item;
+  int16_t timeout;
+  int16_t timeout_item;
+  char* source;
+  char* entry_format;
+  platform::TextFile* source_file;
+  int32_t source_pos;
+  int16_t frame_style;
+  const FrameStyle* frame;
+  char* highlight_text;
+  AttributeSet attributes;
+  char companion_mark;
+  int16_t companion_code;
+  char companion_name[kNameRoom];
+  MenuItem* items;
+  // open, close, load dynamic items, select: the same four for every menu.
+  MenuOperation open;
+  MenuOperation close;
+  MenuOperation load;
+  MenuOperation select;
+  // The position and width the header gave.  While a menu is shown, x, y
+  // and width hold the place fitted to the screen (interaction/screen_fit),
+  // so that a later fit, on another screen size, starts again from these.
+  int16_t header_x, header_y, header_width;
+  uint8_t header_kept;  // 1 once the three above hold the header's numbers
+};
+
+struct MenuTable {
+  Menu* entries[MENUMAX + 1];  // entry n holds menu number n; entry 0 unused
+  int16_t menu_count;
+};
+
+// --- The menu set ------------------------------------------------------------
+// Everything the menu files and the options set up: the table of menus, the
+// three marks, the format version, the attributes, the frame style that the
+// next menu header takes.  Start-up owns the one of the run.
+struct MenuSet {
+  MenuTable table{};
+  char menu_mark = '#';
+  char esc_mark = '$';
+  char env_mark = '%';
+  int16_t format_version = 230;
+  AttributeSet default_attributes = {{"", "\x1b[7m", "", ""}};
+  AttributeSet pending_attributes{};
+  int16_t pending_frame_style = 0;
+};
+
+// The menu set of the run, reached by name where it is not passed down yet
+// (the names below stand for its members).
+extern MenuSet process_menu_set;
+inline MenuTable& menu_table = process_menu_set.table;
+inline char& MenuMark = process_menu_set.menu_mark;
+inline char& EscMark = process_menu_set.esc_mark;
+inline char& EnvMark = process_menu_set.env_mark;
+inline int16_t& format_version = process_menu_set.format_version;
+inline AttributeSet& default_attributes = process_menu_set.default_attributes;
+inline AttributeSet& pending_attributes = process_menu_set.pending_attributes;
+inline int16_t& pending_frame_style = process_menu_set.pending_frame_style;
+
+// The four menu operations; the interaction code installs its functions
+// here before any menu is read, and menu_register copies them.
+struct MenuOperations {
+  MenuOperation open;
+  MenuOperation close;
+  MenuOperation load;
+  MenuOperation select;
+};
+extern MenuOperations menu_operations;
+
+// The attribute string of kind `index` for `menu` (null: the defaults
+// alone): the menu's own, else the default attributes, a missing title
+// falling back to the border and a missing border to the normal one
+// (within the menu's set only when it gives a normal attribute).  Null
+// when none is set anywhere.
+const char* menu_attribute(const Menu* menu, int index);
