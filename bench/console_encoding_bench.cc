@@ -51,16 +51,12 @@ void machine_console(benchmark::State& state, TerminalType type, bool pc98_frame
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in.size()));
 }
 
-void BM_Pc98Console(benchmark::State& state) {
-  machine_console(state, kNec, true);
-}
+void BM_Pc98Console(benchmark::State& state) { machine_console(state, kNec, true); }
 BENCHMARK(BM_Pc98Console);
 
 // Standard output of the ANSI type on a UTF-8 terminal: text converted and
 // the frame codes of any style drawn.
-void BM_AnsiScreen(benchmark::State& state) {
-  machine_console(state, kAnsi, false);
-}
+void BM_AnsiScreen(benchmark::State& state) { machine_console(state, kAnsi, false); }
 BENCHMARK(BM_AnsiScreen);
 
 void BM_Utf8ToCp932(benchmark::State& state) {
