@@ -62,9 +62,9 @@ int put_device(int byte) {
 
 // The screen that began last and has not ended: the exit hook and the
 // console's suspend and resume hooks (platform/console.h) act on it.
-Screen* live_screen = nullptr;
-// The hooks are pushed once for the process.
-bool hooks_installed = false;
+Screen* live_screen = nullptr;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+// Those hooks are pushed once for the process.
+bool hooks_installed = false;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 }  // namespace
 
