@@ -80,19 +80,20 @@ void check_values(const std::string& line, const std::string& mask) {
   for (size_t i = 0; i < line.size(); ++i) {
     if (mask[i] != 0 && could_be_syntax(line[i])) neutral[i] = 'x';
   }
-  std::string with_values = shape(split_pipeline(line.c_str(), mask.c_str()));
-  for (const CommandStage* stage = command_stages; stage != nullptr; stage = stage->next) {
+  RunnerMemory memory;
+  StageList valued = split_pipeline(memory, line.c_str(), mask.c_str());
+  std::string with_values = shape(valued.get());
+  for (const CommandStage* stage = valued.get(); stage != nullptr; stage = stage->next) {
     if (stage->program_mask == nullptr || stage->arguments_mask == nullptr) std::abort();
     interpreter_command(stage);
   }
-  std::string neutralised = shape(split_pipeline(neutral.c_str(), mask.c_str()));
+  std::string neutralised = shape(split_pipeline(memory, neutral.c_str(), mask.c_str()).get());
   if (with_values != neutralised) std::abort();
 
   std::string none(line.size(), '\0');
-  std::string empty_mask = texts(split_pipeline(line.c_str(), none.c_str()));
-  std::string no_mask = texts(split_pipeline(line.c_str()));
+  std::string empty_mask = texts(split_pipeline(memory, line.c_str(), none.c_str()).get());
+  std::string no_mask = texts(split_pipeline(memory, line.c_str()).get());
   if (empty_mask != no_mask) std::abort();
-  release_command_stages();
 }
 
 }  // namespace
@@ -102,10 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string line(reinterpret_cast<const char*>(data), size);
   line.resize(std::strlen(line.c_str()));
 
-  CommandStage* first = split_pipeline(line.c_str());
-  if (first == nullptr || first != command_stages) std::abort();
+  RunnerMemory memory;
+  StageList stages = split_pipeline(memory, line.c_str());
+  if (stages == nullptr || memory.failed()) std::abort();
   size_t total = 0;
-  for (const CommandStage* stage = first; stage != nullptr; stage = stage->next) {
+  for (const CommandStage* stage = stages.get(); stage != nullptr; stage = stage->next) {
     check_stage(stage, &total);
     is_internal_command(stage->program);
     program_extension(stage->program);
@@ -122,15 +124,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   if (total > line.size()) std::abort();
-  release_command_stages();
-  if (command_stages != nullptr) std::abort();
+  stages.reset();
 
   // One stage on its own, as the splitter hands it over.
-  CommandStage* stage = parse_stage(line.c_str());
+  StageList stage = parse_stage(memory, line.c_str());
+  if (stage == nullptr || stage->next != nullptr) std::abort();
   size_t alone = 0;
-  check_stage(stage, &alone);
-  command_stages = stage;
-  release_command_stages();
+  check_stage(stage.get(), &alone);
 
   std::string half(reinterpret_cast<const char*>(data), size / 2);
   half.resize(std::strlen(half.c_str()));
