@@ -36,7 +36,7 @@ MenuItem& chosen_item(Menu* menu, int index) {
 int run_command_item(const MenuItem& item) {
   const XsystemResult result =
       run_expanded_command(item, text::room(kCommandLineSize), 1, AfterCommand::kRunEnds);
-  if (result.failure) exit_with_message(result.failure->exit_code, result.failure->message);
+  if (result.failure) end_run_for_runner_failure(*result.failure);
   return status_exit_code(result.status);
 }
 
@@ -84,6 +84,10 @@ void end_of_run(int result, bool stay, bool show_return_code) {
 }
 
 }  // namespace
+
+void end_run_for_runner_failure(const RunnerFailure& failure) {
+  exit_with_message(failure.exit_code, failure.message);
+}
 
 int run_menus(Menu* start, const RunOptions& options) {
   scr_begin();

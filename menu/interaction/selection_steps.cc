@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "menu/interaction/item_text.h"
+#include "menu/interaction/main_loop.h"
 #include "menu/interaction/repaint.h"
 #include "menu/interaction/select_standard.h"
 #include "base/environment.h"
 #include "menu/runner/stores.h"
 #include "menu/runner/program_search.h"
 #include "menu/runner/xsystem.h"
-#include "base/exit_status.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 #include "platform/error_stream.h"
@@ -103,9 +103,9 @@ int run_item_command(Menu* menu, int index) {
     return -1;
   }
   const XsystemResult result = run_expanded_command(item, text::room(kItemCommandSize), 0);
-  // The selection loops carry no failure back to the main loop: the
-  // runner's own failure ends the run here.
-  if (result.failure) exit_with_message(result.failure->exit_code, result.failure->message);
+  // The selection loops carry no failure back to the main loop: its end
+  // for the runner's own failure is called from here.
+  if (result.failure) end_run_for_runner_failure(*result.failure);
   return result.status;
 }
 
