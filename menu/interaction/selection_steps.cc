@@ -21,8 +21,8 @@ namespace {
 // (the menu screen left; without one the menus stay drawn under it, the
 // cursor at the top-left corner) and takes it back, and every open menu is
 // painted again.  A command that ends the run gets the terminal for good,
-// so that its output stays.
-// A runner that could not allocate leaves the screen as it is: the run ends.
+// so that its output stays.  A runner that could not allocate ran nothing:
+// the screen is left as it is for the end of the run.
 XsystemResult run_on_screen(const char* command_line, const char* value_mask,
                             AfterCommand after) {
   scr_move(1, 1);
