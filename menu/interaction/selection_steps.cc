@@ -23,8 +23,7 @@ namespace {
 // painted again.  A command that ends the run gets the terminal for good,
 // so that its output stays.  A runner that could not allocate ran nothing:
 // the screen is left as it is for the end of the run.
-XsystemResult run_on_screen(const char* command_line, const char* value_mask,
-                            AfterCommand after) {
+XsystemResult run_on_screen(const char* command_line, const char* value_mask, AfterCommand after) {
   scr_move(1, 1);
   scr_cursor(1);
   if (after == AfterCommand::kRunEnds) {

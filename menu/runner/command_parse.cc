@@ -67,8 +67,7 @@ const char* read_word(RunnerMemory& memory, const Source& source, const char* p,
 }
 
 // Reads the file name of a redirection, p being just past the operator.
-const char* read_file_name(RunnerMemory& memory, const Source& source, const char* p,
-                           char** name) {
+const char* read_file_name(RunnerMemory& memory, const Source& source, const char* p, char** name) {
   while (is_blank(*p)) ++p;
   return read_word(memory, source, p, kFileNameStep, name, nullptr);
 }

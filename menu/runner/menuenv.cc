@@ -30,7 +30,8 @@ const EnvironmentEntry* find_entry(const std::vector<EnvironmentEntry>& entries,
 }
 
 void write_menuenv_at_exit() {
-  if (!menuenv_at_exit.path.empty()) write_menuenv_file(menuenv_at_exit.snapshot, menuenv_at_exit.path.c_str());
+  const MenuenvAtExit& told = menuenv_at_exit;
+  if (!told.path.empty()) write_menuenv_file(told.snapshot, told.path.c_str());
 }
 
 }  // namespace
@@ -121,14 +122,15 @@ bool write_menuenv_file(const MenuenvSnapshot& snapshot, const char* path) {
 
 void environment_init() {
   dos::install_startup_arena(platform::env_list());
-  menuenv_at_exit.snapshot = menuenv_snapshot();
+  MenuenvAtExit& told = menuenv_at_exit;
+  told.snapshot = menuenv_snapshot();
   const char* path = platform::env_get("MENUENV");
-  menuenv_at_exit.path = path != nullptr ? path : "";
+  told.path = path != nullptr ? path : "";
   // Commands may change the shell's directory (cd): a relative name is
   // taken from the directory the run begins in.
   std::string directory;
-  if (!menuenv_at_exit.path.empty() && menuenv_at_exit.path[0] != '/' && platform::current_directory(directory)) {
-    menuenv_at_exit.path = directory + "/" + menuenv_at_exit.path;
+  if (!told.path.empty() && told.path[0] != '/' && platform::current_directory(directory)) {
+    told.path = directory + "/" + told.path;
   }
-  if (!menuenv_at_exit.path.empty()) platform::push_exit_hook(write_menuenv_at_exit, false);
+  if (!told.path.empty()) platform::push_exit_hook(write_menuenv_at_exit, false);
 }
