@@ -40,8 +40,8 @@ struct XsystemResult {
 // value_mask, when given (expand_command), marks the bytes that came from
 // a variable's value: they are data, never command syntax, and reach a
 // command interpreter quoted.
-XsystemResult xsystem(const char* command_line, const char* value_mask = nullptr,
-                      const RunnerSettings& settings = {});
+[[nodiscard]] XsystemResult xsystem(const char* command_line, const char* value_mask = nullptr,
+                                    const RunnerSettings& settings = {});
 
 // A stage's run result (an exit code, -1 not found, -2 no interpreter)
 // as a status word.

@@ -91,9 +91,9 @@ TEST_F(RunFailure, MessagesComeWhileTheTerminalIsTheUsers) {
   platform::set_error_sink(capture_when);
   platform::set_child_hooks(give_back, take_again);
   setenv("TMP", "/nonexistent", 1);
-  xsystem("nosuchprog");
-  xsystem("argv_probe < nosuch");
-  xsystem("argv_probe | argv_probe");
+  for (const char* line : {"nosuchprog", "argv_probe < nosuch", "argv_probe | argv_probe"}) {
+    EXPECT_EQ(xsystem(line).status, 0xFF00) << line;
+  }
   platform::set_child_hooks(nullptr, nullptr);
   EXPECT_EQ(written_while_given_back,
             "menu: nosuchprog: command not found\n"
