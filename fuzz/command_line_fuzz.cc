@@ -17,6 +17,11 @@
 // value byte that could be syntax ('|' '<' '>' '&' the quotes, digits, the
 // backslash, the line feed, the wildcards) turned into a letter.  With an empty mask the
 // line parses as it does without one.
+//
+// Memory: the line with its mask is split again with one block failing
+// (which one the last input byte picks): no list comes back, the failure is
+// noted, and nothing of the partial list is left over (the sanitizer's leak
+// check).
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -96,6 +101,27 @@ void check_values(const std::string& line, const std::string& mask) {
   if (empty_mask != no_mask) std::abort();
 }
 
+// The allocation numbered fail_at (from 0) and every enlargement after it
+// fail.
+int allocations = 0;
+int fail_at = 0;
+void* failing_alloc(size_t count, size_t size) {
+  return allocations++ == fail_at ? nullptr : std::calloc(count, size);
+}
+void* failing_grow(void* block, size_t size) {
+  return allocations > fail_at ? nullptr : std::realloc(block, size);
+}
+
+void check_memory_failure(const std::string& line, const std::string& mask, int pick) {
+  allocations = 0;
+  fail_at = pick;
+  RunnerMemory memory(failing_alloc, failing_grow);
+  StageList stages = split_pipeline(memory, line.c_str(), mask.c_str());
+  // Fewer blocks than the pick: the split is whole.
+  if (memory.failed() != (stages == nullptr)) std::abort();
+  if (allocations > pick && !memory.failed()) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -137,5 +163,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string mask(half.size(), '\0');
   for (size_t i = 0; i < half.size(); ++i) mask[i] = static_cast<char>(data[size / 2 + i] & 1);
   check_values(half, mask);
+  check_memory_failure(half, mask, size > 0 ? data[size - 1] % 32 : 0);
   return 0;
 }
