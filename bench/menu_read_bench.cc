@@ -56,7 +56,9 @@ void BM_ReadMenuFile(benchmark::State& state) {
   int64_t bytes = static_cast<int64_t>(fs::file_size(path));
   for (auto _ : state) {
     menu_model_reset();
-    key_table_reset();
+    KeyTable keys;  // what KEY lines define
+    KeyReader key_reader(keys);
+    const StandInKeys stand_in_keys(keys, key_reader);
     if (read_menu_file(path.c_str(), "") != 0 || menu_table.menu_count != MENUMAX) {
       state.SkipWithError("the menu file was not read");
       break;

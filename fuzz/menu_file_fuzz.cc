@@ -86,13 +86,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (text::Encoding encoding : {text::Encoding::kCp932, text::Encoding::kUtf8}) {
     text::set_encoding(encoding);
     bool read = false;
+    KeyTable keys;  // what KEY lines define
+    KeyReader key_reader(keys);
+    const StandInKeys stand_in_keys(keys, key_reader);
     try {
       read = read_menu_file(input_path().c_str(), "") == 0;
     } catch (const FuzzExit&) {
     }
     if (read) draw_every_menu();
     menu_model_reset();
-    key_table_reset();
     frame_styles_reset();
     screen_reset();
   }

@@ -88,7 +88,7 @@ int store_value(const char* target, const char* value) {
     // would, so it stays until a key is pressed (read and dropped).
     scr_flush();
     platform::error_puts(result.message.c_str());
-    key_read();
+    StandInKeys::reader().read();
     repaint_open_menus();
   }
   return result.code;

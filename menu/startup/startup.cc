@@ -60,10 +60,10 @@ int16_t leading_number(const char* text) {
 // (which need not exist), found beside the program or in MENUPATH only.
 // Without a usable entry the keys of today's terminals are known beside
 // the built-in ones.
-void read_terminal_file(const char* program_path) {
+void read_terminal_file(const char* program_path, KeyTable& keys) {
   const char* value = platform::env_get("TERM");
   if (value == nullptr) {
-    key_define_terminal_defaults();
+    keys.define_terminal_defaults();
     return;
   }
   char term[kTermSize];
@@ -71,7 +71,7 @@ void read_terminal_file(const char* program_path) {
   for (char* p = term; *p != '\0'; ++p) {
     if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
   }
-  if (term_setup(term) != 0) key_define_terminal_defaults();
+  if (term_setup(term, keys) != 0) keys.define_terminal_defaults();
   read_menu_file(term, program_path, MenuSearch::kInstalled);
 }
 
@@ -137,7 +137,12 @@ int menu_main(int argc, char** argv) {
   platform::program_path(program_path, sizeof program_path, program);
   install_menu_operations();
   environment_init();
-  read_terminal_file(program_path);
+  // The run's keys.  The KEY lines of the menu files and the selection
+  // loops reach them through the stand-in.
+  KeyTable keys;
+  KeyReader key_reader(keys);
+  const StandInKeys stand_in_keys(keys, key_reader);
+  read_terminal_file(program_path, keys);
 
   char start_name[text::utf8_room(kStartNameMax + 1)] = "";
   bool file_given = false;

@@ -34,7 +34,6 @@ class InteractionTest : public ::testing::Test {
     menu_model_reset();
     frame_styles_reset();
     screen_reset();
-    key_table_reset();
     install_menu_operations();
     captured_errors.clear();
     platform::set_error_sink(
@@ -96,6 +95,10 @@ class InteractionTest : public ::testing::Test {
   std::string output_since_mark() const { return console_.output().substr(mark_); }
 
   FakeConsole console_;
+  // The keys the loops read (the stand-in's while the test runs).
+  KeyTable keys_;
+  KeyReader key_reader_{keys_};
+  StandInKeys stand_in_keys_{keys_, key_reader_};
   TempDir temp_{"interaction_test"};
   const std::filesystem::path dir_ = temp_.path();
 

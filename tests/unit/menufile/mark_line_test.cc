@@ -80,9 +80,10 @@ TEST_F(MarkLineTest, HeaderTakesThePendingSettings) {
   EXPECT_EQ(b->number, 2);
 }
 
-// Slot contents as hex pairs, for comparing key tables.
+// Slot contents as hex pairs, for comparing key tables: the table that the
+// KEY lines define (the fixture's, in place as the stand-in).
 std::string slot_bytes(int slot) {
-  const KeySequence& sequence = key_table.slots[slot];
+  const KeySequence sequence = StandInKeys::table().slot(slot);
   std::string bytes;
   for (int i = 0; i < sequence.length; ++i) {
     char hex[4];
@@ -106,9 +107,9 @@ TEST_F(MarkLineTest, KeyDirectiveEighteenFields) {
             (std::vector<std::string>{"1B",   "0D",   "0B",   "0A",   "0C",   "08",   "00",
                                       "00",   "1B44", "08",   "1B53", "1B54", "1B55", "1B56",
                                       "1B57", "1B45", "1B4A", "1B50", "1B51", "1B21"}));
-  EXPECT_EQ(key_table.longest, 2);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(key_table.first_bytes),
-                        static_cast<size_t>(key_table.first_byte_count)),
+  EXPECT_EQ(keys_.longest(), 2);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(keys_.first_bytes()),
+                        static_cast<size_t>(keys_.first_byte_count())),
             std::string("\x0B\x0A\x0C\x08\x00\x1B", 6));
 }
 
@@ -118,8 +119,8 @@ TEST_F(MarkLineTest, KeyDirectiveOlderLayout) {
                                                     "1B53", "1B54", "1B55", "1B56", "1B57", "1B45",
                                                     "1B4A", "1B50", "1B51", "1B21"}));
   // The moves do not count in the summaries: only the 14 definitions do.
-  EXPECT_EQ(key_table.longest, 2);
-  EXPECT_EQ(key_table.first_byte_count, 5);
+  EXPECT_EQ(keys_.longest(), 2);
+  EXPECT_EQ(keys_.first_byte_count(), 5);
 }
 
 TEST_F(MarkLineTest, KeyDirectiveFieldForms) {
@@ -130,7 +131,7 @@ TEST_F(MarkLineTest, KeyDirectiveFieldForms) {
   EXPECT_EQ(slot_bytes(2), "0048");
   EXPECT_EQ(slot_bytes(18), "0043");
   EXPECT_EQ(slot_bytes(19), "1B21");
-  key_table_reset();
+  keys_ = KeyTable();
   // Lower case, extra blanks, short and broken fields (a missing number is
   // 00); six digits are a key of three bytes, the first byte at the right.
   parse_directive("#KEY   1b5b   1B  zz1B 0 41531B");
@@ -162,16 +163,16 @@ TEST_F(MarkLineTest, KeyDirectiveLongFields) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
-    key_table_reset();
+    keys_ = KeyTable();
     parse_directive((std::string("#KEY ") + c.field + " 000A").c_str());
     EXPECT_EQ(slot_bytes(2), c.bytes);
     EXPECT_EQ(slot_bytes(3), "0A") << "the next field is the next slot";
   }
-  key_table_reset();
+  keys_ = KeyTable();
   parse_directive(
       "#KEY 414F1B 000A 000C 0008 7E365B1B 0000 0000 0008 0000 0000 0000 0000 0000 "
       "0000 0000 0000 0000 0000");
-  EXPECT_EQ(key_table.longest, 4);
+  EXPECT_EQ(keys_.longest(), 4);
 }
 
 TEST_F(MarkLineTest, TerminalTypeDirective) {

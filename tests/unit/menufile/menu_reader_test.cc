@@ -137,8 +137,8 @@ TEST_F(MenuReaderTest, KeyLineIsReadWholeAcrossPieces) {
       "534F1B 7E35315B1B 7E37315B1B 7E38315B1B 7E39315B1B 7E30325B1B 7E31325B1B";
   ASSERT_GT(key_line.size(), static_cast<size_t>(kLinePieceSize));
   ASSERT_EQ(read_text(dos({"#m (1,1)", "'T', 0", key_line, "'after', 1"})), -1);
-  auto bytes = [](int slot) {
-    const KeySequence& seq = key_table.slots[slot];
+  auto bytes = [this](int slot) {
+    const KeySequence seq = keys_.slot(slot);
     return std::string(reinterpret_cast<const char*>(seq.bytes), seq.length);
   };
   EXPECT_EQ(bytes(3), "\x1bOB");
@@ -212,7 +212,7 @@ TEST_F(MenuReaderTest, HostileInput) {
   inputs.push_back(many);
   for (size_t i = 0; i < inputs.size(); ++i) {
     menu_model_reset();
-    key_table_reset();
+    keys_ = KeyTable();
     int code = read_text(inputs[i]);
     EXPECT_TRUE(code == -1 || code == 255) << "input " << i << " ended with " << code;
   }

@@ -57,7 +57,6 @@ class MenuFileTest : public ::testing::Test {
 
   static void reset_all() {
     menu_model_reset();
-    key_table_reset();
     screen_reset();
   }
 
@@ -83,6 +82,10 @@ class MenuFileTest : public ::testing::Test {
     return -1;
   }
 
+  // What the KEY lines define (the stand-in's while the test runs).
+  KeyTable keys_;
+  KeyReader key_reader_{keys_};
+  StandInKeys stand_in_keys_{keys_, key_reader_};
   TempDir temp_{"menufile_test"};
   const fs::path dir_ = temp_.path();
 };
