@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "menu/interaction/item_text.h"
+#include "menu/interaction/main_loop.h"
 #include "menu/interaction/repaint.h"
 #include "menu/interaction/select_standard.h"
 #include "base/environment.h"
@@ -18,9 +19,10 @@ namespace {
 // (the menu screen left; without one the menus stay drawn under it, the
 // cursor at the top-left corner) and takes it back, and every open menu is
 // painted again.  A command that ends the run gets the terminal for good,
-// so that its output stays.
-int run_on_screen(Session& session, const char* command_line, const char* value_mask,
-                  AfterCommand after) {
+// so that its output stays.  A runner that could not allocate ran nothing:
+// the screen is left as it is for the end of the run.
+XsystemResult run_on_screen(Session& session, const char* command_line, const char* value_mask,
+                            AfterCommand after) {
   Screen& screen = session.screen;
   screen.move(1, 1);
   screen.cursor(true);
@@ -29,14 +31,15 @@ int run_on_screen(Session& session, const char* command_line, const char* value_
     return xsystem(command_line, value_mask);
   }
   screen.flush();
-  const int status = xsystem(command_line, value_mask);
+  const XsystemResult result = xsystem(command_line, value_mask);
+  if (result.failure) return result;
   screen.cursor(false);
   // The menu screen taken again may hold another program's picture (one
   // that shares it); without one, what the command wrote stays around the
   // menus, painted back whole.
   repaint_open_menus(session, screen.strings().ti != nullptr ? RepaintFrom::kBlankScreen
                                                               : RepaintFrom::kScreenAsItIs);
-  return status;
+  return result;
 }
 
 }  // namespace
@@ -78,9 +81,17 @@ int store_selection(Session& session, Menu* menu, int index) {
 }
 
 int store_value(Session& session, const char* target, const char* value) {
-  const int result = set_variable_from_selection(target, value, session.keys);
-  if (result != 0) repaint_open_menus(session);
-  return result;
+  const StoreResult result = set_variable_from_selection(target, value);
+  if (result.code != 0) {
+    // The message goes out after what was painted before it, so that
+    // nothing sent at the key wait paints over it; what is drawn next
+    // would, so it stays until a key is pressed (read and dropped).
+    session.screen.flush();
+    platform::error_puts(result.message.c_str());
+    session.keys.read();
+    repaint_open_menus(session);
+  }
+  return result.code;
 }
 
 int run_item_command(Session& session, Menu* menu, int index) {
@@ -90,11 +101,16 @@ int run_item_command(Session& session, Menu* menu, int index) {
       item.command[0] == '\0') {
     return -1;
   }
-  return run_expanded_command(session, item, text::room(kItemCommandSize), 0);
+  const XsystemResult result =
+      run_expanded_command(session, item, text::room(kItemCommandSize), 0);
+  // The selection loops carry no failure back to the main loop: its end
+  // for the runner's own failure is called from here.
+  if (result.failure) end_run_for_runner_failure(*result.failure);
+  return result.status;
 }
 
-int run_expanded_command(Session& session, const MenuItem& item, size_t size, int blank_controls,
-                         AfterCommand after) {
+XsystemResult run_expanded_command(Session& session, const MenuItem& item, size_t size,
+                                   int blank_controls, AfterCommand after) {
   std::vector<char> command(size);
   std::vector<char> value_mask(size);
   if (expand_command(command.data(), value_mask.data(), size, item.command, blank_controls)) {
@@ -114,5 +130,5 @@ int run_expanded_command(Session& session, const MenuItem& item, size_t size, in
     repaint_open_menus(session, screen.strings().ti != nullptr ? RepaintFrom::kBlankScreen
                                                                 : RepaintFrom::kScreenAsItIs);
   }
-  return status_word(kRunNotFound);
+  return XsystemResult{status_word(kRunNotFound), std::nullopt};
 }
