@@ -7,8 +7,12 @@
 namespace text {
 namespace {
 
+// The terminal's encoding: chosen once from the locale; the converting error
+// sink of the exit path reads it.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 bool encoding_chosen = false;
 ConsoleEncoding chosen_encoding = ConsoleEncoding::kPassThrough;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 }  // namespace
 
@@ -88,9 +92,13 @@ namespace {
 // byte), kept once asked for: the UTF-8 bytes packed with their count in
 // the top byte; 0 not yet asked, kUndecodable for none.
 constexpr uint32_t kUndecodable = 0xFFFFFFFF;
+// A cache of what the converter gave for each code, filled once per code.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 uint32_t converted_codes[0x10000];
 
 uint32_t convert_code(const uint8_t* bytes, size_t n) {
+// The converter behind the cache, opened at the first code it is asked for.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
   static void* cd = nullptr;
   static bool opened = false;
   const uint16_t code = static_cast<uint16_t>(n == 2 ? bytes[0] << 8 | bytes[1] : bytes[0]);

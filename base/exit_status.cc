@@ -14,6 +14,8 @@ ExitFunction exit_function = nullptr;
 
 // Memory kept back for the way out when memory has run out.
 constexpr size_t kReserveSize = size_t{64} * 1024;
+// Given back by the new-handler, when memory has run out, on the way out.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 void* reserve = nullptr;
 
 [[noreturn]] void finish(int code) {

@@ -16,6 +16,9 @@ constexpr size_t kHeaderType = 0;
 constexpr size_t kHeaderOwner = 1;
 constexpr size_t kHeaderSize = 3;
 
+// The simulated arena: the exit hook that writes MENUENV reads the parent
+// environment in it.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 MemoryArena* installed_arena = nullptr;
 
 MemoryArena& startup_arena() {

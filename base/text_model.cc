@@ -10,8 +10,12 @@
 namespace text {
 namespace {
 
+// The run's text encoding: chosen once, before any text is read, and read by the
+// messages of the exit path too.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 bool encoding_chosen = false;
 Encoding chosen = Encoding::kCp932;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 uint8_t byte_at(const char* text, size_t index) { return static_cast<uint8_t>(text[index]); }
 

@@ -105,7 +105,9 @@ int keyset_record(std::FILE* file, KeyReader& keys) {
 
 namespace {
 
-// The new key file while keys are being recorded.
+// The new key file while keys are being recorded: the exit hook below
+// removes it when the run ends before it is complete.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 platform::FileReplacement* unfinished_key_file = nullptr;
 
 void remove_unfinished_key_file() {

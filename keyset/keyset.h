@@ -1,3 +1,6 @@
+// The keyset program, beside menu on the terminal layer: it owns the
+// recording of this keyboard's special keys into a KEY line.
+//
 // keyset: asks for the special keys of this keyboard one by one and writes
 // the codes they send as one KEY line into "menu!.key".
 #pragma once

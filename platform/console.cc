@@ -11,16 +11,21 @@
 namespace platform {
 namespace {
 
+// The process has one console: the exit hooks and the signal handlers put it back.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 ConsoleBackend* installed = nullptr;
 EndOfInputHandler end_handler = nullptr;
 ConsoleModeHooks mode_hooks = {nullptr, nullptr};
 bool started = false;
 int suspend_depth = 0;                    // console_suspend calls not yet undone
 PosixConsole* session_console = nullptr;  // the console of console_start
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 // The consoles live until the process is gone (never destroyed), since the
 // exit hooks use them after static objects are torn down.
 PosixConsole& default_console() {
+// Lives until the process is gone: the exit hooks write through it.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
   static PosixConsole* console = new PosixConsole(PosixConsoleFds{});
   return *console;
 }
@@ -93,6 +98,8 @@ void console_start() {
   if (started) return;
   started = true;
   int resize_fd = install_console_signals();
+// Lives until the process is gone: the exit hooks write through it.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
   static PosixConsole* console =
       new PosixConsole(PosixConsoleFds{0, console_private_copy(1), kOpenConsoleDevice, resize_fd});
   session_console = console;

@@ -1,3 +1,11 @@
+// The platform layer: the doors to the operating system and nothing else.
+// It owns the console device (raw mode, the two screen channels, key bytes),
+// files and the file handles, directory searches, processes and their
+// hooks, signals, the exit hooks, the standard error stream, the own
+// environment and the C library's character sets.  Each door is an
+// interface here with its POSIX implementation in platform/posix/; nothing
+// above includes an operating-system header.
+//
 // The console: the keyboard and the two screen channels, standing for the
 // DOS console services (input status, input without echo, fast console
 // output) and the BIOS / PC-98 cursor services.

@@ -15,6 +15,8 @@ size_t cp932_char_length(const char* text, size_t left) {
   return left >= 2 && lead ? 2 : 1;
 }
 
+// The run's character rule, set once by the text model with the encoding.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 CharLengthRule char_rule = cp932_char_length;
 
 size_t char_length(const char* text) { return char_rule(text, strnlen(text, 4)); }

@@ -10,6 +10,8 @@
 namespace platform {
 namespace {
 
+// The standard error stream is the process's: messages at exit pass the sink too.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 ErrorSink sink = nullptr;
 
 }  // namespace

@@ -12,9 +12,12 @@ struct Slot {
   bool signal_safe;
 };
 
+// Run at exit and by the fatal-signal handlers.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 Slot hooks[kMaxHooks];
 volatile sig_atomic_t hook_count = 0;
 volatile sig_atomic_t running = 0;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 }  // namespace
 

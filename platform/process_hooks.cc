@@ -6,8 +6,11 @@ namespace {
 
 void do_nothing() {}
 
+// Around every child: the console is handed over and taken back whoever starts it.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 ChildHook before_hook = do_nothing;
 ChildHook after_hook = do_nothing;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 }  // namespace
 

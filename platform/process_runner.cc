@@ -5,6 +5,8 @@
 namespace platform {
 namespace {
 
+// The door every child goes through; tests install a recording runner.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 ProcessRunner* installed = nullptr;
 
 }  // namespace

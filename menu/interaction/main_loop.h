@@ -1,3 +1,9 @@
+// The interaction area, on the menu files and the runner: the session of
+// a run (the open menus, the highlight, the line editor, the chains of
+// companion menus), drawing menus and sub-menus over their parents, the
+// three kinds of menu (standard, hot-key, input), what a chosen item does,
+// and the loop from menu to menu to the end of the run.
+//
 // The loop from menu to menu, and the end of the run.
 #pragma once
 

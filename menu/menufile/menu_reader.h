@@ -1,3 +1,8 @@
+// The menu-file area, on the terminal layer: finding and reading menu
+// files into the menu set (headers, items, directives, frame styles) and
+// returning what the directives ask of the terminal, and each error as a
+// value with its file and line, for start-up to apply and to report.
+//
 // Reading menu files: lines, headers, the fields of item lines and the
 // items they make.
 #pragma once

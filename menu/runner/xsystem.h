@@ -1,3 +1,9 @@
+// The runner area, on the terminal layer beside the menu files: running a
+// command line (pipeline stages, redirections, the program search along
+// PATH, internal commands, interpreter lines), storing a chosen value into
+// a file or a variable, and the MENUENV file at the end of the run.  Each
+// command's state lives in its call.
+//
 // The shell's own command runner.  It takes a command line apart into
 // pipeline stages, does the redirections itself and starts programs
 // directly; only internal commands and batch files go to the command

@@ -17,21 +17,30 @@
 namespace platform {
 namespace {
 
+// The terminal modes that the signal handlers and the exit hook restore.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 struct termios saved_mode;
 struct termios raw_mode;
 int raw_fd = -1;
 volatile sig_atomic_t raw_active = 0;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 struct RestoreBytes {
   char bytes[kRestoreBytesSize];
   int fd = -1;
   volatile sig_atomic_t length = 0;
 };
+// Written by the signal handlers on a stop, a continue and a fatal signal.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 RestoreBytes restore_bytes[2];
 RestoreBytes continue_bytes[2];
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
+// Set by the SIGWINCH handler.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 volatile sig_atomic_t resize_flag = 0;
 int resize_pipe[2] = {-1, -1};
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 void write_signal_safe(int fd, const char* bytes, size_t length) {
   while (length > 0) {
@@ -95,6 +104,8 @@ void on_continue(int) {
   errno = saved_errno;
 }
 
+// The action the SIGTSTP handler puts back before it stops the process.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 struct sigaction stop_action;
 
 // Puts the terminal back, stops, and on continue takes it again; the

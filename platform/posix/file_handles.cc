@@ -28,6 +28,8 @@ int open_flags(HandleMode mode) {
 }
 
 // The error number of the last failed open or save.
+// The handle table is the process's own, and so is its last error (as errno).
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 int last_handle_errno = 0;
 
 int open_retrying(const char* path, int flags, mode_t permissions) {
@@ -41,6 +43,8 @@ int open_retrying(const char* path, int flags, mode_t permissions) {
 
 // For each saved copy, by its number: the handle it was made from was not
 // inherited by children.
+// Beside the process's handle table: one entry for each saved copy in it.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 std::vector<bool> saved_from_private;
 
 constexpr char kNameBytes[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";

@@ -3,11 +3,15 @@
 #include <cstdlib>
 #include <cstring>
 
+// The C library's own environment.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 extern char** environ;
 
 namespace platform {
 namespace {
 
+// A bound on the process's environment, as a DOS environment has one.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 size_t capacity_limit = 0;
 
 // Bytes the environment would hold with `name` set to a value of

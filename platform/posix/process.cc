@@ -17,6 +17,8 @@ namespace {
 
 constexpr char kShell[] = "/bin/sh";
 
+// The error of the last start, as errno is the process's.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 int saved_errno = 0;
 
 }  // namespace

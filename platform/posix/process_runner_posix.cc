@@ -17,6 +17,8 @@
 
 #include "platform/process.h"
 
+// The C library's own environment, handed to every child.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 extern char** environ;
 
 namespace platform {
@@ -80,6 +82,8 @@ int PosixProcessRunner::wait(long child, ChildEnd& end) {
 }
 
 PosixProcessRunner& posix_process_runner() {
+// Lives until the process is gone, as the children it waits for may.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
   static PosixProcessRunner* runner = new PosixProcessRunner;
   return *runner;
 }
