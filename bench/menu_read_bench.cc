@@ -55,17 +55,18 @@ void BM_ReadMenuFile(benchmark::State& state) {
   std::string path = write_menus(items);
   int64_t bytes = static_cast<int64_t>(fs::file_size(path));
   for (auto _ : state) {
-    menu_model_reset();
+    // A fresh set each time; the one before is freed at the end of its turn.
+    MenuSet set;
     key_table_reset();
-    if (read_menu_file(path.c_str(), "") != 0 || menu_table.menu_count != MENUMAX) {
+    const MenuFileResult result = read_menu_file(set, path.c_str(), "");
+    if (!result.found || result.error || set.table.menu_count != MENUMAX) {
       state.SkipWithError("the menu file was not read");
       break;
     }
-    benchmark::DoNotOptimize(menu_table.entries[MENUMAX]->items);
+    benchmark::DoNotOptimize(set.table.entries[MENUMAX]->items);
   }
   state.SetItemsProcessed(state.iterations() * MENUMAX * items);
   state.SetBytesProcessed(state.iterations() * bytes);
-  menu_model_reset();
   fs::remove(path);
 }
 BENCHMARK(BM_ReadMenuFile)->Arg(120)->Arg(240)->Arg(480)->Arg(960)->Unit(benchmark::kMillisecond);

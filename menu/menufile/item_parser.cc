@@ -24,24 +24,24 @@ struct Action {
   int16_t code = 0;
   const char* target = nullptr;  // the action text; null when there is none
   const char* command = nullptr;
-  uint8_t stay = 0;
+  bool stay = false;
   char text[kFieldTextRoom];  // the field text without a trailing '!'
 };
 
-int parse_action(const FieldStore* store, Action* action) {
+int parse_action(const MenuSet& set, const FieldStore* store, Action* action) {
   if (store->count < 2 || store->fields[1].kind == 0) return 0;
   const Field& field = store->fields[1];
   copy_cut(action->text, text::room(kFieldTextSize), field.text);
   char* t = action->text;
   size_t length = std::strlen(t);
   if (length > 0 && t[length - 1] == '!') {
-    action->stay = 1;
+    action->stay = true;
     t[length - 1] = '\0';
   }
-  if (t[0] != '\0' && t[0] == MenuMark) {
+  if (t[0] != '\0' && t[0] == set.menu_mark) {
     if (t[1] == '\0') return kItemNumberError;
     action->target = t + 1;
-    action->code = 1;
+    action->code = kJumpCode;
   } else if (is_digit(t[0])) {
     int value = 0;
     for (const char* p = t; is_digit(*p) && value <= kHighestReturnCode; ++p) {
@@ -109,7 +109,7 @@ bool stores_key(const char* t) {
   return t[0] != '\0';
 }
 
-int parse_options(Menu* menu, MenuItem* slot, const FieldStore* store) {
+int parse_options(const MenuSet& set, Menu* menu, MenuItem* slot, const FieldStore* store) {
   if (store->count < 3 || store->fields[2].kind == 0) return 0;
   int top = menu->top;
   for (int p = 0; p < kMaxOptions && 2 + p < store->count; ++p) {
@@ -122,7 +122,7 @@ int parse_options(Menu* menu, MenuItem* slot, const FieldStore* store) {
     } else if (is_digit(t[0]) && t[length - 1] == '"') {
       menu->timeout = decimal(t);
       menu->timeout_item = static_cast<int16_t>(top);
-    } else if (t[0] == '>' || (t[0] != '\0' && t[0] == EnvMark)) {
+    } else if (t[0] == '>' || (t[0] != '\0' && t[0] == set.env_mark)) {
       replace_text(&slot->output, output_copy(t));
       if (top > 0) {
         menu->kind = kInputMenu;
@@ -184,7 +184,7 @@ const char* item_error_message(int code) {
   return kItemMessages[-code - 1];
 }
 
-int parse_item(Menu* menu, const FieldStore* store) {
+int parse_item(const MenuSet& set, Menu* menu, const FieldStore* store) {
   if (store->count == 0) return 1;
   const Field& label = store->fields[0];
   char ch = label.kind == ' ' ? label.text[0] : label.kind;
@@ -196,7 +196,7 @@ int parse_item(Menu* menu, const FieldStore* store) {
   }
   MenuItem* slot = &menu->items[menu->top];
   Action action;
-  int result = parse_action(store, &action);
+  int result = parse_action(set, store, &action);
   if (result < 0) return result;
   if (ch == '+') {
     add_companion(menu, action);
@@ -204,7 +204,7 @@ int parse_item(Menu* menu, const FieldStore* store) {
   }
   slot->stay = action.stay;
   if (action.command != nullptr) replace_text(&slot->command, dup_string(action.command));
-  result = parse_options(menu, slot, store);
+  result = parse_options(set, menu, slot, store);
   if (result < 0) return result;
   if (ch == '-') {
     slot->kind = '-';

@@ -3,9 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "menu/menufile/frame_styles.h"
 #include "base/exit_status.h"
-#include "platform/text_file.h"
 
 namespace {
 
@@ -19,13 +17,6 @@ constexpr int kItemGrowth = 10;
 void clear_slots(MenuItem* items, int from, int count) {
   std::memset(items + from, 0, sizeof(MenuItem) * static_cast<size_t>(count));
   for (int i = from; i < from + count; ++i) items[i].line_pos = -1;
-}
-
-void free_item_texts(MenuItem* item) {
-  std::free(item->label);
-  std::free(item->value);
-  std::free(item->output);
-  std::free(item->command);
 }
 
 }  // namespace
@@ -67,33 +58,30 @@ char* dup_string(const char* text) {
   return copy;
 }
 
-Menu* menu_register(const char* name) {
-  if (menu_table.menu_count >= MENUMAX) exit_with_message(kExitError, kMsgMenumaxOver);
+Menu* menu_register(MenuSet& set, const char* name) {
+  MenuTable& table = set.table;
+  if (table.menu_count >= MENUMAX) return nullptr;
   Menu* menu = static_cast<Menu*>(menu_alloc(sizeof(Menu)));
-  menu->number = ++menu_table.menu_count;
-  menu_table.entries[menu->number] = menu;
+  menu->number = ++table.menu_count;
+  table.entries[menu->number] = menu;
   copy_name(menu->name, name);
   menu->last_item = kFirstCapacity;
   menu->items = static_cast<MenuItem*>(menu_alloc(sizeof(MenuItem) * (kFirstCapacity + 1)));
   clear_slots(menu->items, 0, kFirstCapacity + 1);
-  menu->open = menu_operations.open;
-  menu->close = menu_operations.close;
-  menu->load = menu_operations.load;
-  menu->select = menu_operations.select;
   return menu;
 }
 
-Menu* menu_find(const char* name) {
+Menu* menu_find(const MenuSet& set, const char* name) {
   if (name == nullptr) return nullptr;
-  for (int n = 1; n <= menu_table.menu_count; ++n) {
-    Menu* menu = menu_table.entries[n];
+  for (int n = 1; n <= set.table.menu_count; ++n) {
+    Menu* menu = set.table.entries[n];
     if (menu != nullptr && std::strcmp(menu->name, name) == 0) return menu;
   }
   return nullptr;
 }
 
 void item_set_label(MenuItem* item, const char* text) {
-  item->data_label = 0;
+  item->data_label = false;
   item->stored_from = 0;
   if (text == nullptr) {
     std::free(item->label);
@@ -109,7 +97,7 @@ void item_set_label(MenuItem* item, const char* text) {
 
 void item_set_data_label(MenuItem* item, const char* text) {
   item_set_label(item, text);
-  item->data_label = text != nullptr ? 1 : 0;
+  item->data_label = text != nullptr;
 }
 
 char item_hot_key(MenuItem* item) {
@@ -134,13 +122,6 @@ bool menu_grow_items(Menu* menu) {
   menu->items = items;
   menu->last_item = static_cast<int16_t>(capacity);
   return true;
-}
-
-void menu_release_items(Menu* menu) {
-  if (menu->items == nullptr) return;
-  for (int i = 0; i <= menu->last_item; ++i) free_item_texts(&menu->items[i]);
-  std::free(menu->items);
-  menu->items = nullptr;
 }
 
 void menu_finish(Menu* menu) {
@@ -175,32 +156,4 @@ void menu_finish(Menu* menu) {
   if (menu->height <= 0) menu->height = menu->label_rows;
   if (menu->label_rows > menu->height) menu->label_rows = menu->height;
   if (menu->width < 0) menu->width = static_cast<int16_t>(-menu->width);
-}
-
-void menu_model_reset() {
-  for (int n = 1; n <= menu_table.menu_count; ++n) {
-    Menu* menu = menu_table.entries[n];
-    if (menu == nullptr) continue;
-    // The file name buffer is shared by the menus of one file.
-    bool shared = false;
-    for (int later = n + 1; later <= menu_table.menu_count; ++later) {
-      Menu* other = menu_table.entries[later];
-      if (other != nullptr && other->file_name == menu->file_name) shared = true;
-    }
-    if (!shared) std::free(menu->file_name);
-    menu_release_items(menu);
-    std::free(menu->source);
-    std::free(menu->entry_format);
-    delete menu->source_file;
-    std::free(menu);
-  }
-  menu_table = MenuTable{};
-  MenuMark = '#';
-  EscMark = '$';
-  EnvMark = '%';
-  format_version = 230;
-  default_attributes = AttributeSet{{"", "\x1b[7m", "", ""}};
-  pending_attributes = AttributeSet{};
-  pending_frame_style = 0;
-  frame_styles_reset();
 }

@@ -55,11 +55,11 @@ class DirectoryTest : public ::testing::Test {
   void SetUp() override {
     saved_cwd_ = fs::current_path();
     ASSERT_TRUE(temp_.made());
-    menu_model_reset();
+    process_menu_set = MenuSet{};
   }
   void TearDown() override {
     fs::current_path(saved_cwd_);
-    menu_model_reset();
+    process_menu_set = MenuSet{};
   }
 
   void make_file(const std::string& name, size_t size, time_t mtime) {
@@ -302,7 +302,7 @@ TEST_F(DirectoryTest, CurrentDirectoryTooLongForItsBufferLeavesTheRelativePatter
 // A menu as the reader leaves a directory menu: a '<' title, the source,
 // `rows` entry slots.
 Menu* directory_menu(const std::string& pattern, int rows, MenuKind kind) {
-  Menu* menu = menu_register("dir");
+  Menu* menu = menu_register(process_menu_set, "dir");
   menu->kind = kind;
   menu->items[0].kind = '<';
   item_set_label(&menu->items[0], ("<" + pattern).c_str());
@@ -387,19 +387,19 @@ TEST_F(DirectoryTest, EntryFormatIsTakenFromItemOne) {
   Menu* menu = directory_menu("*.txt", 2, kStandardMenu);
   menu->last_item = 2;
   item_set_label(&menu->items[1], "$P$F\t$S");
-  take_entry_format(menu);
+  take_entry_format(process_menu_set, menu);
   ASSERT_NE(menu->entry_format, nullptr);
   EXPECT_STREQ(menu->entry_format, "$P$F $S");  // expanded for the screen: the tab is a blank
 
   Menu* empty = directory_menu("*.txt", 2, kStandardMenu);
   item_set_label(&empty->items[1], "");
-  take_entry_format(empty);
+  take_entry_format(process_menu_set, empty);
   EXPECT_EQ(empty->entry_format, nullptr);
 
-  Menu* file_fed = menu_register("plain");
+  Menu* file_fed = menu_register(process_menu_set, "plain");
   file_fed->source = dup_string("<list.txt");
   item_set_label(&file_fed->items[1], "$F");
-  take_entry_format(file_fed);
+  take_entry_format(process_menu_set, file_fed);
   EXPECT_EQ(file_fed->entry_format, nullptr);
 }
 

@@ -32,7 +32,7 @@ void define(int slot, const char* bytes) {
 class HotkeyMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    menu_model_reset();
+    process_menu_set = MenuSet{};
     key_table_reset();
     screen_reset();
     define(2, kUp);
@@ -47,13 +47,13 @@ class HotkeyMenuTest : public ::testing::Test {
     set_wait_clock(nullptr);
     clock_console = nullptr;
     for (int n = 1; n <= menu_table.menu_count; ++n) close_menu(menu_table.entries[n]);
-    menu_model_reset();
+    process_menu_set = MenuSet{};
     key_table_reset();
   }
 
   // A hot-key menu of three entries bound to '1', '2', '3'.
   Menu* hotkey_menu(const char* source = nullptr) {
-    Menu* menu = menu_register("hk");
+    Menu* menu = menu_register(process_menu_set, "hk");
     menu->kind = kHotKeyMenu;
     menu->x = 1;
     menu->y = 1;
@@ -156,7 +156,7 @@ TEST_F(HotkeyMenuTest, FileFedMenuHomeAndEndShowTheFirstAndLastPage) {
       std::ofstream f(list, std::ios::binary);
       for (int i = 1; i <= 8; ++i) f << "line " << i << (i < 8 ? "\r\n" : last_end);
     }
-    menu_model_reset();
+    process_menu_set = MenuSet{};
     Menu* menu = hotkey_menu(("<" + list).c_str());
     struct Step {
       const char* key;

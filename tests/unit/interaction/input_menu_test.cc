@@ -65,7 +65,7 @@ class Screen {
 class InputMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    menu_model_reset();
+    process_menu_set = MenuSet{};
     key_table_reset();
     screen_reset();
     // Save and restore as DECSC / DECRC, which the emulator knows.
@@ -83,14 +83,14 @@ class InputMenuTest : public ::testing::Test {
     ASSERT_TRUE(temp_.made());
   }
   void TearDown() override {
-    menu_model_reset();
+    process_menu_set = MenuSet{};
     key_table_reset();
     format_version = 230;
   }
 
   // A menu at (1,1), `width` columns, whose item 1 is the input entry.
   Menu* input_menu(const char* label, int width = 20, char kind = '"') {
-    Menu* menu = menu_register("in");
+    Menu* menu = menu_register(process_menu_set, "in");
     menu->kind = kInputMenu;
     menu->x = 1;
     menu->y = 1;
