@@ -1,6 +1,5 @@
 #include "base/menu_table.h"
 
-#include <cstdlib>
 #include <utility>
 
 #include "platform/text_file.h"
@@ -9,30 +8,13 @@ MenuSet process_menu_set;
 
 namespace {
 
-void free_item_texts(MenuItem* item) {
-  std::free(item->label);
-  std::free(item->value);
-  std::free(item->output);
-  std::free(item->command);
-}
-
-// Frees every menu of the table and everything it holds; the file name is
-// shared by the menus of one file and goes with the last of them.
+// Frees every menu of the table and everything it holds.
 void free_menus(MenuTable& table) {
   for (int n = 1; n <= table.menu_count; ++n) {
     Menu* menu = table.entries[n];
     if (menu == nullptr) continue;
-    bool shared = false;
-    for (int later = n + 1; later <= table.menu_count; ++later) {
-      const Menu* other = table.entries[later];
-      if (other != nullptr && other->file_name == menu->file_name) shared = true;
-    }
-    if (!shared) std::free(menu->file_name);
-    free_menu_items(menu);
-    std::free(menu->source);
-    std::free(menu->entry_format);
     delete menu->source_file;
-    std::free(menu);
+    delete menu;
   }
   table = MenuTable{};
 }
@@ -45,6 +27,8 @@ MenuSet& MenuSet::operator=(MenuSet&& other) noexcept {
   if (this == &other) return *this;
   free_menus(table);
   table = std::exchange(other.table, MenuTable{});
+  file_names = std::move(other.file_names);
+  other.file_names.clear();
   menu_mark = other.menu_mark;
   esc_mark = other.esc_mark;
   env_mark = other.env_mark;
@@ -58,12 +42,7 @@ MenuSet& MenuSet::operator=(MenuSet&& other) noexcept {
 
 MenuSet::~MenuSet() { free_menus(table); }
 
-void free_menu_items(Menu* menu) {
-  if (menu->items == nullptr) return;
-  for (int i = 0; i <= menu->last_item; ++i) free_item_texts(&menu->items[i]);
-  std::free(menu->items);
-  menu->items = nullptr;
-}
+void free_menu_items(Menu* menu) { std::vector<MenuItem>().swap(menu->items); }
 
 const char* menu_attribute(const MenuSet& set, const Menu* menu, int index) {
   int k = index;

@@ -6,7 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <memory>
+#include <vector>
+
 #include "base/frame_style.h"
+#include "base/owned_text.h"
 #include "base/text_model.h"
 
 namespace platform {
@@ -53,19 +57,20 @@ constexpr ItemAction action_of(int16_t code) {
   return code == kRunAndEndCode ? ItemAction::kRunAndEnd : ItemAction::kJump;
 }
 
+// An empty slot is a value-initialised MenuItem.
 struct MenuItem {
-  char kind;               // lead character; 0 marks an empty slot
-  int16_t code;            // <= 0 end with -code, 1 jump, 33 run and end
-  char target[kNameRoom];  // action text
-  bool stay;               // trailing '!' on the action
-  int16_t keys[4];         // keys that choose the item, up to the first 0
-  char* label;             // heap text or null
-  char* value;             // typed text of an input item
-  char* output;            // store target: '>' file or EnvMark variable
-  char* command;           // command line for xsystem
-  int32_t line_pos;        // position of the source line that filled the slot, or -1
-  bool data_label;         // the label is data (a file line, a directory entry): never expanded
-  int16_t stored_from;     // a data label's stored part: after the template's tab (0: all)
+  char kind = 0;              // lead character; 0 marks an empty slot
+  int16_t code = 0;           // <= 0 end with -code, 1 jump, 33 run and end
+  char target[kNameRoom]{};   // action text
+  bool stay = false;          // trailing '!' on the action
+  int16_t keys[4]{};          // keys that choose the item, up to the first 0
+  OwnedText label;            // or none
+  OwnedText value;            // typed text of an input item
+  OwnedText output;           // store target: '>' file or EnvMark variable
+  OwnedText command;          // command line for xsystem
+  int32_t line_pos = -1;      // position of the source line that filled the slot, or -1
+  bool data_label = false;    // the label is data (a file line, a directory entry): never expanded
+  int16_t stored_from = 0;    // a data label's stored part: after the template's tab (0: all)
 
   ItemAction action() const { return action_of(code); }
   // The exit code of an item that ends the run.
@@ -75,7 +80,7 @@ struct MenuItem {
 struct Menu {
   int16_t number;
   char name[kNameRoom];
-  char* file_name;  // shared by the menus of one file
+  const char* file_name;  // shared by the menus of one file (the set keeps it)
   bool is_open;
   MenuKind kind;
   int16_t x, y;
@@ -89,18 +94,19 @@ struct Menu {
   int16_t last_item;
   int16_t timeout;
   int16_t timeout_item;
-  char* source;
-  char* entry_format;
+  OwnedText source;
+  OwnedText entry_format;
   platform::TextFile* source_file;
   int32_t source_pos;
   int16_t frame_style;
   const FrameStyle* frame;
-  char* highlight_text;
+  char* highlight_text;  // the selection loop's buffer while it runs, else null
   AttributeSet attributes;
   char companion_mark;
   int16_t companion_code;
   char companion_name[kNameRoom];
-  MenuItem* items;
+  // Slots 0 .. last_item (title first); while the menu is read, its room.
+  std::vector<MenuItem> items;
   // The position and width the header gave.  While a menu is shown, x, y
   // and width hold the place fitted to the screen (interaction/screen_fit),
   // so that a later fit, on another screen size, starts again from these.
@@ -129,6 +135,8 @@ struct MenuSet {
   AttributeSet pending_attributes{};
   int16_t pending_frame_style = 0;
   FrameStyleTable frames;
+  // The paths the menus' file_name point to, one per file read.
+  std::vector<std::unique_ptr<char[]>> file_names;
 
   MenuSet() = default;
   MenuSet(const MenuSet&) = delete;

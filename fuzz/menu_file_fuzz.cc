@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "fuzz/fuzz_support.h"
 #include "menu/interaction/draw_menu.h"
@@ -48,11 +49,9 @@ bool write_input(const uint8_t* data, size_t size) {
 }
 
 void draw_every_menu() {
-  char* sources[MENUMAX + 1] = {};
+  OwnedText sources[MENUMAX + 1];
   for (int n = 1; n <= menu_table.menu_count; ++n) {
-    Menu* menu = menu_table.entries[n];
-    sources[n] = menu->source;
-    menu->source = nullptr;
+    sources[n] = std::move(menu_table.entries[n]->source);
   }
   char highlight[kHighlightBufferSize];
   try {
@@ -72,7 +71,7 @@ void draw_every_menu() {
   }
   for (int n = 1; n <= menu_table.menu_count; ++n) {
     menu_table.entries[n]->highlight_text = nullptr;
-    menu_table.entries[n]->source = sources[n];
+    menu_table.entries[n]->source = std::move(sources[n]);
   }
 }
 

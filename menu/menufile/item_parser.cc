@@ -62,11 +62,6 @@ int parse_action(const MenuSet& set, const FieldStore* store, Action* action) {
   return 0;
 }
 
-void replace_text(char** field, char* text) {
-  std::free(*field);
-  *field = text;
-}
-
 // The leading digits as a time-out in seconds, at most 32767.
 int16_t decimal(const char* p) {
   int value = 0;
@@ -78,13 +73,12 @@ int16_t decimal(const char* p) {
 }
 
 // A store option: a file ('>') keeps its case, a variable is upper-cased.
-char* output_copy(const char* t) {
-  char* copy = dup_string(t);
-  if (t[0] == '>') return copy;
-  for (char* p = copy; *p != '\0'; ++p) {
+void set_output(OwnedText& output, const char* t) {
+  output.assign(t);
+  if (t[0] == '>') return;
+  for (char* p = output.get(); *p != '\0'; ++p) {
     if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
   }
-  return copy;
 }
 
 // The code of a key word; 0 when it names no key.
@@ -123,17 +117,16 @@ int parse_options(const MenuSet& set, Menu* menu, MenuItem* slot, const FieldSto
       menu->timeout = decimal(t);
       menu->timeout_item = static_cast<int16_t>(top);
     } else if (t[0] == '>' || (t[0] != '\0' && t[0] == set.env_mark)) {
-      replace_text(&slot->output, output_copy(t));
+      set_output(slot->output, t);
       if (top > 0) {
         menu->kind = kInputMenu;
         if (menu->current == 0) menu->current = static_cast<int16_t>(top);
       }
     } else if (field.kind == '!') {
-      replace_text(&slot->command, dup_string(t));
+      slot->command.assign(t);
     } else if (top == 0 && t[0] == '<') {
-      char* source = dup_string(t);
-      if (std::strpbrk(source, "*?") != nullptr) source[0] = ':';
-      replace_text(&menu->source, source);
+      menu->source.assign(t);
+      if (std::strpbrk(menu->source, "*?") != nullptr) menu->source.get()[0] = ':';
     } else {
       if (p >= kKeysPerItem) return kItemOptionOver;
       if (stores_key(t)) slot->keys[p] = key_code(t);
@@ -157,8 +150,8 @@ void add_label_entry(Menu* menu, MenuItem* slot, char ch, const Field& field,
     label[0] = '<';
     copy_cut(label + 1, text::room(kFieldTextSize), field.text);
     item_set_label(slot, label);
-    replace_text(&menu->source, dup_string(label));
-    menu->source[0] = ':';
+    menu->source.assign(label);
+    menu->source.get()[0] = ':';
   } else {
     item_set_label(slot, field.text);
   }
@@ -203,7 +196,7 @@ int parse_item(const MenuSet& set, Menu* menu, const FieldStore* store) {
     return 0;
   }
   slot->stay = action.stay;
-  if (action.command != nullptr) replace_text(&slot->command, dup_string(action.command));
+  if (action.command != nullptr) slot->command.assign(action.command);
   result = parse_options(set, menu, slot, store);
   if (result < 0) return result;
   if (ch == '-') {

@@ -13,12 +13,6 @@ constexpr int kItemGrowth = 10;
 
 [[noreturn]] void out_of_memory() { exit_out_of_memory(); }
 
-// Empty slots: zero-filled, and no line of a source file behind them.
-void clear_slots(MenuItem* items, int from, int count) {
-  std::memset(items + from, 0, sizeof(MenuItem) * static_cast<size_t>(count));
-  for (int i = from; i < from + count; ++i) items[i].line_pos = -1;
-}
-
 }  // namespace
 
 void* menu_alloc(size_t size) {
@@ -61,13 +55,12 @@ char* dup_string(const char* text) {
 Menu* menu_register(MenuSet& set, const char* name) {
   MenuTable& table = set.table;
   if (table.menu_count >= MENUMAX) return nullptr;
-  Menu* menu = static_cast<Menu*>(menu_alloc(sizeof(Menu)));
+  Menu* menu = new Menu{};
   menu->number = ++table.menu_count;
   table.entries[menu->number] = menu;
   copy_name(menu->name, name);
   menu->last_item = kFirstCapacity;
-  menu->items = static_cast<MenuItem*>(menu_alloc(sizeof(MenuItem) * (kFirstCapacity + 1)));
-  clear_slots(menu->items, 0, kFirstCapacity + 1);
+  menu->items.resize(kFirstCapacity + 1);
   return menu;
 }
 
@@ -83,16 +76,7 @@ Menu* menu_find(const MenuSet& set, const char* name) {
 void item_set_label(MenuItem* item, const char* text) {
   item->data_label = false;
   item->stored_from = 0;
-  if (text == nullptr) {
-    std::free(item->label);
-    item->label = nullptr;
-    return;
-  }
-  size_t length = std::strlen(text);
-  char* label = static_cast<char*>(std::realloc(item->label, length + 1));
-  if (label == nullptr) out_of_memory();
-  std::memcpy(label, text, length + 1);
-  item->label = label;
+  item->label.assign(text);
 }
 
 void item_set_data_label(MenuItem* item, const char* text) {
@@ -114,12 +98,8 @@ char item_hot_key(MenuItem* item) {
 bool menu_grow_items(Menu* menu) {
   if (menu->top < menu->last_item) return true;
   int capacity = menu->last_item + kItemGrowth;
-  if (capacity > kMaxItems || menu->items == nullptr) return false;
-  size_t bytes = sizeof(MenuItem) * static_cast<size_t>(capacity + 1);
-  MenuItem* items = static_cast<MenuItem*>(std::realloc(menu->items, bytes));
-  if (items == nullptr) return false;
-  clear_slots(items, menu->last_item, kItemGrowth + 1);
-  menu->items = items;
+  if (capacity > kMaxItems || menu->items.empty()) return false;
+  menu->items.resize(static_cast<size_t>(capacity) + 1);
   menu->last_item = static_cast<int16_t>(capacity);
   return true;
 }
@@ -140,19 +120,11 @@ void menu_finish(Menu* menu) {
       break;
     }
   }
-  int slots = menu->last_item + 1;
   menu->top = 0;
   menu->last_item = static_cast<int16_t>(menu->height > n ? menu->height : n);
   menu->last_selectable = static_cast<int16_t>(menu->height > d ? menu->height : d);
-  int wanted = menu->last_item + 1;
-  if (wanted != slots) {
-    size_t bytes = sizeof(MenuItem) * static_cast<size_t>(wanted);
-    MenuItem* items = static_cast<MenuItem*>(std::realloc(menu->items, bytes));
-    if (items == nullptr && wanted > slots) out_of_memory();
-    // A shrink that fails keeps the larger array.
-    if (items != nullptr) menu->items = items;
-    if (wanted > slots) clear_slots(menu->items, slots, wanted - slots);
-  }
+  menu->items.resize(static_cast<size_t>(menu->last_item) + 1);
+  menu->items.shrink_to_fit();
   if (menu->height <= 0) menu->height = menu->label_rows;
   if (menu->label_rows > menu->height) menu->label_rows = menu->height;
   if (menu->width < 0) menu->width = static_cast<int16_t>(-menu->width);

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "menu/menufile/directives.h"
 #include "menu/menufile/menu_search.h"
@@ -26,19 +27,16 @@ struct Reader {
   MenuSet& set;
   MenuFileResult& result;
   platform::TextFile* file = nullptr;
-  char* path = nullptr;
+  std::unique_ptr<char[]> path;  // until the set takes it
+  const char* path_text = nullptr;  // the path, also once the set has it
   int line_number = 0;
   text::LineCode code = text::LineCode::kAsIs;
   char line[kLineBufferSize];
   std::string rest;  // of a line longer than a piece
-  bool path_used = false;
 
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
-  ~Reader() {
-    delete file;
-    if (!path_used) std::free(path);
-  }
+  ~Reader() { delete file; }
 };
 
 // After a full piece: reads the rest of the physical line up to and with
@@ -64,7 +62,7 @@ int16_t to_int16(int value) {
 // quoted, so that no control function of theirs reaches the terminal.
 void line_error(Reader* reader, const char* message) {
   char path[kFileNameRoom], line[kLineBufferSize];
-  reader->result.error = MenuError{quote_control_functions(path, sizeof path, reader->path),
+  reader->result.error = MenuError{quote_control_functions(path, sizeof path, reader->path_text),
                                    reader->line_number, message,
                                    quote_control_functions(line, sizeof line, reader->line),
                                    kExitError};
@@ -119,8 +117,9 @@ const char* whole_key_line(Reader* reader, char* joined, size_t size) {
 
 void end_menu(Reader* reader, Menu* menu) {
   menu_finish(menu);
-  menu->file_name = reader->path;
-  reader->path_used = true;
+  // The set keeps the path for every menu of the file.
+  if (reader->path != nullptr) reader->set.file_names.push_back(std::move(reader->path));
+  menu->file_name = reader->set.file_names.back().get();
   if (menu->source != nullptr && menu->source[0] == ':') take_entry_format(reader->set, menu);
 }
 
@@ -247,9 +246,11 @@ MenuFileResult read_menu_file(MenuSet& set, const char* file_name, const char* p
   MenuFileResult result;
   if (std::strlen(file_name) >= text::room(kFileNameSize)) return result;
   Reader reader(set, result);
-  reader.path = static_cast<char*>(menu_alloc(kFileNameRoom));
-  std::strcpy(reader.path, file_name);
-  reader.file = open_menu_file(reader.path, program_path != nullptr ? program_path : "", search);
+  reader.path = std::make_unique<char[]>(kFileNameRoom);
+  std::strcpy(reader.path.get(), file_name);
+  reader.path_text = reader.path.get();
+  reader.file =
+      open_menu_file(reader.path.get(), program_path != nullptr ? program_path : "", search);
   if (reader.file == nullptr) return result;
   result.found = true;
   reader.code = menu_file_code(reader.file);
@@ -291,5 +292,5 @@ void take_entry_format(const MenuSet& set, Menu* menu) {
   if (label == nullptr) return;
   char expanded[kEntryLineRoom];
   expand_variables(expanded, text::room(kEntryLineSize), label, 1, set.esc_mark);
-  if (expanded[0] != '\0') menu->entry_format = dup_string(expanded);
+  if (expanded[0] != '\0') menu->entry_format.assign(expanded);
 }

@@ -306,7 +306,7 @@ Menu* directory_menu(const std::string& pattern, int rows, MenuKind kind) {
   menu->kind = kind;
   menu->items[0].kind = '<';
   item_set_label(&menu->items[0], ("<" + pattern).c_str());
-  menu->source = dup_string((":" + pattern).c_str());
+  menu->source.assign((":" + pattern).c_str());
   menu->last_selectable = static_cast<int16_t>(rows);
   menu->height = static_cast<int16_t>(rows);
   return menu;
@@ -332,7 +332,7 @@ TEST_F(DirectoryTest, ListingFillsTheEntriesAndEmptiesTheRest) {
   fs::remove(dir_ + "/Gamma.txt");
   fs::remove(dir_ + "/alpha.txt");
   fs::remove(dir_ + "/delta.txt");
-  menu->entry_format = dup_string("$P$F\t$S");
+  menu->entry_format.assign("$P$F\t$S");
   list_directory(menu);
   EXPECT_EQ(std::string(menu->items[1].label), dir_ + "/Beta.txt      \t     10");
   EXPECT_EQ(menu->items[2].label, nullptr);
@@ -348,7 +348,7 @@ TEST_F(DirectoryTest, AStoreTakesThePartAfterTheTemplatesTabOnly) {
   make_file(name, 1, local_time(2001, 1, 1, 0, 0, 0));
   Menu* menu = directory_menu(dir_ + "/x*.txt", 1, kStandardMenu);
   menu->items[1].code = 1;
-  menu->items[0].output = dup_string((">" + dir_ + "/stored").c_str());
+  menu->items[0].output.assign((">" + dir_ + "/stored").c_str());
   struct Case {
     const char* format;
     std::string stored;
@@ -359,8 +359,7 @@ TEST_F(DirectoryTest, AStoreTakesThePartAfterTheTemplatesTabOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
-    std::free(menu->entry_format);
-    menu->entry_format = dup_string(c.format);
+    menu->entry_format.assign(c.format);
     list_directory(menu);
     ASSERT_EQ(store_selection(menu, 1), 0);
     std::ifstream in(dir_ + "/stored", std::ios::binary);
@@ -397,7 +396,7 @@ TEST_F(DirectoryTest, EntryFormatIsTakenFromItemOne) {
   EXPECT_EQ(empty->entry_format, nullptr);
 
   Menu* file_fed = menu_register(process_menu_set, "plain");
-  file_fed->source = dup_string("<list.txt");
+  file_fed->source.assign("<list.txt");
   item_set_label(&file_fed->items[1], "$F");
   take_entry_format(process_menu_set, file_fed);
   EXPECT_EQ(file_fed->entry_format, nullptr);

@@ -69,7 +69,7 @@ class HotkeyMenuTest : public ::testing::Test {
       menu->items[i].keys[0] = static_cast<int16_t>('0' + i);
       item_set_label(&menu->items[i], ("entry " + std::to_string(i)).c_str());
     }
-    if (source != nullptr) menu->source = dup_string(source);
+    if (source != nullptr) menu->source.assign(source);
     mopen(menu);
     return menu;
   }
@@ -84,7 +84,7 @@ class HotkeyMenuTest : public ::testing::Test {
 TEST_F(HotkeyMenuTest, BoundKeyChoosesAndStores) {
   Menu* menu = hotkey_menu();
   std::string out = dir_ + "/chosen";
-  menu->items[0].output = dup_string((">" + out).c_str());
+  menu->items[0].output.assign((">" + out).c_str());
   menu->current = 1;
   console_.clear_output();
   // Cursor and page keys do nothing in a menu that is not file-fed.
@@ -134,7 +134,7 @@ TEST_F(HotkeyMenuTest, FileFedMenuPagesAndRedrawsOnlyOnChange) {
       {kPrev, "line 4 ", true},
   };
   std::string out = dir_ + "/chosen";
-  menu->items[0].output = dup_string((">" + out).c_str());
+  menu->items[0].output.assign((">" + out).c_str());
   for (const Step& step : kSteps) {
     console_.clear_output();
     console_.burst(step.key).burst("2");
