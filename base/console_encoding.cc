@@ -50,18 +50,6 @@ Cp932ToUtf8::Cp932ToUtf8() = default;
 
 Cp932ToUtf8::~Cp932ToUtf8() { platform::close_converter(iconv_); }
 
-void Cp932ToUtf8::put(const char* bytes, size_t length, std::string& out) {
-  out_ = &out;
-  scanner_.put(bytes, length, *this);
-  out_ = nullptr;
-}
-
-void Cp932ToUtf8::finish(std::string& out) {
-  out_ = &out;
-  scanner_.finish(*this);
-  out_ = nullptr;
-}
-
 void Cp932ToUtf8::token(const Token& token) { convert(token, *out_); }
 
 void Cp932ToUtf8::convert(const Token& token, std::string& out) {

@@ -45,18 +45,15 @@ void append_utf8(uint32_t code_point, std::string& out);
 // Screen bytes, Shift-JIS to UTF-8.  Control bytes and escape sequences pass
 // untouched.  The converter's descriptor is opened when the first character
 // that is not ASCII comes.
-class Cp932ToUtf8 final : private TokenSink {
+// put appends the converted form of the bytes to out (a trailing lead byte
+// or unfinished escape sequence is held for the next call); finish hands
+// over whatever is held.
+class Cp932ToUtf8 final : public ScanningFilter {
  public:
   Cp932ToUtf8();
   ~Cp932ToUtf8();
   Cp932ToUtf8(const Cp932ToUtf8&) = delete;
   Cp932ToUtf8& operator=(const Cp932ToUtf8&) = delete;
-
-  // Appends the converted form of the bytes to out; a trailing lead byte or
-  // unfinished escape sequence is held for the next call.
-  void put(const char* bytes, size_t length, std::string& out);
-  // Hands over whatever is held.
-  void finish(std::string& out);
 
   // The conversion of one token (used by the machine consoles, which scan
   // the stream themselves).
@@ -65,10 +62,8 @@ class Cp932ToUtf8 final : private TokenSink {
  private:
   void token(const Token& token) override;
 
-  Cp932Scanner scanner_;
   void* iconv_ = nullptr;  // iconv_t, opened when a character needs it
   bool opened_ = false;
-  std::string* out_ = nullptr;
 };
 
 // Key input, UTF-8 to Shift-JIS.  Bytes below 80h (ESC and the other

@@ -230,4 +230,16 @@ void Cp932Scanner::finish(TokenSink& sink) {
   }
 }
 
+void ScanningFilter::put(const char* bytes, size_t length, std::string& out) {
+  out_ = &out;
+  scanner_.put(bytes, length, *this);
+  out_ = nullptr;
+}
+
+void ScanningFilter::finish(std::string& out) {
+  out_ = &out;
+  scanner_.finish(*this);
+  out_ = nullptr;
+}
+
 }  // namespace text

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace text {
 
@@ -96,6 +97,24 @@ class Cp932Scanner {
 // (81h-9Fh, E0h-FCh) and its second byte (40h-7Eh, 80h-FCh).
 bool is_cp932_lead(uint8_t byte);
 bool is_cp932_trail(uint8_t byte);
+
+// A filter over its own scanner: put and finish scan the bytes and hand
+// each token to the filter's token(), which appends to out_, the text of
+// the call.
+class ScanningFilter : private TokenSink {
+ public:
+  // Appends what the bytes become; a character or sequence cut by the end
+  // of the call is held for the next one.
+  void put(const char* bytes, size_t length, std::string& out);
+  // Hands over whatever is held.
+  void finish(std::string& out);
+
+ protected:
+  ~ScanningFilter() = default;
+
+  Cp932Scanner scanner_;
+  std::string* out_ = nullptr;
+};
 
 // UTF-8: the length of the sequence that starts with this byte (1 below
 // 80h), 0 for a byte that starts none; and whether byte may stand at

@@ -74,18 +74,6 @@ void frame_text_to_utf8(MachineConsoleType type, const char* bytes, size_t lengt
   console->finish(out);
 }
 
-void MachineConsole::put(const char* bytes, size_t length, std::string& out) {
-  out_ = &out;
-  scanner_.put(bytes, length, *this);
-  out_ = nullptr;
-}
-
-void MachineConsole::finish(std::string& out) {
-  out_ = &out;
-  scanner_.finish(*this);
-  out_ = nullptr;
-}
-
 void MachineConsole::token(const text::Token& token) {
   std::string& out = *out_;
   if (token.kind == text::TokenKind::kEscape && escape(token, out)) return;

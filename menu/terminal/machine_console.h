@@ -30,18 +30,16 @@ enum class MachineConsoleType : uint8_t {
   kAnsi,  // no machine: frame codes only
 };
 
-class MachineConsole final : private text::TokenSink {
+// put appends what the terminal is to receive for the bytes (a character or
+// sequence cut by the end of the call is held for the next one); finish
+// hands over whatever is held.
+class MachineConsole final : public text::ScanningFilter {
  public:
   // With utf8_text the screen text is UTF-8 already: it passes as it is,
   // except that a byte that starts no valid sequence and a character that
   // cannot be shown (a C1 control) become U+FFFD.  Frame codes then come
   // converted (frame_text_to_utf8), so the text is never taken for them.
   MachineConsole(MachineConsoleType type, text::ConsoleEncoding encoding, bool utf8_text = false);
-
-  // Appends what the terminal is to receive for these bytes; a character or
-  // sequence cut by the end of the call is held for the next one.
-  void put(const char* bytes, size_t length, std::string& out);
-  void finish(std::string& out);
 
  private:
   void token(const text::Token& token) override;
@@ -52,9 +50,7 @@ class MachineConsole final : private text::TokenSink {
   MachineConsoleType type_;
   bool utf8_;
   bool utf8_text_;
-  text::Cp932Scanner scanner_;
   text::Cp932ToUtf8 text_;
-  std::string* out_ = nullptr;
 };
 
 // One frame code as it shows: one or two screen cells, each a code point
