@@ -1,5 +1,6 @@
 #include "base/menu_table.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "platform/text_file.h"
@@ -13,6 +14,9 @@ void free_menus(MenuTable& table) {
   for (int n = 1; n <= table.menu_count; ++n) {
     Menu* menu = table.entries[n];
     if (menu == nullptr) continue;
+    free_menu_items(menu);
+    menu->source.reset();
+    menu->entry_format.reset();
     delete menu->source_file;
     delete menu;
   }
@@ -42,7 +46,18 @@ MenuSet& MenuSet::operator=(MenuSet&& other) noexcept {
 
 MenuSet::~MenuSet() { free_menus(table); }
 
-void free_menu_items(Menu* menu) { std::vector<MenuItem>().swap(menu->items); }
+void free_menu_items(Menu* menu) {
+  if (menu->items == nullptr) return;
+  for (int i = 0; i <= menu->last_item; ++i) {
+    MenuItem& item = menu->items[i];
+    item.label.reset();
+    item.value.reset();
+    item.output.reset();
+    item.command.reset();
+  }
+  std::free(menu->items);
+  menu->items = nullptr;
+}
 
 const char* menu_attribute(const MenuSet& set, const Menu* menu, int index) {
   int k = index;

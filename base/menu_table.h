@@ -57,7 +57,9 @@ constexpr ItemAction action_of(int16_t code) {
   return code == kRunAndEndCode ? ItemAction::kRunAndEnd : ItemAction::kJump;
 }
 
-// An empty slot is a value-initialised MenuItem.
+// An empty slot is a value-initialised MenuItem (all zero, line_pos -1).
+// A plain record: an item array grows in place, the menu set releases the
+// texts.
 struct MenuItem {
   char kind = 0;              // lead character; 0 marks an empty slot
   int16_t code = 0;           // <= 0 end with -code, 1 jump, 33 run and end
@@ -106,7 +108,7 @@ struct Menu {
   int16_t companion_code;
   char companion_name[kNameRoom];
   // Slots 0 .. last_item (title first); while the menu is read, its room.
-  std::vector<MenuItem> items;
+  MenuItem* items;
   // The position and width the header gave.  While a menu is shown, x, y
   // and width hold the place fitted to the screen (interaction/screen_fit),
   // so that a later fit, on another screen size, starts again from these.

@@ -1,5 +1,6 @@
 #include "base/owned_text.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -15,26 +16,39 @@ void OwnedText::assign(const char* text) {
 
 void OwnedText::assign(const char* text, size_t length) {
   // The old block is reused, unless the text is a part of it.
-  const char* old = text_.get();
-  const bool inside = old != nullptr && std::less_equal<const char*>()(old, text) &&
-                      std::less_equal<const char*>()(text, old + std::strlen(old));
-  char* copy = static_cast<char*>(inside ? std::malloc(length + 1)
-                                         : std::realloc(text_.get(), length + 1));
+  const bool inside = text_ != nullptr && std::less_equal<const char*>()(text_, text) &&
+                      std::less_equal<const char*>()(text, text_ + std::strlen(text_));
+  char* copy =
+      static_cast<char*>(inside ? std::malloc(length + 1) : std::realloc(text_, length + 1));
   if (copy == nullptr) exit_out_of_memory();
-  if (!inside) (void)text_.release();
   std::memcpy(copy, text, length);
   copy[length] = '\0';
-  text_.reset(copy);
+  if (inside) std::free(text_);
+  text_ = copy;
 }
 
 bool OwnedText::resize(size_t size) {
   if (size == 0) return false;
-  const bool fresh = text_ == nullptr;
-  char* text = static_cast<char*>(std::realloc(text_.get(), size));
+  char* text = static_cast<char*>(std::realloc(text_, size));
   if (text == nullptr) return false;
-  (void)text_.release();
-  if (fresh) text[0] = '\0';
+  if (text_ == nullptr) text[0] = '\0';
   text[size - 1] = '\0';
-  text_.reset(text);
+  text_ = text;
   return true;
+}
+
+void OwnedText::reset() {
+  std::free(text_);
+  text_ = nullptr;
+}
+
+char* OwnedText::release() {
+  char* text = text_;
+  text_ = nullptr;
+  return text;
+}
+
+void OwnedText::adopt(char* text) {
+  std::free(text_);
+  text_ = text;
 }

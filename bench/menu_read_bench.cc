@@ -54,9 +54,10 @@ void BM_ReadMenuFile(benchmark::State& state) {
   int items = static_cast<int>(state.range(0));
   std::string path = write_menus(items);
   int64_t bytes = static_cast<int64_t>(fs::file_size(path));
+  MenuSet set;
   for (auto _ : state) {
-    // A fresh set each time; the one before is freed at the end of its turn.
-    MenuSet set;
+    // A fresh set each time, the one before freed first.
+    set = MenuSet{};
     key_table_reset();
     const MenuFileResult result = read_menu_file(set, path.c_str(), "");
     if (!result.found || result.error || set.table.menu_count != MENUMAX) {

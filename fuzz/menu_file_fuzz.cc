@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <random>
 #include <string>
-#include <utility>
 
 #include "fuzz/fuzz_support.h"
 #include "menu/interaction/draw_menu.h"
@@ -49,9 +48,9 @@ bool write_input(const uint8_t* data, size_t size) {
 }
 
 void draw_every_menu() {
-  OwnedText sources[MENUMAX + 1];
+  char* sources[MENUMAX + 1] = {};
   for (int n = 1; n <= menu_table.menu_count; ++n) {
-    sources[n] = std::move(menu_table.entries[n]->source);
+    sources[n] = menu_table.entries[n]->source.release();
   }
   char highlight[kHighlightBufferSize];
   try {
@@ -71,7 +70,7 @@ void draw_every_menu() {
   }
   for (int n = 1; n <= menu_table.menu_count; ++n) {
     menu_table.entries[n]->highlight_text = nullptr;
-    menu_table.entries[n]->source = std::move(sources[n]);
+    menu_table.entries[n]->source.adopt(sources[n]);
   }
 }
 

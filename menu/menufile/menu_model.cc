@@ -1,5 +1,6 @@
 #include "menu/menufile/menu_model.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +13,17 @@ constexpr int kFirstCapacity = 30;
 constexpr int kItemGrowth = 10;
 
 [[noreturn]] void out_of_memory() { exit_out_of_memory(); }
+
+// Empty slots: no text, and no line of a source file behind them.
+void clear_slots(MenuItem* items, int from, int count) {
+  std::fill(items + from, items + from + count, MenuItem{});
+}
+
+// The item array resized to `count` slots (its texts move with it); null
+// when the memory is not there, the array then as it was.
+MenuItem* resize_slots(MenuItem* items, int count) {
+  return static_cast<MenuItem*>(std::realloc(items, sizeof(MenuItem) * static_cast<size_t>(count)));
+}
 
 }  // namespace
 
@@ -60,7 +72,9 @@ Menu* menu_register(MenuSet& set, const char* name) {
   table.entries[menu->number] = menu;
   copy_name(menu->name, name);
   menu->last_item = kFirstCapacity;
-  menu->items.resize(kFirstCapacity + 1);
+  menu->items = resize_slots(nullptr, kFirstCapacity + 1);
+  if (menu->items == nullptr) out_of_memory();
+  clear_slots(menu->items, 0, kFirstCapacity + 1);
   return menu;
 }
 
@@ -98,8 +112,11 @@ char item_hot_key(MenuItem* item) {
 bool menu_grow_items(Menu* menu) {
   if (menu->top < menu->last_item) return true;
   int capacity = menu->last_item + kItemGrowth;
-  if (capacity > kMaxItems || menu->items.empty()) return false;
-  menu->items.resize(static_cast<size_t>(capacity) + 1);
+  if (capacity > kMaxItems || menu->items == nullptr) return false;
+  MenuItem* items = resize_slots(menu->items, capacity + 1);
+  if (items == nullptr) return false;
+  clear_slots(items, menu->last_item, kItemGrowth + 1);
+  menu->items = items;
   menu->last_item = static_cast<int16_t>(capacity);
   return true;
 }
@@ -120,11 +137,18 @@ void menu_finish(Menu* menu) {
       break;
     }
   }
+  const int slots = menu->last_item + 1;
   menu->top = 0;
   menu->last_item = static_cast<int16_t>(menu->height > n ? menu->height : n);
   menu->last_selectable = static_cast<int16_t>(menu->height > d ? menu->height : d);
-  menu->items.resize(static_cast<size_t>(menu->last_item) + 1);
-  menu->items.shrink_to_fit();
+  const int wanted = menu->last_item + 1;
+  if (wanted != slots) {
+    MenuItem* items = resize_slots(menu->items, wanted);
+    if (items == nullptr && wanted > slots) out_of_memory();
+    // A shrink that fails keeps the larger array.
+    if (items != nullptr) menu->items = items;
+    if (wanted > slots) clear_slots(menu->items, slots, wanted - slots);
+  }
   if (menu->height <= 0) menu->height = menu->label_rows;
   if (menu->label_rows > menu->height) menu->label_rows = menu->height;
   if (menu->width < 0) menu->width = static_cast<int16_t>(-menu->width);
