@@ -58,7 +58,6 @@ void BM_ReadMenuFile(benchmark::State& state) {
   for (auto _ : state) {
     // A fresh set each time, the one before freed first.
     set = MenuSet{};
-    key_table_reset();
     const MenuFileResult result = read_menu_file(set, path.c_str(), "");
     if (!result.found || result.error || set.table.menu_count != MENUMAX) {
       state.SkipWithError("the menu file was not read");

@@ -1,4 +1,4 @@
-// key_read over arbitrary byte streams.  The input first defines key
+// KeyReader::read over arbitrary byte streams.  The input first defines key
 // sequences, as the termcap set-up and KEY lines do, then is delivered in
 // bursts, the way a terminal sends a key's bytes together.
 //
@@ -73,10 +73,10 @@ size_t key_bytes_in(const uint8_t* data, size_t size) {
 [[noreturn]] void end_of_input() { throw FuzzExit{255}; }
 
 // Whether some sequence of the logical key is `used` bytes long.
-bool has_length(int key, int used) {
-  if (key >= -kKeySlots && key_table.slots[-1 - key].length == used) return true;
-  for (int i = 0; i < extra_keys.count; ++i) {
-    if (extra_keys.keys[i].key == key && extra_keys.keys[i].length == used) return true;
+bool has_length(const KeyTable& table, int key, int used) {
+  if (key >= -kKeySlots && table.slot(-1 - key).length == used) return true;
+  for (int i = 0; i < table.extra_count(); ++i) {
+    if (table.extra(i).key == key && table.extra(i).length == used) return true;
   }
   return false;
 }
@@ -85,25 +85,26 @@ bool has_length(int key, int used) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_setup();
-  key_table_reset();
   if (size == 0) return 0;
+  KeyTable table;
 
   size_t pos = 1;
   int definitions = data[0] % 32;
-  if ((data[0] & 0x80) != 0) key_define_terminal_defaults();
+  if ((data[0] & 0x80) != 0) table.define_terminal_defaults();
   for (int i = 0; i < definitions && pos + 2 <= size; ++i) {
     int slot = data[pos] % 28;
     int length = data[pos + 1];
     pos += 2;
     if (static_cast<size_t>(length) > size - pos) length = static_cast<int>(size - pos);
     if (slot >= 24) {
-      key_define_extra(kKeyHome - (slot - 24), data + pos, length);
+      table.define_extra(kKeyHome - (slot - 24), data + pos, length);
     } else {
-      key_define(slot, data + pos, length);
+      table.define(slot, data + pos, length);
     }
     pos += static_cast<size_t>(length);
   }
 
+  KeyReader keys(table);
   BurstConsole console(data + pos, size - pos);
   platform::set_console_backend(&console);
   platform::set_end_of_input_handler(end_of_input);
@@ -112,18 +113,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t consumed = 0;
   size_t calls = 0;
   try {
-    while (console.delivered() < expected || key_pending_count() > 0) {
-      int before = key_pending_count();
+    while (console.delivered() < expected || keys.pending_count() > 0) {
+      int before = keys.pending_count();
       size_t delivered_before = console.delivered();
-      int16_t key = key_read();
+      int16_t key = keys.read();
       size_t read_now = console.delivered() - delivered_before;
-      int used = before + static_cast<int>(read_now) - key_pending_count();
+      int used = before + static_cast<int>(read_now) - keys.pending_count();
       if (key < kKeyUnknown || key > 255) std::abort();
       if (key == kKeyUnknown) {
         if (used < 2) std::abort();
       } else if (key < 0) {
         // A logical key consumes exactly one of its sequences.
-        if (!has_length(key, used)) std::abort();
+        if (!has_length(table, key, used)) std::abort();
       } else if (used != 1) {
         std::abort();
       }
@@ -131,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (++calls > expected + 1) std::abort();  // every call consumes a byte
     }
   } catch (const FuzzExit&) {
-    std::abort();  // key_read waited for a byte past the end of the stream
+    std::abort();  // the reader waited for a byte past the end of the stream
   }
   platform::set_console_backend(nullptr);
   platform::set_end_of_input_handler(nullptr);

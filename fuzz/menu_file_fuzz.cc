@@ -82,12 +82,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!write_input(data, size)) return 0;
   for (text::Encoding encoding : {text::Encoding::kCp932, text::Encoding::kUtf8}) {
     text::set_encoding(encoding);
+    KeyTable keys;  // what KEY lines define
+    KeyReader key_reader(keys);
+    const StandInKeys stand_in_keys(keys, key_reader);
     // The drawing code reaches the menus through the run's set.
     const MenuFileResult result = read_menu_file(process_menu_set, input_path().c_str(), "");
-    apply_terminal_settings(result.settings);
+    apply_terminal_settings(result.settings, keys);
     if (result.found && !result.error) draw_every_menu();
     process_menu_set = MenuSet{};
-    key_table_reset();
     screen_reset();
   }
   return 0;

@@ -43,7 +43,7 @@ int select_hotkey(Menu* menu) {
   scr_cursor(0);
   int result;
   for (;;) {
-    const int k = wait_for_key(menu);
+    const int k = wait_for_key(menu, StandInKeys::reader());
     if (k == 0) {
       result = menu->timeout_item;
       break;

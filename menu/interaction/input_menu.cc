@@ -236,7 +236,7 @@ int edit_input_field(Menu* menu, int index) {
   set_resize_repaint(repaint_field);
 
   for (;;) {
-    const int k = wait_for_key(menu);
+    const int k = wait_for_key(menu, StandInKeys::reader());
     const int m = find_item_by_key(menu, k);
     if (m == 0) {
       // The field shows the stored text again, from its first column.

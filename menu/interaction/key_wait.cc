@@ -20,13 +20,11 @@ int64_t steady_ms() {
 
 WaitClock wait_clock = steady_ms;
 
-bool key_waiting() { return key_pending_count() > 0 || platform::console_byte_available(); }
-
 // The next key, or kKeyUnknown for one the loops never see: a key nothing
 // knows, and Ctrl-L unless an item is bound to it, which repaints the
 // screen.
-int screened_key(Menu* menu) {
-  const int key = key_read();
+int screened_key(Menu* menu, KeyReader& keys) {
+  const int key = keys.read();
   if (key == kCtrlL && find_item_by_key(menu, key) < 0) {
     repaint_after_resize(menu);
     return kKeyUnknown;
@@ -52,13 +50,13 @@ void repaint_after_resize(Menu* menu) {
   }
 }
 
-int wait_for_key(Menu* menu) {
+int wait_for_key(Menu* menu, KeyReader& keys) {
   const bool timed = menu->timeout > 0;
   const int64_t deadline = timed ? wait_clock() + int64_t{menu->timeout} * 1000 : 0;
   settle_cursor();
   for (;;) {
-    if (key_waiting()) {
-      if (const int key = screened_key(menu); key != kKeyUnknown) return key;
+    if (keys.byte_there()) {
+      if (const int key = screened_key(menu, keys); key != kKeyUnknown) return key;
       continue;
     }
     int wait_ms = -1;
@@ -72,8 +70,8 @@ int wait_for_key(Menu* menu) {
       repaint_after_resize(menu);
       continue;
     }
-    // A byte, or the end of the input (which key_read then meets).
+    // A byte, or the end of the input (which the reader then meets).
     if (result != platform::ConsoleWait::kReady) continue;
-    if (const int key = screened_key(menu); key != kKeyUnknown) return key;
+    if (const int key = screened_key(menu, keys); key != kKeyUnknown) return key;
   }
 }

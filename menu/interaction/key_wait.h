@@ -5,14 +5,15 @@
 #include <cstdint>
 
 #include "menu/menufile/menu_model.h"
+#include "menu/terminal/keys.h"
 
-// 0 when the menu's time-out passed first, otherwise the value of
-// key_read.  Sleeps in the console wait, never spins; a terminal resize
+// 0 when the menu's time-out passed first, otherwise the next key of
+// `keys`.  Sleeps in the console wait, never spins; a terminal resize
 // seen meanwhile, or a continue after a stop, repaints the open menus
 // (repaint_after_resize).  A key nothing knows (kKeyUnknown) is dropped,
 // and Ctrl-L, unless an item of the menu is bound to it, repaints the
 // screen (repaint_after_resize); the wait then goes on, its time-out unchanged.
-int wait_for_key(Menu* menu);
+int wait_for_key(Menu* menu, KeyReader& keys);
 
 // Clears the screen and draws every open menu again in table order, each
 // fitted to the screen's size (repaint_open_menus), sends the cursor's

@@ -149,7 +149,7 @@ int select_loop(Menu* menu, int a) {
   for (;;) {
     highlight_item(menu, a);
     const int prev = a;
-    const int key = wait_for_key(menu);
+    const int key = wait_for_key(menu, StandInKeys::reader());
     if (key == 0) return menu->timeout_item;
     if (key == kKeyCr) return a;
     const int bound = find_item_by_key(menu, key);

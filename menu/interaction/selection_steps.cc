@@ -77,7 +77,7 @@ int store_selection(Menu* menu, int index) {
 }
 
 int store_value(const char* target, const char* value) {
-  const int result = set_variable_from_selection(target, value);
+  const int result = set_variable_from_selection(target, value, StandInKeys::reader());
   if (result != 0) repaint_open_menus();
   return result;
 }

@@ -25,7 +25,7 @@ constexpr char kMsgParentEnvironmentFailed[] =
     "\x82\xF1(parent)(%d)\n";
 
 // After a message the user presses a key, which is read and discarded.
-void key_wait() { key_read(); }
+void key_wait(KeyReader& keys) { keys.read(); }
 
 // A message of a store goes out after what was painted before it, so that
 // nothing sent at the key wait paints over it.
@@ -43,19 +43,20 @@ void upper_case(char* text) {
 // The run goes on after a file that was not written, and what it draws
 // next would paint over the message at once: like the messages of a
 // variable store, it stays until a key is pressed.
-void report_open_failure(const char* file_name, int error) {
+void report_open_failure(const char* file_name, int error, KeyReader& keys) {
   char quoted[kStoreBufferSize * 2];
   quote_control_functions(quoted, sizeof quoted, file_name);
   char message[sizeof quoted + 256];  // the name and the system's text
   std::snprintf(message, sizeof message, "%s: %s\n", quoted, std::strerror(error));
   report(message);
-  key_wait();
+  key_wait(keys);
 }
 
 // The file part of a file store, or the value of the variable it names
 // with a leading EnvMark.  False (after the message) when that value does
 // not fit a file-name buffer.
-bool store_file_name(const char* part, char (&buffer)[kStoreBufferRoom], const char** file_name) {
+bool store_file_name(const char* part, char (&buffer)[kStoreBufferRoom], const char** file_name,
+                     KeyReader& keys) {
   const size_t limit = text::room(kStoreBufferSize);
   *file_name = part;
   if (part[0] != EnvMark || std::strlen(part + 1) >= limit) return true;
@@ -67,7 +68,7 @@ bool store_file_name(const char* part, char (&buffer)[kStoreBufferRoom], const c
   if (value.length >= limit) {
     // Cutting the name would write some other file: refuse instead.
     std::snprintf(buffer, limit, "%.*s", static_cast<int>(value.length), value.text);
-    report_open_failure(buffer, ENAMETOOLONG);
+    report_open_failure(buffer, ENAMETOOLONG, keys);
     return false;
   }
   std::memcpy(buffer, value.text, value.length);
@@ -76,14 +77,14 @@ bool store_file_name(const char* part, char (&buffer)[kStoreBufferRoom], const c
   return true;
 }
 
-int store_into_file(const char* target, const char* value) {
+int store_into_file(const char* target, const char* value, KeyReader& keys) {
   bool append = target[1] == '>';
   char buffer[kStoreBufferRoom];
   const char* file_name = nullptr;
-  if (!store_file_name(target + (append ? 2 : 1), buffer, &file_name)) return -1;
+  if (!store_file_name(target + (append ? 2 : 1), buffer, &file_name, keys)) return -1;
   std::FILE* file = std::fopen(file_name, append ? "a" : "w");
   if (file == nullptr) {
-    report_open_failure(file_name, errno);
+    report_open_failure(file_name, errno, keys);
     return -1;
   }
   // A value that did not reach the file (a full disk) is told like a file
@@ -95,26 +96,26 @@ int store_into_file(const char* target, const char* value) {
     error = errno;
   }
   if (!written) {
-    report_open_failure(file_name, error);
+    report_open_failure(file_name, error, keys);
     return -1;
   }
   return 0;
 }
 
-int report_own_environment_full() {
+int report_own_environment_full(KeyReader& keys) {
   report(text::own_message(kMsgOwnEnvironmentFull));
-  key_wait();
+  key_wait(keys);
   return -2;
 }
 
-int store_into_variable(const char* target, const char* value) {
+int store_into_variable(const char* target, const char* value, KeyReader& keys) {
   const char* rest = target + 1;
   size_t rest_length = std::strlen(rest);
   size_t value_length = std::strlen(value);
   // NAME=value does not fit its buffer: refused like a full environment,
   // with neither environment changed.
   if (rest_length + 1 + value_length >= text::room(kStoreBufferSize)) {
-    return report_own_environment_full();
+    return report_own_environment_full(keys);
   }
   char text[kStoreBufferRoom];
   std::memcpy(text, rest, rest_length);
@@ -133,7 +134,7 @@ int store_into_variable(const char* target, const char* value) {
   if (*own_value == '\0') {
     platform::env_unset(name);
   } else if (!platform::env_set(name, own_value)) {
-    return report_own_environment_full();
+    return report_own_environment_full(keys);
   }
 
   int result = parent_setenv(text, shell_parent_process());
@@ -141,7 +142,7 @@ int store_into_variable(const char* target, const char* value) {
     char message[text::utf8_room(sizeof kMsgParentEnvironmentFailed) + 16];
     std::snprintf(message, sizeof message, text::own_message(kMsgParentEnvironmentFailed), -result);
     report(message);
-    key_wait();
+    key_wait(keys);
     return -3;
   }
   return 0;
@@ -149,10 +150,10 @@ int store_into_variable(const char* target, const char* value) {
 
 }  // namespace
 
-int set_variable_from_selection(const char* target, const char* value) {
+int set_variable_from_selection(const char* target, const char* value, KeyReader& keys) {
   if (target == nullptr || target[0] == '\0' || target[1] == '\0') return 0;
   if (value == nullptr) value = "";
-  if (target[0] == '>') return store_into_file(target, value);
-  if (target[0] == EnvMark) return store_into_variable(target, value);
+  if (target[0] == '>') return store_into_file(target, value, keys);
+  if (target[0] == EnvMark) return store_into_variable(target, value, keys);
   return 0;
 }

@@ -56,8 +56,8 @@ int16_t leading_number(const char* text) {
 }
 
 // A menu file's settings take effect; its error ends the run.
-void take_menu_file(const MenuFileResult& result) {
-  apply_terminal_settings(result.settings);
+void take_menu_file(const MenuFileResult& result, KeyTable& keys) {
+  apply_terminal_settings(result.settings, keys);
   if (result.error) exit_with_menu_error(*result.error);
 }
 
@@ -65,10 +65,10 @@ void take_menu_file(const MenuFileResult& result) {
 // (which need not exist), found beside the program or in MENUPATH only.
 // Without a usable entry the keys of today's terminals are known beside
 // the built-in ones.
-void read_terminal_file(MenuSet& menus, const char* program_path) {
+void read_terminal_file(MenuSet& menus, const char* program_path, KeyTable& keys) {
   const char* value = platform::env_get("TERM");
   if (value == nullptr) {
-    key_define_terminal_defaults();
+    keys.define_terminal_defaults();
     return;
   }
   char term[kTermSize];
@@ -76,26 +76,26 @@ void read_terminal_file(MenuSet& menus, const char* program_path) {
   for (char* p = term; *p != '\0'; ++p) {
     if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
   }
-  if (term_setup(term) != 0) key_define_terminal_defaults();
-  take_menu_file(read_menu_file(menus, term, program_path, MenuSearch::kInstalled));
+  if (term_setup(term, keys) != 0) keys.define_terminal_defaults();
+  take_menu_file(read_menu_file(menus, term, program_path, MenuSearch::kInstalled), keys);
 }
 
 }  // namespace
 
-void apply_terminal_settings(const TerminalSettings& settings) {
+void apply_terminal_settings(const TerminalSettings& settings, KeyTable& keys) {
   using Kind = TerminalSetting::Kind;
   for (const TerminalSetting& setting : settings) {
     const int length = static_cast<int>(setting.bytes.size());
     const uint8_t* bytes = length > 0 ? setting.bytes.data() : nullptr;
     switch (setting.kind) {
       case Kind::kKeyDefine:
-        key_define(setting.slot, bytes, length);
+        keys.define(setting.slot, bytes, length);
         break;
       case Kind::kKeyMove:
-        key_move(setting.from, setting.slot);
+        keys.move(setting.from, setting.slot);
         break;
       case Kind::kKeySetDirect:
-        key_set_direct(setting.slot, bytes, length);
+        keys.set_direct(setting.slot, bytes, length);
         break;
       case Kind::kTerminalType:
         terminal_type = static_cast<TerminalType>(setting.type);
@@ -171,7 +171,12 @@ int menu_main(int argc, char** argv) {
   char program_path[kProgramPathSize];
   platform::program_path(program_path, sizeof program_path, program);
   environment_init();
-  read_terminal_file(menus, program_path);
+  // The run's keys.  The menu files' KEY lines are applied to them here;
+  // the selection loops reach them through the stand-in.
+  KeyTable keys;
+  KeyReader key_reader(keys);
+  const StandInKeys stand_in_keys(keys, key_reader);
+  read_terminal_file(menus, program_path, keys);
 
   char start_name[text::utf8_room(kStartNameMax + 1)] = "";
   bool file_given = false;
@@ -186,7 +191,7 @@ int menu_main(int argc, char** argv) {
     file_given = true;
     const MenuFileResult result = read_menu_file(menus, arg, program_path);
     if (!result.found) usage_exit(program, menus.menu_mark);
-    take_menu_file(result);
+    take_menu_file(result, keys);
   }
 
   Menu* start = choose_start_menu(menus, start_name);

@@ -6,6 +6,7 @@
 #include "menu/interaction/main_loop.h"
 #include "menu/menufile/menu_model.h"
 #include "menu/menufile/menu_settings.h"
+#include "menu/terminal/keys.h"
 
 // Start menu names hold at most this many bytes (longer ones are cut).
 constexpr int kStartNameMax = 15;
@@ -29,8 +30,8 @@ StartOptions read_options(int argc, char** argv);
 Menu* choose_start_menu(const MenuSet& menus, const char* start_name);
 
 // What the directives of a menu file set on the terminal, in their order:
-// the key table's definitions, the terminal type.
-void apply_terminal_settings(const TerminalSettings& settings);
+// the definitions of `keys`, the terminal type.
+void apply_terminal_settings(const TerminalSettings& settings, KeyTable& keys);
 
 // Ends the run with a menu file's error (the terminal restored first).
 [[noreturn]] void exit_with_menu_error(const MenuError& error);

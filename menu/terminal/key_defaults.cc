@@ -55,8 +55,9 @@ constexpr DefaultKey kDefaultKeys[] = {
 
 }  // namespace
 
-void key_define_terminal_defaults() {
+void KeyTable::define_terminal_defaults() {
   for (const DefaultKey& k : kDefaultKeys) {
-    key_define_extra(k.key, reinterpret_cast<const uint8_t*>(k.bytes), static_cast<int>(std::strlen(k.bytes)));
+    define_extra(k.key, reinterpret_cast<const uint8_t*>(k.bytes),
+                 static_cast<int>(std::strlen(k.bytes)));
   }
 }

@@ -21,14 +21,10 @@ bool is_cursor_mode_twin(const uint8_t* stored, const uint8_t* bytes) {
 }
 
 bool front_matches(const uint8_t* stored, int length, const uint8_t* bytes, int count) {
-  if (length <= 0 || length > count) return false;
+  // Twins begin with ESC both: a different first byte never matches.
+  if (length <= 0 || length > count || stored[0] != bytes[0]) return false;
   if (std::memcmp(stored, bytes, static_cast<size_t>(length)) == 0) return true;
   return length == 3 && is_cursor_mode_twin(stored, bytes);
-}
-
-bool slot_matches(int slot, const uint8_t* bytes, int count) {
-  const KeySequence& seq = key_table.slots[slot];
-  return seq.bytes != nullptr && front_matches(seq.bytes, seq.length, bytes, count);
 }
 
 // ESC and a byte other than ESC: the sequence that starts there.
@@ -60,28 +56,36 @@ int escape_sequence_length(const uint8_t* bytes, int count) {
   return inner < 0 ? -1 : 1 + inner;
 }
 
-KeyMatch key_match(const uint8_t* bytes, int count) {
-  if (count <= 0) return {0, 0};
-  if (slot_matches(kBsSlot, bytes, count)) return {kKeyBs, key_table.slots[kBsSlot].length};
-  KeyMatch best{0, 0};
+bool KeyTable::slot_matches(int slot, const uint8_t* bytes, int count) const {
+  return front_matches(storage_[slot], lengths_[slot], bytes, count);
+}
+
+KeyMatch KeyTable::match(const uint8_t* bytes, int count) const {
+  if (count <= 0) return {KeyMatchKind::kNoMatch, 0, 0};
+  // A burst that begins an escape sequence is at least that sequence: a
+  // shorter key than it is no match for it, and an unfinished one takes
+  // every byte there is (all belong to it).
+  const int escape = bytes[0] == kEsc && count >= 2 ? escape_sequence_length(bytes, count) : 0;
+  const KeyMatchKind kind = escape < 0 ? KeyMatchKind::kNeedMore : KeyMatchKind::kKey;
+  const int whole = escape < 0 ? count : escape;
+  if (slot_matches(kBsSlot, bytes, count)) return {kind, kKeyBs, lengths_[kBsSlot]};
+  // Only a key at least as long as the escape sequence can be the result.
+  KeyMatch best{kind, kKeyUnknown, whole > 0 ? whole - 1 : 0};
   for (int slot = 0; slot < kKeySlots; ++slot) {
-    const int length = key_table.slots[slot].length;
+    const int length = lengths_[slot];
     if (length > best.length && slot_matches(slot, bytes, count)) {
-      best = {static_cast<int16_t>(-1 - slot), length};
+      best.key = static_cast<int16_t>(-1 - slot);
+      best.length = length;
     }
   }
-  for (int i = 0; i < extra_keys.count; ++i) {
-    const ExtraKey& extra = extra_keys.keys[i];
+  for (int i = 0; i < extra_count_; ++i) {
+    const ExtraKey& extra = extras_[i];
     if (extra.length > best.length && front_matches(extra.bytes, extra.length, bytes, count)) {
-      best = {extra.key, extra.length};
+      best.key = extra.key;
+      best.length = extra.length;
     }
   }
-  if (bytes[0] == kEsc && count >= 2) {
-    // An unfinished sequence takes every byte there is: all belong to it.
-    int length = escape_sequence_length(bytes, count);
-    if (length < 0) length = count;
-    if (best.length < length) return {kKeyUnknown, length};
-  }
-  if (best.length > 0) return best;
-  return {static_cast<int16_t>(bytes[0]), 1};
+  if (best.key != kKeyUnknown) return best;
+  if (whole > 0) return {kind, kKeyUnknown, whole};
+  return {KeyMatchKind::kNoMatch, static_cast<int16_t>(bytes[0]), 1};
 }

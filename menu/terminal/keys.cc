@@ -1,5 +1,7 @@
 #include "menu/terminal/keys.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/console.h"
@@ -35,86 +37,18 @@ constexpr BuiltinKey kBuiltinKeys[kKeySlots] = {
     {2, {0x1B, 0x21}},  // 19 f10
 };
 
-// Each slot keeps its bytes in its own storage, so a definition never
-// allocates and a sequence of any storable length (255 bytes) fits.
-uint8_t slot_storage[kKeySlots][kMaxKeySequence + 1];
-
-// Bytes read from the console and not yet consumed.  Room for the longest
-// storable sequence, so every defined sequence can be gathered whole.
-uint8_t pending[kPendingSize];
-int pending_count = 0;
-
-void store(int slot, const uint8_t* bytes, int length) {
-  KeySequence& seq = key_table.slots[slot];
-  if (length <= 0) {
-    seq = {0, nullptr};
-    slot_storage[slot][0] = 0;
-    return;
-  }
-  std::memmove(slot_storage[slot], bytes, static_cast<size_t>(length));
-  slot_storage[slot][length] = 0;
-  seq = {static_cast<uint8_t>(length), slot_storage[slot]};
-}
-
-bool in_first_byte_set(uint8_t byte) {
-  for (int i = 0; i < key_table.first_byte_count; ++i) {
-    if (key_table.first_bytes[i] == byte) return true;
-  }
-  return false;
-}
-
-// Enters a defined sequence into the longest length and the first-byte set.
-void note_in_summaries(const uint8_t* bytes, int length) {
-  if (length > key_table.longest) key_table.longest = static_cast<int16_t>(length);
-  if (length >= 1 && !in_first_byte_set(bytes[0]) &&
-      key_table.first_byte_count < kFirstByteSetSize) {
-    key_table.first_bytes[key_table.first_byte_count++] = bytes[0];
-  }
-}
-
-void append_pending(uint8_t byte) {
-  if (pending_count < kPendingSize) pending[pending_count++] = byte;
+int cut_length(int length) {
+  if (length < 0) return 0;
+  return length > kMaxKeySequence ? kMaxKeySequence : length;
 }
 
 // How long the rest of an escape sequence is waited for once ESC and at
 // least one more byte have come (a lone ESC is never waited on).
 constexpr int kEscapeTailWaitMs = 50;
 
-// An escape sequence has begun in the pending bytes and is not finished.
-bool escape_unfinished() {
-  return pending_count >= 2 && escape_sequence_length(pending, pending_count) < 0;
-}
-
-// Another byte for the burst: one that is there, or, for an unfinished
-// escape sequence, one that comes within kEscapeTailWaitMs.
-bool next_byte_there() {
-  if (platform::console_byte_available()) return true;
-  if (!escape_unfinished()) return false;
-  return platform::console_wait_byte(kEscapeTailWaitMs) == platform::ConsoleWait::kReady &&
-         platform::console_byte_available();
-}
-
-// Step 1 of key_read: read what the console has, never waiting for the rest
-// of a sequence that has not begun; an escape sequence is read through its
-// end, however long, also when its start was left pending by the last call.
-void gather() {
-  if (pending_count == 0 || platform::console_byte_available()) {
-    append_pending(platform::console_read_byte());
-  } else if (!escape_unfinished()) {
-    return;  // bytes pending and none there
-  }
-  if (!in_first_byte_set(pending[0])) return;
-  int limit = key_table.longest < kPendingSize ? key_table.longest : kPendingSize;
-  while (pending_count < kPendingSize && (pending_count < limit || escape_unfinished()) &&
-         next_byte_there()) {
-    append_pending(platform::console_read_byte());
-  }
-}
-
-void consume(int count) {
-  std::memmove(pending, pending + count, static_cast<size_t>(pending_count - count));
-  pending_count -= count;
-}
+// The stand-in's table and reader (StandInKeys).
+KeyTable* stand_in_table = nullptr;
+KeyReader* stand_in_reader = nullptr;
 
 }  // namespace
 
@@ -123,69 +57,164 @@ const char* const kKeyNames[kKeySlots] = {
     "f1",  "f2", "f3", "f4",   "f5",    "f6",   "f7",   "f8",   "f9",     "f10",
 };
 
-ExtraKeyList extra_keys{};
+// --- KeyTable ----------------------------------------------------------------
 
-KeyTable key_table = [] {
-  KeyTable table{};
+KeyTable::KeyTable() : storage_{}, lengths_{}, extras_{}, first_bytes_{} {
   for (int slot = 0; slot < kKeySlots; ++slot) {
     const BuiltinKey& key = kBuiltinKeys[slot];
-    std::memcpy(slot_storage[slot], key.bytes, key.length);
-    slot_storage[slot][key.length] = 0;
-    table.slots[slot] = {key.length, key.length > 0 ? slot_storage[slot] : nullptr};
+    store(slot, key.bytes, key.length);
   }
-  return table;
-}();
+}
 
-int key_define(int slot, const uint8_t* bytes, int length) {
+void KeyTable::store(int slot, const uint8_t* bytes, int length) {
+  if (length > 0) std::memmove(storage_[slot], bytes, static_cast<size_t>(length));
+  storage_[slot][length > 0 ? length : 0] = 0;
+  lengths_[slot] = static_cast<uint8_t>(length > 0 ? length : 0);
+}
+
+bool KeyTable::in_first_byte_set(uint8_t byte) const {
+  for (int i = 0; i < first_byte_count_; ++i) {
+    if (first_bytes_[i] == byte) return true;
+  }
+  return false;
+}
+
+// Enters a defined sequence into the longest length and the first-byte set.
+void KeyTable::note_in_summaries(const uint8_t* bytes, int length) {
+  if (length > longest_) longest_ = static_cast<int16_t>(length);
+  if (length >= 1 && !in_first_byte_set(bytes[0]) && first_byte_count_ < kFirstByteSetSize) {
+    first_bytes_[first_byte_count_++] = bytes[0];
+  }
+}
+
+int KeyTable::define(int slot, const uint8_t* bytes, int length) {
   if (slot < 0 || slot >= kKeySlots) return 0;
-  if (length < 0) length = 0;
-  if (length > kMaxKeySequence) length = kMaxKeySequence;
+  length = cut_length(length);
   store(slot, bytes, length);
   note_in_summaries(bytes, length);
   return 0;
 }
 
-void key_define_extra(int key, const uint8_t* bytes, int length) {
+void KeyTable::define_extra(int key, const uint8_t* bytes, int length) {
   if (key > kKeyEsc || key < kKeyF12 || length < 1 || length > kExtraKeyBytes) return;
-  if (extra_keys.count >= kExtraKeyCount) return;
-  ExtraKey& extra = extra_keys.keys[extra_keys.count++];
+  if (extra_count_ >= kExtraKeyCount) return;
+  ExtraKey& extra = extras_[extra_count_++];
   extra.key = static_cast<int16_t>(key);
   extra.length = static_cast<uint8_t>(length);
   std::memcpy(extra.bytes, bytes, static_cast<size_t>(length));
   note_in_summaries(bytes, length);
 }
 
-void key_move(int from, int to) {
+void KeyTable::move(int from, int to) {
   if (from < 0 || from >= kKeySlots || to < 0 || to >= kKeySlots || from == to) return;
-  const KeySequence& source = key_table.slots[from];
-  store(to, slot_storage[from], source.length);
+  store(to, storage_[from], lengths_[from]);
   store(from, nullptr, 0);
 }
 
-void key_set_direct(int slot, const uint8_t* bytes, int length) {
+void KeyTable::set_direct(int slot, const uint8_t* bytes, int length) {
   if (slot < 0 || slot >= kKeySlots) return;
-  if (length < 0) length = 0;
-  if (length > kMaxKeySequence) length = kMaxKeySequence;
-  store(slot, bytes, length);
+  store(slot, bytes, cut_length(length));
 }
 
-int16_t key_read() {
-  gather();
-  const KeyMatch match = key_match(pending, pending_count);
+// --- KeyReader ---------------------------------------------------------------
+
+void KeyReader::append(uint8_t byte) {
+  if (count_ < kPendingSize) pending_[count_++] = byte;
+}
+
+void KeyReader::consume(int count) {
+  std::memmove(pending_, pending_ + count, static_cast<size_t>(count_ - count));
+  count_ -= count;
+}
+
+// Reads what the console has, never waiting for the rest of a sequence that
+// has not begun: when the first byte starts a defined sequence, the bytes
+// that are there up to the longest length; an escape sequence through its
+// end, however long, also when its start was left pending by the last
+// call, waiting kEscapeTailWaitMs for each further byte of it.  Gives the
+// match of the bytes then pending.
+KeyMatch KeyReader::gather() {
+  if (count_ == 0 || platform::console_byte_available()) {
+    append(platform::console_read_byte());
+  } else if (const KeyMatch m = match_pending(); m.kind != KeyMatchKind::kNeedMore) {
+    return m;  // bytes pending and none there
+  }
+  if (!table_.in_first_byte_set(pending_[0])) return match_pending();
+  const int limit = table_.longest() < kPendingSize ? table_.longest() : kPendingSize;
+  while (count_ < kPendingSize) {
+    KeyMatch m{};
+    bool matched = false;
+    if (count_ >= limit) {
+      m = match_pending();
+      matched = true;
+      if (m.kind != KeyMatchKind::kNeedMore) return m;
+    }
+    if (!platform::console_byte_available()) {
+      if (!matched) m = match_pending();
+      if (m.kind != KeyMatchKind::kNeedMore ||
+          platform::console_wait_byte(kEscapeTailWaitMs) != platform::ConsoleWait::kReady ||
+          !platform::console_byte_available()) {
+        return m;
+      }
+    }
+    append(platform::console_read_byte());
+  }
+  return match_pending();
+}
+
+int16_t KeyReader::read() {
+  const KeyMatch match = gather();
   consume(match.length);
   return match.key;
 }
 
-int key_pending_count() { return pending_count; }
+bool KeyReader::byte_there() { return count_ > 0 || platform::console_byte_available(); }
 
-void key_table_reset() {
-  for (int slot = 0; slot < kKeySlots; ++slot) {
-    const BuiltinKey& key = kBuiltinKeys[slot];
-    store(slot, key.bytes, key.length);
-  }
-  key_table.longest = 0;
-  key_table.first_byte_count = 0;
-  std::memset(key_table.first_bytes, 0, sizeof key_table.first_bytes);
-  extra_keys.count = 0;
-  pending_count = 0;
+uint8_t KeyReader::next_byte() {
+  if (count_ == 0) return platform::console_read_byte();
+  const uint8_t byte = pending_[0];
+  consume(1);
+  return byte;
+}
+
+// --- Stand-in ----------------------------------------------------------------
+
+StandInKeys::StandInKeys(KeyTable& table, KeyReader& reader)
+    : previous_table_(stand_in_table), previous_reader_(stand_in_reader) {
+  stand_in_table = &table;
+  stand_in_reader = &reader;
+}
+
+StandInKeys::~StandInKeys() {
+  stand_in_table = previous_table_;
+  stand_in_reader = previous_reader_;
+}
+
+namespace {
+
+[[noreturn]] void no_stand_in() {
+  std::fputs("no key table in place\n", stderr);
+  std::abort();
+}
+
+}  // namespace
+
+KeyTable& StandInKeys::table() {
+  if (stand_in_table == nullptr) no_stand_in();
+  return *stand_in_table;
+}
+
+KeyReader& StandInKeys::reader() {
+  if (stand_in_reader == nullptr) no_stand_in();
+  return *stand_in_reader;
+}
+
+int key_define(int slot, const uint8_t* bytes, int length) {
+  return StandInKeys::table().define(slot, bytes, length);
+}
+
+void key_move(int from, int to) { StandInKeys::table().move(from, to); }
+
+void key_set_direct(int slot, const uint8_t* bytes, int length) {
+  StandInKeys::table().set_direct(slot, bytes, length);
 }

@@ -48,8 +48,8 @@ extern const char* const kKeyNames[kKeySlots];
 
 // Further sequences for logical keys, beside the one of each slot: the
 // Home / End / Insert / F11 / F12 keys of a termcap entry, and the terminal
-// defaults (key_define_terminal_defaults).  Matched like the slots; a slot
-// wins over an extra key of the same length.
+// defaults (KeyTable::define_terminal_defaults).  Matched like the slots; a
+// slot wins over an extra key of the same length.
 constexpr int kExtraKeyCount = 64;
 constexpr int kExtraKeyBytes = 16;
 struct ExtraKey {
@@ -57,51 +57,90 @@ struct ExtraKey {
   uint8_t length;
   uint8_t bytes[kExtraKeyBytes];
 };
-struct ExtraKeyList {
-  ExtraKey keys[kExtraKeyCount];
-  int count;
-};
-extern ExtraKeyList extra_keys;
 
+// A slot's sequence as the table holds it.
 struct KeySequence {
   uint8_t length;
-  uint8_t* bytes;  // length bytes and a terminating NUL; null when empty
+  const uint8_t* bytes;  // length bytes and a terminating NUL; null when empty
 };
 
-struct KeyTable {
-  KeySequence slots[kKeySlots];
-  int16_t longest;                         // largest length ever stored through key_define
-  uint8_t first_bytes[kFirstByteSetSize];  // distinct first bytes of defined sequences
-  int16_t first_byte_count;
+// What the bytes at the front of a burst are.
+enum class KeyMatchKind : uint8_t {
+  kKey,       // `key`, taking `length` bytes
+  kNeedMore,  // an escape sequence has begun and not ended: more bytes
+              // belong to it; if none come, they are `key` and `length`
+  kNoMatch,   // no key: the first byte is a plain byte (`key`, length 1)
 };
-
-extern KeyTable key_table;
-
-// Stores a copy of the sequence in the slot and updates the summaries.
-// Lengths above kMaxKeySequence are cut to it; a slot outside 0..19 is
-// ignored.
-int key_define(int slot, const uint8_t* bytes, int length);
-
-// Adds a sequence for a logical key (one of -1 .. -25) and updates the
-// summaries as key_define does.  Ignored when the list is full, the code is
-// none of those or the sequence is empty or longer than kExtraKeyBytes.
-void key_define_extra(int key, const uint8_t* bytes, int length);
-
-// What a terminal of the xterm family, the Linux console, screen and tmux
-// send for the cursor keys, the page keys, Delete, Backspace, Home, End,
-// Insert and F1 .. F12, as extra keys.  For a run whose TERM is unset or
-// names no usable termcap entry.
-void key_define_terminal_defaults();
-
-// The key at the front of `count` (>= 1) bytes, and how many of them it
-// takes.  Does no reading: bs first, then the longest slot or extra key;
-// a burst that begins with ESC and goes on past every match is one
-// kKeyUnknown (escape_sequence_length); otherwise the first byte alone.
 struct KeyMatch {
+  KeyMatchKind kind;
   int16_t key;
   int length;
 };
-KeyMatch key_match(const uint8_t* bytes, int count);
+
+// The twenty slots, the extra keys, and the two summaries of what was
+// defined: the longest length and the first-byte set.  A new table holds
+// the built-in sequences, no extra keys, longest 0 and an empty set.
+class KeyTable {
+ public:
+  KeyTable();
+
+  // Stores a copy of the sequence in the slot and updates the summaries.
+  // Lengths above kMaxKeySequence are cut to it; a slot outside 0..19 is
+  // ignored.  Returns 0.
+  int define(int slot, const uint8_t* bytes, int length);
+
+  // Adds a sequence for a logical key (one of -1 .. -25) and updates the
+  // summaries as define does.  Ignored when the list is full, the code is
+  // none of those or the sequence is empty or longer than kExtraKeyBytes.
+  void define_extra(int key, const uint8_t* bytes, int length);
+
+  // What a terminal of the xterm family, the Linux console, screen and tmux
+  // send for the cursor keys, the page keys, Delete, Backspace, Home, End,
+  // Insert and F1 .. F12, as extra keys.  For a run whose TERM is unset or
+  // names no usable termcap entry.
+  void define_terminal_defaults();
+
+  // Moves the sequence of slot `from` into slot `to` without touching the
+  // summaries (the older 14-key layout of the KEY line); `from` becomes
+  // empty.
+  void move(int from, int to);
+
+  // Sets a slot's sequence directly, without touching the summaries (slot
+  // bs of the older 14-key layout).  Lengths above kMaxKeySequence are cut.
+  void set_direct(int slot, const uint8_t* bytes, int length);
+
+  // The key at the front of `count` bytes.  No reading, no state: bs first,
+  // then the longest slot or extra key (the lowest slot among equals); a
+  // burst that begins with ESC and goes on past every match is one
+  // kKeyUnknown (escape_sequence_length), or need-more while that sequence
+  // is unfinished; otherwise no match.  count <= 0 is no match of length 0.
+  KeyMatch match(const uint8_t* bytes, int count) const;
+
+  KeySequence slot(int slot) const {
+    return {lengths_[slot], lengths_[slot] > 0 ? storage_[slot] : nullptr};
+  }
+  int16_t longest() const { return longest_; }
+  int first_byte_count() const { return first_byte_count_; }
+  const uint8_t* first_bytes() const { return first_bytes_; }
+  bool in_first_byte_set(uint8_t byte) const;
+  int extra_count() const { return extra_count_; }
+  const ExtraKey& extra(int i) const { return extras_[i]; }
+
+ private:
+  void store(int slot, const uint8_t* bytes, int length);
+  void note_in_summaries(const uint8_t* bytes, int length);
+  bool slot_matches(int slot, const uint8_t* bytes, int count) const;
+
+  // Each slot keeps its bytes in its own storage, so a definition never
+  // allocates and a sequence of any storable length fits.
+  uint8_t storage_[kKeySlots][kMaxKeySequence + 1];
+  uint8_t lengths_[kKeySlots];
+  ExtraKey extras_[kExtraKeyCount];
+  int extra_count_ = 0;
+  int16_t longest_ = 0;                     // largest length ever stored through define
+  uint8_t first_bytes_[kFirstByteSetSize];  // distinct first bytes of defined sequences
+  int16_t first_byte_count_ = 0;
+};
 
 // The length of the escape sequence at the front of the bytes: 0 when they
 // do not begin with ESC and another byte, -1 when the sequence is not
@@ -111,21 +150,64 @@ KeyMatch key_match(const uint8_t* bytes, int count);
 // any other byte is two bytes.
 int escape_sequence_length(const uint8_t* bytes, int count);
 
-// Moves the sequence of slot `from` into slot `to` without touching the
-// summaries (the older 14-key layout of the KEY line); `from` becomes empty.
+// Reads keys from the console: the bytes read and not yet consumed, matched
+// against a table.  Never waits for the rest of a sequence that the console
+// does not have yet, except a moment for the rest of an escape sequence
+// that has begun.
+class KeyReader {
+ public:
+  explicit KeyReader(const KeyTable& table) : table_(table) {}
+  KeyReader(const KeyReader&) = delete;
+  KeyReader& operator=(const KeyReader&) = delete;
+
+  // Waits for a key and returns it (see KeyCode); pending bytes stay for
+  // the next call.
+  int16_t read();
+
+  // A byte is there without waiting: pending, or available at the console.
+  bool byte_there();
+  // The next byte as it came, unmatched: a pending one, else the console's,
+  // waiting for it.
+  uint8_t next_byte();
+
+  // Bytes read from the console and not yet consumed.
+  int pending_count() const { return count_; }
+
+ private:
+  KeyMatch gather();
+  KeyMatch match_pending() const { return table_.match(pending_, count_); }
+  void append(uint8_t byte);
+  void consume(int count);
+
+  const KeyTable& table_;
+  uint8_t pending_[kPendingSize];
+  int count_ = 0;
+};
+
+// --- Stand-in ----------------------------------------------------------------
+// The run's key table and reader, for the callers that are not passed them
+// yet: the selection loops (wait_for_key), the stores they call, and the KEY
+// lines of the menu files (the three functions below).  Start-up puts its
+// own in for the run, a test its own; while one lives it is the stand-in,
+// and the one before comes back when it goes.  Reaching it with none in is
+// a fault of the program, which aborts.  Goes once every caller is passed
+// the table and the reader.
+class StandInKeys {
+ public:
+  StandInKeys(KeyTable& table, KeyReader& reader);
+  ~StandInKeys();
+  StandInKeys(const StandInKeys&) = delete;
+  StandInKeys& operator=(const StandInKeys&) = delete;
+
+  static KeyTable& table();
+  static KeyReader& reader();
+
+ private:
+  KeyTable* previous_table_;
+  KeyReader* previous_reader_;
+};
+
+// KeyTable::define, move and set_direct on the stand-in's table.
+int key_define(int slot, const uint8_t* bytes, int length);
 void key_move(int from, int to);
-
-// Sets a slot's sequence directly, without touching the summaries (slot bs
-// of the older 14-key layout).  Lengths above kMaxKeySequence are cut.
 void key_set_direct(int slot, const uint8_t* bytes, int length);
-
-// Waits for a key and returns it (see KeyCode); pending bytes stay for the
-// next call.
-int16_t key_read();
-
-// Bytes read from the console and not yet consumed (tests).
-int key_pending_count();
-
-// Puts the table, its summaries, the extra keys and the pending bytes back
-// to the built-in state (tests).
-void key_table_reset();

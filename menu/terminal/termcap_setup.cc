@@ -65,23 +65,23 @@ int key_bytes(const char* capability, uint8_t (&bytes)[kMaxKeySequence]) {
   return length;
 }
 
-void define_key(int slot, const char* capability) {
+void define_key(KeyTable& keys, int slot, const char* capability) {
   uint8_t bytes[kMaxKeySequence];
-  key_define(slot, bytes, key_bytes(capability, bytes));
+  keys.define(slot, bytes, key_bytes(capability, bytes));
 }
 
-void define_extra_keys() {
+void define_extra_keys(KeyTable& keys) {
   for (const ExtraCapability& c : kExtraCapabilities) {
-    const char* keys = fetch(c.name);
-    if (keys == nullptr) continue;
+    const char* sequence = fetch(c.name);
+    if (sequence == nullptr) continue;
     uint8_t bytes[kMaxKeySequence];
-    key_define_extra(c.key, bytes, key_bytes(keys, bytes));
+    keys.define_extra(c.key, bytes, key_bytes(sequence, bytes));
   }
 }
 
 }  // namespace
 
-int term_setup(const char* term) {
+int term_setup(const char* term, KeyTable& keys) {
   area_cursor = string_area;
   if (term == nullptr || tgetent(entry_buffer, term) != 1) return -1;
   // The library takes the speed from the terminal; at 0 it never pads.
@@ -114,17 +114,17 @@ int term_setup(const char* term) {
 
   const uint8_t esc = 0x1B;
   const uint8_t cr = 0x0D;
-  key_define(0, &esc, 1);
-  key_define(1, &cr, 1);
+  keys.define(0, &esc, 1);
+  keys.define(1, &cr, 1);
   int slot = kFirstKeySlot;
   for (const char* capability : kKeyCapabilities) {
-    const char* keys = fetch(capability);
+    const char* sequence = fetch(capability);
     // Entries written for terminfo name F10 k; and leave k0 (F0) out.
-    if (keys == nullptr && slot == kF10Slot) keys = fetch("k;");
-    if (keys != nullptr) define_key(slot, keys);
+    if (sequence == nullptr && slot == kF10Slot) sequence = fetch("k;");
+    if (sequence != nullptr) define_key(keys, slot, sequence);
     ++slot;
   }
-  define_extra_keys();
+  define_extra_keys(keys);
   t.ks = fetch("ks");
   t.ke = fetch("ke");
   return 0;

@@ -1,5 +1,5 @@
 // A scripted console for unit tests.  While a FakeConsole lives it is the
-// installed console (platform::set_console_backend), so key_read, the
+// installed console (platform::set_console_backend), so a KeyReader, the
 // screen primitives and the loops talk to it.
 //
 // Input is a script of bursts: the bytes of one burst arrive together (all
@@ -11,7 +11,7 @@
 //
 //   FakeConsole console;
 //   console.burst("\x1b[A").burst("q", 1500);
-//   EXPECT_EQ(key_read(), kKeyUp);
+//   EXPECT_EQ(keys.read(), kKeyUp);  // a KeyReader over a table that knows ESC [ A
 //
 // Output is kept per channel: what was written (flushed or not), what was
 // flushed, and the flushed chunks one by one, so a test can see that a

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "menu/interaction/select_standard.h"
+#include "menu/terminal/keys.h"
 #include "platform/dir_search.h"
 #include "tests/support/temp_dir.h"
 #include "base/text_model.h"
@@ -85,6 +86,10 @@ class DirectoryTest : public ::testing::Test {
   TempDir temp_{"directory"};
   const std::string dir_ = temp_.path();
   fs::path saved_cwd_;
+  // The keys a store's message waits for (the stand-in's while the test runs).
+  KeyTable keys_;
+  KeyReader key_reader_{keys_};
+  StandInKeys stand_in_keys_{keys_, key_reader_};
 };
 
 TEST(DirectoryMatch, WildcardsCaseAndWholeCharacters) {

@@ -33,7 +33,6 @@ class HotkeyMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     process_menu_set = MenuSet{};
-    key_table_reset();
     screen_reset();
     define(2, kUp);
     define(3, kDown);
@@ -48,7 +47,6 @@ class HotkeyMenuTest : public ::testing::Test {
     clock_console = nullptr;
     for (int n = 1; n <= menu_table.menu_count; ++n) close_menu(menu_table.entries[n]);
     process_menu_set = MenuSet{};
-    key_table_reset();
   }
 
   // A hot-key menu of three entries bound to '1', '2', '3'.
@@ -77,6 +75,10 @@ class HotkeyMenuTest : public ::testing::Test {
   std::string read(const std::string& path) { return TempDir::file_bytes(path); }
 
   FakeConsole console_;
+  // The keys the loops read (the stand-in's while the test runs).
+  KeyTable keys_;
+  KeyReader key_reader_{keys_};
+  StandInKeys stand_in_keys_{keys_, key_reader_};
   TempDir temp_{"hotkey_menu"};
   const std::string dir_ = temp_.path();
 };
@@ -146,8 +148,8 @@ TEST_F(HotkeyMenuTest, FileFedMenuPagesAndRedrawsOnlyOnChange) {
 }
 
 TEST_F(HotkeyMenuTest, FileFedMenuHomeAndEndShowTheFirstAndLastPage) {
-  key_define_extra(kKeyHome, reinterpret_cast<const uint8_t*>("\x1b[H"), 3);
-  key_define_extra(kKeyEnd, reinterpret_cast<const uint8_t*>("\x1b[F"), 3);
+  keys_.define_extra(kKeyHome, reinterpret_cast<const uint8_t*>("\x1b[H"), 3);
+  keys_.define_extra(kKeyEnd, reinterpret_cast<const uint8_t*>("\x1b[F"), 3);
   // With and without a line end after the last line.
   for (const char* last_end : {"\r\n", ""}) {
     SCOPED_TRACE(*last_end != 0 ? "line end" : "no line end");

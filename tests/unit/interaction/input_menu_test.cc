@@ -66,7 +66,6 @@ class InputMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     process_menu_set = MenuSet{};
-    key_table_reset();
     screen_reset();
     // Save and restore as DECSC / DECRC, which the emulator knows.
     term_strings.sc =
@@ -84,7 +83,6 @@ class InputMenuTest : public ::testing::Test {
   }
   void TearDown() override {
     process_menu_set = MenuSet{};
-    key_table_reset();
     format_version = 230;
   }
 
@@ -129,6 +127,10 @@ class InputMenuTest : public ::testing::Test {
   std::string read(const std::string& path) { return TempDir::file_bytes(path); }
 
   FakeConsole console_;
+  // The keys the loops read (the stand-in's while the test runs).
+  KeyTable keys_;
+  KeyReader key_reader_{keys_};
+  StandInKeys stand_in_keys_{keys_, key_reader_};
   TempDir temp_{"input_menu"};
   const std::string dir_ = temp_.path();
 };

@@ -33,7 +33,6 @@ class InteractionTest : public ::testing::Test {
   void SetUp() override {
     process_menu_set = MenuSet{};
     screen_reset();
-    key_table_reset();
     captured_errors.clear();
     platform::set_error_sink(
         [](const char* bytes, size_t length) { captured_errors.append(bytes, length); });
@@ -76,7 +75,7 @@ class InteractionTest : public ::testing::Test {
     const std::string path = write_file("test" + std::to_string(++files_) + ".m", text);
     const MenuFileResult result = read_menu_file(process_menu_set, path.c_str(), "");
     EXPECT_TRUE(result.found && !result.error);
-    apply_terminal_settings(result.settings);
+    apply_terminal_settings(result.settings, keys_);
     return menu_table.menu_count > before ? menu_table.entries[before + 1] : nullptr;
   }
 
@@ -94,6 +93,10 @@ class InteractionTest : public ::testing::Test {
   std::string output_since_mark() const { return console_.output().substr(mark_); }
 
   FakeConsole console_;
+  // The keys the loops read (the stand-in's while the test runs).
+  KeyTable keys_;
+  KeyReader key_reader_{keys_};
+  StandInKeys stand_in_keys_{keys_, key_reader_};
   TempDir temp_{"interaction_test"};
   const std::filesystem::path dir_ = temp_.path();
 

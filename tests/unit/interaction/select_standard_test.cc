@@ -125,8 +125,8 @@ TEST_F(SelectTest, MovesScrollsWrapsAndPagesInALongList) {
 }
 
 TEST_F(SelectTest, HomeAndEndGoToTheFirstAndLastItemWithAnAction) {
-  key_define_extra(kKeyHome, reinterpret_cast<const uint8_t*>("\x1b[H"), 3);
-  key_define_extra(kKeyEnd, reinterpret_cast<const uint8_t*>("\x1b[F"), 3);
+  keys_.define_extra(kKeyHome, reinterpret_cast<const uint8_t*>("\x1b[H"), 3);
+  keys_.define_extra(kKeyEnd, reinterpret_cast<const uint8_t*>("\x1b[F"), 3);
   const std::string home = "\x1b[H";
   const std::string end = "\x1b[F";
   // Items without action at both ends of a list longer than its window.
@@ -220,7 +220,7 @@ TEST_F(SelectTest, TimeOutChoosesItsItemAfterWaitingInOnePieceOfTime) {
   ASSERT_EQ(mopen(menu), 0);
   EXPECT_EQ(select_standard(menu, 0), 2);
   EXPECT_EQ(console_.elapsed_ms(), 2000);
-  EXPECT_EQ(key_read(), kKeyCr);
+  EXPECT_EQ(key_reader_.read(), kKeyCr);
   // A key before the time keeps the loop going; the item may have no action.
   Menu* other = read_menus("#n (1,1)[8*3]\n'T', 0\n'a', 1\n'b', 2\n'c', 0, 3\"\n");
   console_.burst(kDown, 1500).burst(kEnter, 3500);
@@ -289,8 +289,8 @@ TEST_F(SelectTest, ResizeRedrawsTheOpenMenusInTableOrderAndTheHighlight) {
 TEST_F(SelectTest, WaitForKeyTakesBytesAlreadyPendingWithoutWaiting) {
   Menu* menu = read_menus("#m (1,1)[8*1]\n'T', 0\n'a', 1, \"5\n");
   console_.burst(std::string(kDown) + "x");
-  EXPECT_EQ(wait_for_key(menu), kKeyDown);
-  EXPECT_EQ(wait_for_key(menu), 'x');
+  EXPECT_EQ(wait_for_key(menu, key_reader_), kKeyDown);
+  EXPECT_EQ(wait_for_key(menu, key_reader_), 'x');
   EXPECT_EQ(console_.elapsed_ms(), 0);
   EXPECT_EQ(find_item_by_key(menu, 0), -1);
   EXPECT_EQ(find_item_by_key(menu, kKeyEsc), 0);

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +87,22 @@ bool is_os_header(std::string_view header) {
   return false;
 }
 
+// The header an #include line names and whether it is a <...> one; false
+// for any other line.
+bool parse_include(std::string_view line, std::string* header, bool* system) {
+  size_t i = line.find_first_not_of(" \t");
+  if (i == std::string_view::npos || line[i] != '#') return false;
+  i = line.find_first_not_of(" \t", i + 1);
+  if (i == std::string_view::npos || line.substr(i, 7) != "include") return false;
+  i = line.find_first_not_of(" \t", i + 7);
+  if (i == std::string_view::npos || (line[i] != '<' && line[i] != '"')) return false;
+  *system = line[i] == '<';
+  const size_t end = line.find(*system ? '>' : '"', i + 1);
+  if (end == std::string_view::npos) return false;
+  *header = std::string(line.substr(i + 1, end - i - 1));
+  return true;
+}
+
 // An <...> include is allowed everywhere in platform/, elsewhere unless it
 // is the operating system's.
 bool system_include_allowed(std::string_view path, std::string_view header) {
@@ -131,7 +146,6 @@ TEST(LayersTest, RulesOfTheTable) {
 
 TEST(LayersTest, NoIncludeRunsUpAndNoOsHeaderOutsidePlatform) {
   const fs::path top = SOURCE_DIR;
-  const std::regex include_line(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
   int files = 0;
   for (const Area& area : kAreas) {
     for (const fs::directory_entry& entry : fs::directory_iterator(top / area.dir)) {
@@ -142,10 +156,10 @@ TEST(LayersTest, NoIncludeRunsUpAndNoOsHeaderOutsidePlatform) {
       std::ifstream in(entry.path());
       std::string line;
       for (int number = 1; std::getline(in, line); ++number) {
-        std::smatch m;
-        if (!std::regex_search(line, m, include_line)) continue;
-        const std::string header = m[2];
-        if (m[1] == "\"") {
+        std::string header;
+        bool system = false;
+        if (!parse_include(line, &header, &system)) continue;
+        if (!system) {
           EXPECT_TRUE(include_allowed(path, header)) << path << ":" << number << " includes " << header;
         } else {
           EXPECT_TRUE(system_include_allowed(path, header))

@@ -81,8 +81,8 @@ TEST_F(MarkLineTest, HeaderTakesThePendingSettings) {
 }
 
 // Slot contents as hex pairs, for comparing key tables.
-std::string slot_bytes(int slot) {
-  const KeySequence& sequence = key_table.slots[slot];
+std::string slot_bytes(const KeyTable& keys, int slot) {
+  const KeySequence sequence = keys.slot(slot);
   std::string bytes;
   for (int i = 0; i < sequence.length; ++i) {
     char hex[4];
@@ -92,9 +92,9 @@ std::string slot_bytes(int slot) {
   return bytes;
 }
 
-std::vector<std::string> slots(int from, int to) {
+std::vector<std::string> slots(const KeyTable& keys, int from, int to) {
   std::vector<std::string> list;
-  for (int slot = from; slot <= to; ++slot) list.push_back(slot_bytes(slot));
+  for (int slot = from; slot <= to; ++slot) list.push_back(slot_bytes(keys, slot));
   return list;
 }
 
@@ -102,24 +102,24 @@ TEST_F(MarkLineTest, KeyDirectiveEighteenFields) {
   directive(
       "#KEY 000B 000A 000C 0008 0000 0000 441B 0008 531B 541B 551B 561B 571B 451B 4A1B 501B 511B "
       "211B");
-  EXPECT_EQ(slots(0, 19),
+  EXPECT_EQ(slots(keys_, 0, 19),
             (std::vector<std::string>{"1B",   "0D",   "0B",   "0A",   "0C",   "08",   "00",
                                       "00",   "1B44", "08",   "1B53", "1B54", "1B55", "1B56",
                                       "1B57", "1B45", "1B4A", "1B50", "1B51", "1B21"}));
-  EXPECT_EQ(key_table.longest, 2);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(key_table.first_bytes),
-                        static_cast<size_t>(key_table.first_byte_count)),
+  EXPECT_EQ(keys_.longest(), 2);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(keys_.first_bytes()),
+                        static_cast<size_t>(keys_.first_byte_count())),
             std::string("\x0B\x0A\x0C\x08\x00\x1B", 6));
 }
 
 TEST_F(MarkLineTest, KeyDirectiveOlderLayout) {
   directive("#KEY 000B 000A 000C 0008 531B 541B 551B 561B 571B 451B 4A1B 501B 511B 211B");
-  EXPECT_EQ(slots(2, 19), (std::vector<std::string>{"0B", "0A", "0C", "08", "", "", "", "08",
+  EXPECT_EQ(slots(keys_, 2, 19), (std::vector<std::string>{"0B", "0A", "0C", "08", "", "", "", "08",
                                                     "1B53", "1B54", "1B55", "1B56", "1B57", "1B45",
                                                     "1B4A", "1B50", "1B51", "1B21"}));
   // The moves do not count in the summaries: only the 14 definitions do.
-  EXPECT_EQ(key_table.longest, 2);
-  EXPECT_EQ(key_table.first_byte_count, 5);
+  EXPECT_EQ(keys_.longest(), 2);
+  EXPECT_EQ(keys_.first_byte_count(), 5);
 }
 
 TEST_F(MarkLineTest, KeyDirectiveFieldForms) {
@@ -127,18 +127,18 @@ TEST_F(MarkLineTest, KeyDirectiveFieldForms) {
   directive(
       "#KEY 4800 5000 4D00 4B00 5100 4900 5300 000E 3B00 3C00 3D00 3E00 3F00 4000 4100 4200 "
       "4300");
-  EXPECT_EQ(slot_bytes(2), "0048");
-  EXPECT_EQ(slot_bytes(18), "0043");
-  EXPECT_EQ(slot_bytes(19), "1B21");
-  key_table_reset();
+  EXPECT_EQ(slot_bytes(keys_, 2), "0048");
+  EXPECT_EQ(slot_bytes(keys_, 18), "0043");
+  EXPECT_EQ(slot_bytes(keys_, 19), "1B21");
+  keys_ = KeyTable();
   // Lower case, extra blanks, short and broken fields (a missing number is
   // 00); six digits are a key of three bytes, the first byte at the right.
   directive("#KEY   1b5b   1B  zz1B 0 41531B");
-  EXPECT_EQ(slots(2, 5), (std::vector<std::string>{"5B1B", "001B", "00", "00"}));
+  EXPECT_EQ(slots(keys_, 2, 5), (std::vector<std::string>{"5B1B", "001B", "00", "00"}));
   // The older layout then applies, since fewer than 17 fields were read.
-  EXPECT_EQ(slot_bytes(10), "1B5341");
-  EXPECT_EQ(slot_bytes(6), "");
-  EXPECT_EQ(slot_bytes(9), "08");
+  EXPECT_EQ(slot_bytes(keys_, 10), "1B5341");
+  EXPECT_EQ(slot_bytes(keys_, 6), "");
+  EXPECT_EQ(slot_bytes(keys_, 9), "08");
 }
 
 TEST_F(MarkLineTest, KeyDirectiveLongFields) {
@@ -162,16 +162,16 @@ TEST_F(MarkLineTest, KeyDirectiveLongFields) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
-    key_table_reset();
+    keys_ = KeyTable();
     directive((std::string("#KEY ") + c.field + " 000A").c_str());
-    EXPECT_EQ(slot_bytes(2), c.bytes);
-    EXPECT_EQ(slot_bytes(3), "0A") << "the next field is the next slot";
+    EXPECT_EQ(slot_bytes(keys_, 2), c.bytes);
+    EXPECT_EQ(slot_bytes(keys_, 3), "0A") << "the next field is the next slot";
   }
-  key_table_reset();
+  keys_ = KeyTable();
   directive(
       "#KEY 414F1B 000A 000C 0008 7E365B1B 0000 0000 0008 0000 0000 0000 0000 0000 "
       "0000 0000 0000 0000 0000");
-  EXPECT_EQ(key_table.longest, 4);
+  EXPECT_EQ(keys_.longest(), 4);
 }
 
 TEST_F(MarkLineTest, TerminalTypeDirective) {

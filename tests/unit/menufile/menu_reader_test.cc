@@ -137,8 +137,8 @@ TEST_F(MenuReaderTest, KeyLineIsReadWholeAcrossPieces) {
       "534F1B 7E35315B1B 7E37315B1B 7E38315B1B 7E39315B1B 7E30325B1B 7E31325B1B";
   ASSERT_GT(key_line.size(), static_cast<size_t>(kLinePieceSize));
   ASSERT_EQ(read_text(dos({"#m (1,1)", "'T', 0", key_line, "'after', 1"})), -1);
-  auto bytes = [](int slot) {
-    const KeySequence& seq = key_table.slots[slot];
+  auto bytes = [this](int slot) {
+    const KeySequence seq = keys_.slot(slot);
     return std::string(reinterpret_cast<const char*>(seq.bytes), seq.length);
   };
   EXPECT_EQ(bytes(3), "\x1bOB");
@@ -196,11 +196,11 @@ TEST_F(MenuReaderTest, TerminalSettingsComeBackInOrder) {
   const std::string first = write("first.m", dos({"#KEY 1B5B", "#ANSI NEC", "#m (1,1)", "'T', 0"}));
   const std::string second = write("second.m", dos({"#ANSI IBM", "#KEY 1B5C"}));
   terminal_type = kAnsi;
-  const KeySequence before = key_table.slots[2];
+  const KeySequence before = keys_.slot(2);
   MenuFileResult a = read_menu_file(set_, first.c_str(), "");
   MenuFileResult b = read_menu_file(set_, second.c_str(), "");
   EXPECT_EQ(terminal_type, kAnsi);
-  EXPECT_EQ(key_table.slots[2].length, before.length);
+  EXPECT_EQ(keys_.slot(2).length, before.length);
   ASSERT_FALSE(a.error);
   ASSERT_FALSE(b.error);
   // One field: the older layout's moves follow its definition.
@@ -212,12 +212,12 @@ TEST_F(MenuReaderTest, TerminalSettingsComeBackInOrder) {
   EXPECT_EQ(a.settings.back().kind, Kind::kTerminalType);
   EXPECT_EQ(a.settings.back().type, TerminalChoice::kNec);
   EXPECT_EQ(b.settings.front().type, TerminalChoice::kIbm);
-  apply_terminal_settings(a.settings);
+  apply_terminal_settings(a.settings, keys_);
   EXPECT_EQ(terminal_type, kNec);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(key_table.slots[2].bytes)), "\x5B\x1B");
-  apply_terminal_settings(b.settings);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(keys_.slot(2).bytes)), "\x5B\x1B");
+  apply_terminal_settings(b.settings, keys_);
   EXPECT_EQ(terminal_type, kIbm);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(key_table.slots[2].bytes)), "\x5C\x1B");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(keys_.slot(2).bytes)), "\x5C\x1B");
 }
 
 // An error stops the reading: it carries file, line and message, the menus
@@ -266,7 +266,7 @@ TEST_F(MenuReaderTest, HostileInput) {
   inputs.push_back(many);
   for (size_t i = 0; i < inputs.size(); ++i) {
     reset_set();
-    key_table_reset();
+    keys_ = KeyTable();
     int code = read_text(inputs[i]);
     EXPECT_TRUE(code == -1 || code == 255) << "input " << i << " ended with " << code;
   }

@@ -48,7 +48,6 @@ class MenuFileTest : public ::testing::Test {
   }
 
   static void reset_all() {
-    key_table_reset();
     screen_reset();
   }
 
@@ -59,12 +58,12 @@ class MenuFileTest : public ::testing::Test {
   void directive(const char* line) {
     TerminalSettings settings;
     parse_directive(set_, line, settings);
-    apply_terminal_settings(settings);
+    apply_terminal_settings(settings, keys_);
   }
   Menu* mark_line(const char* line) {
     TerminalSettings settings;
     Menu* menu = parse_mark_line(set_, line, &settings);
-    apply_terminal_settings(settings);
+    apply_terminal_settings(settings, keys_);
     return menu;
   }
 
@@ -85,7 +84,7 @@ class MenuFileTest : public ::testing::Test {
     std::string path = write(name, bytes);
     const MenuFileResult result = read_menu_file(set_, path.c_str(), "");
     EXPECT_TRUE(result.found);
-    apply_terminal_settings(result.settings);
+    apply_terminal_settings(result.settings, keys_);
     if (!result.error) return -1;
     captured_errors() += menu_error_text(*result.error);
     return result.error->exit_code;
@@ -94,6 +93,8 @@ class MenuFileTest : public ::testing::Test {
   Menu* find(const char* name) const { return menu_find(set_, name); }
 
   MenuSet set_;
+  // What the KEY lines define, applied as start-up applies them.
+  KeyTable keys_;
   TempDir temp_{"menufile_test"};
   const fs::path dir_ = temp_.path();
 };

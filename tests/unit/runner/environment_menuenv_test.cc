@@ -54,6 +54,8 @@ class MenuenvTest : public ArenaTest {
     dos::install_startup_arena(none);
     ArenaTest::TearDown();
   }
+  KeyTable keys_;
+  KeyReader key_reader_{keys_};  // the key a message waits for
   TempDir temp_{"menuenv_test"};
   const fs::path dir_ = temp_.path();
 };
@@ -76,11 +78,12 @@ TEST_F(MenuenvTest, RealShellsSourceTheFileSafely) {
   build("KEEP=1\0GONE=x\0CHOICE=old\0\0"s, 64);
   menuenv_snapshot();
   const std::string tricky = "it's $(touch ran1) `touch ran2` \"q\" \\ ; touch ran3\nline2 *";
-  ASSERT_EQ(set_variable_from_selection("%choice", tricky.c_str()), 0);
-  ASSERT_EQ(set_variable_from_selection("%gone", ""), 0);
-  ASSERT_EQ(set_variable_from_selection("%pick", "\x82\xA0\x83\x5C"), 0);  // Shift-JIS
-  ASSERT_EQ(set_variable_from_selection("%eq", "a=b"), 0);
-  ASSERT_EQ(set_variable_from_selection("%after", "1"), 0);  // a store after it still lands
+  ASSERT_EQ(set_variable_from_selection("%choice", tricky.c_str(), key_reader_), 0);
+  ASSERT_EQ(set_variable_from_selection("%gone", "", key_reader_), 0);
+  ASSERT_EQ(set_variable_from_selection("%pick", "\x82\xA0\x83\x5C", key_reader_), 0);  // Shift-JIS
+  ASSERT_EQ(set_variable_from_selection("%eq", "a=b", key_reader_), 0);
+  // A store after it still lands.
+  ASSERT_EQ(set_variable_from_selection("%after", "1", key_reader_), 0);
   fs::path file = dir_ / "menuenv";
   ASSERT_TRUE(write_menuenv_file(file.c_str()));
 
@@ -110,8 +113,8 @@ TEST_F(MenuenvTest, StartupWritesTheFileAtTheEnd) {
   char name[] = "menuenv_test_eq";
   ASSERT_EQ(lookup_variable(buffer, sizeof buffer, name), 1);
   EXPECT_STREQ(buffer, "x=y");
-  EXPECT_EQ(set_variable_from_selection("%menuenv_test_new", "v'1"), 0);
-  EXPECT_EQ(set_variable_from_selection("%menuenv_test_old", ""), 0);
+  EXPECT_EQ(set_variable_from_selection("%menuenv_test_new", "v'1", key_reader_), 0);
+  EXPECT_EQ(set_variable_from_selection("%menuenv_test_old", "", key_reader_), 0);
   EXPECT_EQ(captured_errors(), "");
   platform::run_exit_hooks();
   EXPECT_EQ(read_file(file),
@@ -132,7 +135,7 @@ TEST_F(MenuenvTest, RelativeFileSurvivesAChangeOfDirectory) {
   platform::clear_exit_hooks();
   environment_init();
   unsetenv("MENUENV");
-  EXPECT_EQ(set_variable_from_selection("%menuenv_test_new", "v"), 0);
+  EXPECT_EQ(set_variable_from_selection("%menuenv_test_new", "v", key_reader_), 0);
   fs::current_path(dir_ / "elsewhere");
   platform::run_exit_hooks();
   fs::current_path(old_cwd);
@@ -167,7 +170,7 @@ TEST_F(MenuenvTest, StartupArenaHoldsADosEnvironment) {
   EXPECT_EQ(find_parent_environment(shell_parent_process()), 0);
   FakeConsole console;
   console.burst("k");
-  EXPECT_EQ(set_variable_from_selection("%b", "v"), -3);
+  EXPECT_EQ(set_variable_from_selection("%b", "v", key_reader_), -3);
   EXPECT_EQ(captured_errors().substr(captured_errors().size() - 4), "(2)\n");
   EXPECT_STREQ(std::getenv("B"), "v");
 }
@@ -184,7 +187,7 @@ TEST_F(MenuenvTest, ReadmeFunctionSetsTheCallersVariables) {
 
   build("CHOICE=old\0\0"s, 8);
   menuenv_snapshot();
-  ASSERT_EQ(set_variable_from_selection("%choice", "a b'c"), 0);
+  ASSERT_EQ(set_variable_from_selection("%choice", "a b'c", key_reader_), 0);
   ASSERT_TRUE(write_menuenv_file((dir_ / "changes").c_str()));
   fs::create_directories(dir_ / "bin");
   write_file(dir_ / "bin" / "menu",

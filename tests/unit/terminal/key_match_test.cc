@@ -1,5 +1,5 @@
-// key_match over given bytes (no console), the gathering of escape
-// sequences by key_read, and the terminal defaults.
+// KeyTable::match over given bytes (no console), the gathering of escape
+// sequences by the reader, and the terminal defaults.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -16,128 +16,138 @@ const uint8_t* bytes_of(const std::string& s) { return reinterpret_cast<const ui
 
 // A table as termcap makes it for xterm in keypad mode, in part: esc, up
 // and f1 in slots, Home as an extra key.
-void define_xterm_like() {
-  key_define(0, bytes_of("\x1b"), 1);
-  key_define(2, bytes_of("\x1bOA"), 3);
-  key_define(10, bytes_of("\x1bOP"), 3);
-  key_define_extra(kKeyHome, bytes_of("\x1b[1~"), 4);
+void define_xterm_like(KeyTable& table) {
+  table.define(0, bytes_of("\x1b"), 1);
+  table.define(2, bytes_of("\x1bOA"), 3);
+  table.define(10, bytes_of("\x1bOP"), 3);
+  table.define_extra(kKeyHome, bytes_of("\x1b[1~"), 4);
 }
+
+constexpr KeyMatchKind kKey = KeyMatchKind::kKey;
+constexpr KeyMatchKind kMore = KeyMatchKind::kNeedMore;
+constexpr KeyMatchKind kNone = KeyMatchKind::kNoMatch;
 
 struct MatchCase {
   const char* name;
   std::string bytes;
+  KeyMatchKind kind;
   int key;
   int length;
 };
 
+void expect_matches(const KeyTable& table, const MatchCase& c) {
+  SCOPED_TRACE(c.name);
+  const KeyMatch m = table.match(bytes_of(c.bytes), static_cast<int>(c.bytes.size()));
+  EXPECT_EQ(m.kind, c.kind);
+  EXPECT_EQ(m.key, c.key);
+  EXPECT_EQ(m.length, c.length);
+}
+
 TEST(KeyMatchTest, EscapeBurstsOnAnXtermLikeTable) {
   const MatchCase cases[] = {
-      // name, bytes, key, length
-      {"lone ESC", "\x1b", kKeyEsc, 1},
-      {"a defined key", "\x1bOA", kKeyUp, 3},
-      {"the other cursor mode of a defined arrow", "\x1b[A", kKeyUp, 3},
-      {"no twin for a function key", "\x1b[P", kKeyUnknown, 3},
-      {"extra key", "\x1b[1~", kKeyHome, 4},
-      {"F12, unknown, whole", "\x1b[24~", kKeyUnknown, 5},
-      {"Shift-Tab", "\x1b[Z", kKeyUnknown, 3},
-      {"Ctrl-Up, parameters and all", "\x1b[1;5A", kKeyUnknown, 6},
-      {"SS3 with a byte", "\x1bOQ", kKeyUnknown, 3},
-      {"SS3 with parameters", "\x1bO2P", kKeyUnknown, 4},
-      {"Alt-x", "\x1bx", kKeyUnknown, 2},
-      {"Linux console F1 is four bytes", "\x1b[[A", kKeyUnknown, 4},
-      {"Alt with an arrow", "\x1b\x1b[A", kKeyUnknown, 4},
-      {"ESC ESC", "\x1b\x1b", kKeyUnknown, 2},
-      {"ESC ESC ESC: the third starts the next key", "\x1b\x1b\x1b", kKeyUnknown, 2},
-      {"bytes after the sequence stay", "\x1b[1;5Axy", kKeyUnknown, 6},
-      {"a defined key followed by more", "\x1bOAj", kKeyUp, 3},
-      {"unfinished sequence takes what there is", "\x1b[1;", kKeyUnknown, 4},
-      {"a control byte ends a broken sequence", "\x1b[1\x0d", kKeyUnknown, 3},
-      {"plain byte", "j", 'j', 1},
-      {"high byte", "\xff", 0xff, 1},
+      // name, bytes, kind, key, length
+      {"lone ESC", "\x1b", kKey, kKeyEsc, 1},
+      {"a defined key", "\x1bOA", kKey, kKeyUp, 3},
+      {"the other cursor mode of a defined arrow", "\x1b[A", kKey, kKeyUp, 3},
+      {"no twin for a function key", "\x1b[P", kKey, kKeyUnknown, 3},
+      {"extra key", "\x1b[1~", kKey, kKeyHome, 4},
+      {"F12, unknown, whole", "\x1b[24~", kKey, kKeyUnknown, 5},
+      {"Shift-Tab", "\x1b[Z", kKey, kKeyUnknown, 3},
+      {"Ctrl-Up, parameters and all", "\x1b[1;5A", kKey, kKeyUnknown, 6},
+      {"SS3 with a byte", "\x1bOQ", kKey, kKeyUnknown, 3},
+      {"SS3 with parameters", "\x1bO2P", kKey, kKeyUnknown, 4},
+      {"Alt-x", "\x1bx", kKey, kKeyUnknown, 2},
+      {"Linux console F1 is four bytes", "\x1b[[A", kKey, kKeyUnknown, 4},
+      {"Alt with an arrow", "\x1b\x1b[A", kKey, kKeyUnknown, 4},
+      {"ESC ESC", "\x1b\x1b", kKey, kKeyUnknown, 2},
+      {"ESC ESC ESC: the third starts the next key", "\x1b\x1b\x1b", kKey, kKeyUnknown, 2},
+      {"bytes after the sequence stay", "\x1b[1;5Axy", kKey, kKeyUnknown, 6},
+      {"a defined key followed by more", "\x1bOAj", kKey, kKeyUp, 3},
+      {"unfinished: what there is, if no more come", "\x1b[1;", kMore, kKeyUnknown, 4},
+      {"unfinished CSI", "\x1b[", kMore, kKeyUnknown, 2},
+      {"unfinished SS3", "\x1bO", kMore, kKeyUnknown, 2},
+      {"unfinished Linux console F1", "\x1b[[", kMore, kKeyUnknown, 3},
+      {"unfinished Alt with an arrow", "\x1b\x1b[", kMore, kKeyUnknown, 3},
+      {"a control byte ends a broken sequence", "\x1b[1\x0d", kKey, kKeyUnknown, 3},
+      {"plain byte", "j", kNone, 'j', 1},
+      {"high byte", "\xff", kNone, 0xff, 1},
+      {"plain byte before a key", "j\x1bOA", kNone, 'j', 1},
+      {"nothing", "", kNone, 0, 0},
   };
-  key_table_reset();
-  define_xterm_like();
-  for (const MatchCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const KeyMatch m = key_match(bytes_of(c.bytes), static_cast<int>(c.bytes.size()));
-    EXPECT_EQ(m.key, c.key);
-    EXPECT_EQ(m.length, c.length);
-  }
-  key_table_reset();
+  KeyTable table;
+  define_xterm_like(table);
+  for (const MatchCase& c : cases) expect_matches(table, c);
 }
 
 TEST(KeyMatchTest, PrecedenceBetweenSlotsExtrasAndBs) {
-  key_table_reset();
+  KeyTable table;
   // Two-byte keys of the DOS machines still win: they are whole keys.
-  EXPECT_EQ(key_match(bytes_of("\x1bS"), 2).key, kKeyF1);
+  EXPECT_EQ(table.match(bytes_of("\x1bS"), 2).key, kKeyF1);
   // A slot beats an extra key of the same sequence; a longer extra wins.
-  key_define(2, bytes_of("\x1b[A"), 3);
-  key_define_extra(kKeyF11, bytes_of("\x1b[A"), 3);
-  key_define_extra(kKeyF12, bytes_of("\x1b[A~"), 4);
-  EXPECT_EQ(key_match(bytes_of("\x1b[A"), 3).key, kKeyUp);
-  EXPECT_EQ(key_match(bytes_of("\x1b[A~"), 4).key, kKeyF12);
+  table.define(2, bytes_of("\x1b[A"), 3);
+  table.define_extra(kKeyF11, bytes_of("\x1b[A"), 3);
+  table.define_extra(kKeyF12, bytes_of("\x1b[A~"), 4);
+  EXPECT_EQ(table.match(bytes_of("\x1b[A"), 3).key, kKeyUp);
+  EXPECT_EQ(table.match(bytes_of("\x1b[A~"), 4).key, kKeyF12);
   // bs first, before any longer key.
-  key_define(9, bytes_of("\x1b"), 1);
-  EXPECT_EQ(key_match(bytes_of("\x1b[A"), 3).key, kKeyBs);
+  table.define(9, bytes_of("\x1b"), 1);
+  EXPECT_EQ(table.match(bytes_of("\x1b[A"), 3).key, kKeyBs);
+  // Still, an unfinished sequence asks for the rest of it.
+  expect_matches(table, {"bs, unfinished", "\x1b[1", kMore, kKeyBs, 1});
   // A shorter key than the sequence that came is no match for it: a
-  // truncated two-byte definition does not swallow an xterm arrow.
-  key_table_reset();
-  key_define(3, bytes_of("\x1b["), 2);
-  EXPECT_EQ(key_match(bytes_of("\x1b[B"), 3).key, kKeyUnknown);
-  key_table_reset();
+  // truncated two-byte definition does not swallow an xterm arrow.  While
+  // the sequence is unfinished, the definition is what it is if no more
+  // bytes come.
+  KeyTable truncated;
+  truncated.define(3, bytes_of("\x1b["), 2);
+  expect_matches(truncated, {"longer", "\x1b[B", kKey, kKeyUnknown, 3});
+  expect_matches(truncated, {"unfinished", "\x1b[", kMore, kKeyDown, 2});
 }
 
 TEST(KeyMatchTest, ExtraKeysRefuseWhatTheyCannotHold) {
-  key_table_reset();
-  key_define_extra(kKeyUnknown, bytes_of("\x1bX"), 2);
-  key_define_extra(5, bytes_of("\x1bX"), 2);
-  key_define_extra(kKeyHome, bytes_of(""), 0);
-  key_define_extra(kKeyHome, bytes_of(std::string(kExtraKeyBytes + 1, 'a')), kExtraKeyBytes + 1);
-  EXPECT_EQ(extra_keys.count, 0);
-  EXPECT_EQ(key_table.longest, 0);
-  for (int i = 0; i < kExtraKeyCount + 5; ++i) key_define_extra(kKeyEnd, bytes_of("\x1b[4~"), 4);
-  EXPECT_EQ(extra_keys.count, kExtraKeyCount);
-  EXPECT_EQ(key_table.longest, 4);
-  key_table_reset();
-  EXPECT_EQ(extra_keys.count, 0);
+  KeyTable table;
+  table.define_extra(kKeyUnknown, bytes_of("\x1bX"), 2);
+  table.define_extra(5, bytes_of("\x1bX"), 2);
+  table.define_extra(kKeyHome, bytes_of(""), 0);
+  table.define_extra(kKeyHome, bytes_of(std::string(kExtraKeyBytes + 1, 'a')), kExtraKeyBytes + 1);
+  EXPECT_EQ(table.extra_count(), 0);
+  EXPECT_EQ(table.longest(), 0);
+  for (int i = 0; i < kExtraKeyCount + 5; ++i) table.define_extra(kKeyEnd, bytes_of("\x1b[4~"), 4);
+  EXPECT_EQ(table.extra_count(), kExtraKeyCount);
+  EXPECT_EQ(table.longest(), 4);
+  EXPECT_EQ(KeyTable().extra_count(), 0) << "a new table has none";
 }
 
 TEST(KeyMatchTest, TerminalDefaults) {
   const MatchCase cases[] = {
-      // name, bytes, key, length
-      {"xterm Down", "\x1b[B", kKeyDown, 3},
-      {"xterm Down in keypad mode", "\x1bOB", kKeyDown, 3},
-      {"Left", "\x1b[D", kKeyLeft, 3},
-      {"PgDn", "\x1b[6~", kKeyNext, 4},
-      {"PgUp", "\x1b[5~", kKeyPrev, 4},
-      {"Delete", "\x1b[3~", kKeyDelete, 4},
-      {"Backspace 7F", "\x7f", kKeyBs, 1},
-      {"xterm Home", "\x1b[H", kKeyHome, 3},
-      {"xterm Home in keypad mode", "\x1bOH", kKeyHome, 3},
-      {"Linux console / screen Home", "\x1b[1~", kKeyHome, 4},
-      {"xterm End", "\x1bOF", kKeyEnd, 3},
-      {"screen End", "\x1b[4~", kKeyEnd, 4},
-      {"Insert", "\x1b[2~", kKeyInsert, 4},
-      {"xterm F1", "\x1bOP", kKeyF1, 3},
-      {"Linux console F1", "\x1b[[A", kKeyF1, 4},
-      {"Linux console F5", "\x1b[[E", kKeyF1 - 4, 4},
-      {"rxvt F4", "\x1b[14~", kKeyF1 - 3, 5},
-      {"F5", "\x1b[15~", kKeyF1 - 4, 5},
-      {"F10", "\x1b[21~", kKeyF10, 5},
-      {"F12", "\x1b[24~", kKeyF12, 5},
-      {"built-in up stays", "\x0b", kKeyUp, 1},
-      {"built-in f1 stays, now gathered", "\x1bS", kKeyF1, 2},
-      {"built-in bs stays", "\x08", kKeyBs, 1},
+      // name, bytes, kind, key, length
+      {"xterm Down", "\x1b[B", kKey, kKeyDown, 3},
+      {"xterm Down in keypad mode", "\x1bOB", kKey, kKeyDown, 3},
+      {"Left", "\x1b[D", kKey, kKeyLeft, 3},
+      {"PgDn", "\x1b[6~", kKey, kKeyNext, 4},
+      {"PgUp", "\x1b[5~", kKey, kKeyPrev, 4},
+      {"Delete", "\x1b[3~", kKey, kKeyDelete, 4},
+      {"Backspace 7F", "\x7f", kKey, kKeyBs, 1},
+      {"xterm Home", "\x1b[H", kKey, kKeyHome, 3},
+      {"xterm Home in keypad mode", "\x1bOH", kKey, kKeyHome, 3},
+      {"Linux console / screen Home", "\x1b[1~", kKey, kKeyHome, 4},
+      {"xterm End", "\x1bOF", kKey, kKeyEnd, 3},
+      {"screen End", "\x1b[4~", kKey, kKeyEnd, 4},
+      {"Insert", "\x1b[2~", kKey, kKeyInsert, 4},
+      {"xterm F1", "\x1bOP", kKey, kKeyF1, 3},
+      {"Linux console F1", "\x1b[[A", kKey, kKeyF1, 4},
+      {"Linux console F5", "\x1b[[E", kKey, kKeyF1 - 4, 4},
+      {"rxvt F4", "\x1b[14~", kKey, kKeyF1 - 3, 5},
+      {"F5", "\x1b[15~", kKey, kKeyF1 - 4, 5},
+      {"F10", "\x1b[21~", kKey, kKeyF10, 5},
+      {"F12", "\x1b[24~", kKey, kKeyF12, 5},
+      {"built-in up stays", "\x0b", kKey, kKeyUp, 1},
+      {"built-in f1 stays, now gathered", "\x1bS", kKey, kKeyF1, 2},
+      {"built-in bs stays", "\x08", kKey, kKeyBs, 1},
   };
-  key_table_reset();
-  key_define_terminal_defaults();
-  for (const MatchCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const KeyMatch m = key_match(bytes_of(c.bytes), static_cast<int>(c.bytes.size()));
-    EXPECT_EQ(m.key, c.key);
-    EXPECT_EQ(m.length, c.length);
-  }
-  key_table_reset();
+  KeyTable table;
+  table.define_terminal_defaults();
+  for (const MatchCase& c : cases) expect_matches(table, c);
 }
 
 [[noreturn]] void throw_at_end() { throw std::runtime_error("end of input"); }
@@ -148,7 +158,7 @@ struct GatherCase {
   std::vector<int> codes;
 };
 
-// key_read reads an escape sequence through its end, past the longest
+// The reader reads an escape sequence through its end, past the longest
 // defined key, and waits a moment for the rest of one that has begun.
 TEST(KeyGatherTest, EscapeSequencesAreReadWhole) {
   const GatherCase cases[] = {
@@ -164,18 +174,18 @@ TEST(KeyGatherTest, EscapeSequencesAreReadWhole) {
   platform::set_end_of_input_handler(throw_at_end);
   for (const GatherCase& c : cases) {
     SCOPED_TRACE(c.name);
-    key_table_reset();
-    key_define(0, bytes_of("\x1b"), 1);
-    key_define(2, bytes_of("\x1b[A"), 3);
-    key_define(14, bytes_of("\x1b[15~"), 5);
+    KeyTable table;
+    table.define(0, bytes_of("\x1b"), 1);
+    table.define(2, bytes_of("\x1b[A"), 3);
+    table.define(14, bytes_of("\x1b[15~"), 5);
+    KeyReader keys(table);
     FakeConsole console;
     for (const auto& [bytes, delay] : c.bursts) console.burst(bytes, delay);
     std::vector<int> codes;
-    while (console.bytes_left() > 0 || key_pending_count() > 0) codes.push_back(key_read());
+    while (console.bytes_left() > 0 || keys.pending_count() > 0) codes.push_back(keys.read());
     EXPECT_EQ(codes, c.codes);
   }
   platform::set_end_of_input_handler(nullptr);
-  key_table_reset();
 }
 
 }  // namespace

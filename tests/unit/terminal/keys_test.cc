@@ -1,4 +1,4 @@
-// key_define and key_read against the scripted console.
+// Defining keys, and reading them through the scripted console.
 #include "menu/terminal/keys.h"
 
 #include <gtest/gtest.h>
@@ -17,30 +17,29 @@ struct Definition {
   std::string bytes;
 };
 
-void define(const Definition& d) {
-  key_define(d.slot, reinterpret_cast<const uint8_t*>(d.bytes.data()),
-             static_cast<int>(d.bytes.size()));
+void define(KeyTable& table, const Definition& d) {
+  table.define(d.slot, reinterpret_cast<const uint8_t*>(d.bytes.data()),
+               static_cast<int>(d.bytes.size()));
+}
+
+// Reads keys until the console's script is used up.
+std::vector<int> read_all(const FakeConsole& console, KeyReader& keys) {
+  std::vector<int> codes;
+  while (console.bytes_left() > 0 || keys.pending_count() > 0) codes.push_back(keys.read());
+  return codes;
 }
 
 [[noreturn]] void throw_at_end() { throw std::runtime_error("end of input"); }
 
 class KeyReadTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    key_table_reset();
-    platform::set_end_of_input_handler(throw_at_end);
-  }
-  void TearDown() override {
-    platform::set_end_of_input_handler(nullptr);
-    key_table_reset();
-  }
-  // Reads keys until the script is used up.
-  std::vector<int> read_all() {
-    std::vector<int> codes;
-    while (console_.bytes_left() > 0 || key_pending_count() > 0) codes.push_back(key_read());
-    return codes;
-  }
+  void SetUp() override { platform::set_end_of_input_handler(throw_at_end); }
+  void TearDown() override { platform::set_end_of_input_handler(nullptr); }
+  void define(const Definition& d) { ::define(table_, d); }
+  std::vector<int> read_all() { return ::read_all(console_, keys_); }
   FakeConsole console_;
+  KeyTable table_;
+  KeyReader keys_{table_};
 };
 
 struct ReadCase {
@@ -102,42 +101,41 @@ const std::vector<ReadCase>& read_cases() {
 TEST_F(KeyReadTest, DecodesBursts) {
   for (const ReadCase& c : read_cases()) {
     SCOPED_TRACE(c.name);
-    key_table_reset();
+    KeyTable table;
+    KeyReader keys(table);
     FakeConsole console;
-    for (const Definition& d : c.definitions) define(d);
+    for (const Definition& d : c.definitions) ::define(table, d);
     for (const std::string& b : c.bursts) console.burst(b);
-    std::vector<int> codes;
-    while (console.bytes_left() > 0 || key_pending_count() > 0) codes.push_back(key_read());
-    EXPECT_EQ(codes, c.codes);
+    EXPECT_EQ(::read_all(console, keys), c.codes);
   }
 }
 
 TEST_F(KeyReadTest, SummariesStartEmptyAndOnlyGrow) {
-  EXPECT_EQ(key_table.longest, 0);
-  EXPECT_EQ(key_table.first_byte_count, 0);
+  EXPECT_EQ(table_.longest(), 0);
+  EXPECT_EQ(table_.first_byte_count(), 0);
   define({2, "\x1b\x5b\x41"});
   define({2, "\x0b"});  // replacing keeps 1B in the set and the longest at 3
-  EXPECT_EQ(key_table.longest, 3);
-  ASSERT_EQ(key_table.first_byte_count, 2);
-  EXPECT_EQ(key_table.first_bytes[0], 0x1b);
-  EXPECT_EQ(key_table.first_bytes[1], 0x0b);
-  EXPECT_EQ(key_table.slots[2].length, 1);
-  EXPECT_EQ(key_table.slots[2].bytes[1], 0) << "stored copies end with a NUL";
+  EXPECT_EQ(table_.longest(), 3);
+  ASSERT_EQ(table_.first_byte_count(), 2);
+  EXPECT_EQ(table_.first_bytes()[0], 0x1b);
+  EXPECT_EQ(table_.first_bytes()[1], 0x0b);
+  EXPECT_EQ(table_.slot(2).length, 1);
+  EXPECT_EQ(table_.slot(2).bytes[1], 0) << "stored copies end with a NUL";
 }
 
 TEST_F(KeyReadTest, KeyMoveAndDirectSetLeaveTheSummaries) {
   define({6, "\x1b\x53"});
-  key_move(6, 10);
-  EXPECT_EQ(key_table.slots[6].length, 0);
-  EXPECT_EQ(key_table.slots[6].bytes, nullptr);
-  ASSERT_EQ(key_table.slots[10].length, 2);
-  EXPECT_EQ(key_table.slots[10].bytes[1], 0x53);
+  table_.move(6, 10);
+  EXPECT_EQ(table_.slot(6).length, 0);
+  EXPECT_EQ(table_.slot(6).bytes, nullptr);
+  ASSERT_EQ(table_.slot(10).length, 2);
+  EXPECT_EQ(table_.slot(10).bytes[1], 0x53);
   const uint8_t bs = 0x08;
-  key_set_direct(9, &bs, 1);
+  table_.set_direct(9, &bs, 1);
   const uint8_t long_one[3] = {0x7f, 0x7f, 0x7f};
-  key_set_direct(5, long_one, 3);
-  EXPECT_EQ(key_table.longest, 2);
-  EXPECT_EQ(key_table.first_byte_count, 1);
+  table_.set_direct(5, long_one, 3);
+  EXPECT_EQ(table_.longest(), 2);
+  EXPECT_EQ(table_.first_byte_count(), 1);
 }
 
 TEST_F(KeyReadTest, LongestStorableSequenceIsGatheredWhole) {
@@ -145,7 +143,7 @@ TEST_F(KeyReadTest, LongestStorableSequenceIsGatheredWhole) {
   longest.back() = '\x01';
   define({19, longest});
   define({18, longest + "more"});  // cut to 255 bytes: the same sequence
-  EXPECT_EQ(key_table.slots[18].length, 255);
+  EXPECT_EQ(table_.slot(18).length, 255);
   console_.burst(longest + "z");
   EXPECT_EQ(read_all(), (std::vector<int>{-19, 0x7a}));
 }
@@ -158,12 +156,12 @@ TEST_F(KeyReadTest, BurstLongerThanThePendingBufferStaysBounded) {
   ASSERT_EQ(codes.size(), 3u + 235u);
   EXPECT_EQ(codes[2], -20);
   EXPECT_EQ(codes[3], 0xf0);
-  EXPECT_EQ(key_pending_count(), 0);
+  EXPECT_EQ(keys_.pending_count(), 0);
 }
 
 TEST_F(KeyReadTest, FirstByteSetKeepsThirtyTwoValues) {
   for (int b = 0x80; b < 0x80 + 40; ++b) define({2, std::string{static_cast<char>(b), 'A'}});
-  EXPECT_EQ(key_table.first_byte_count, kFirstByteSetSize);
+  EXPECT_EQ(table_.first_byte_count(), kFirstByteSetSize);
   // The last definition's first byte did not fit: its bytes are not gathered.
   console_.burst(
       "\xa7"
@@ -182,20 +180,51 @@ TEST_F(KeyReadTest, FirstByteSetKeepsThirtyTwoValues) {
 TEST_F(KeyReadTest, OutOfRangeDefinitionsAreIgnored) {
   define({-1, "\x1b"});
   define({20, "\x1b"});
-  EXPECT_EQ(key_table.longest, 0);
-  EXPECT_EQ(key_table.first_byte_count, 0);
+  EXPECT_EQ(table_.longest(), 0);
+  EXPECT_EQ(table_.first_byte_count(), 0);
 }
 
 TEST_F(KeyReadTest, EndOfInputEndsTheRun) {
   console_.burst("a");
-  EXPECT_EQ(key_read(), 0x61);
-  EXPECT_THROW(key_read(), std::runtime_error);
+  EXPECT_EQ(keys_.read(), 0x61);
+  EXPECT_THROW(keys_.read(), std::runtime_error);
 }
 
 TEST_F(KeyReadTest, EndOfInputAfterAGatheredByteStillReturnsIt) {
-  define({1, "\x0d"});  // 0D in the first-byte set: key_read asks for more
+  define({1, "\x0d"});  // 0D in the first-byte set: the reader asks for more
   console_.burst("\x0d");
-  EXPECT_EQ(key_read(), -2);
+  EXPECT_EQ(keys_.read(), -2);
+}
+
+// Tables share nothing: each keeps its own sequences, also as a copy.
+TEST_F(KeyReadTest, TablesAreIndependent) {
+  define({2, "\x1b[A"});
+  KeyTable copy = table_;
+  define({2, "\x1bOA"});
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(copy.slot(2).bytes)), "\x1b[A");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(table_.slot(2).bytes)), "\x1bOA");
+  const KeyTable fresh;
+  EXPECT_EQ(fresh.slot(2).length, 1) << "built-in up";
+  EXPECT_EQ(fresh.longest(), 0);
+  // A reader on the fresh table does not gather what table_ would.
+  KeyReader plain(fresh);
+  console_.burst("\x1b[A");
+  EXPECT_EQ(::read_all(console_, plain), (std::vector<int>{-1, '[', 'A'}));
+}
+
+// The bytes left pending by a key come first, unmatched, to a caller that
+// takes bytes as they came.
+TEST_F(KeyReadTest, PendingBytesComeFirstAsTheyCame) {
+  define({2, "\x1b[A"});
+  define({14, "\x1b[15~"});  // five bytes are gathered
+  console_.burst("\x1b[Axy").burst("z");
+  EXPECT_EQ(keys_.read(), -3);
+  ASSERT_EQ(keys_.pending_count(), 2);
+  EXPECT_TRUE(keys_.byte_there());
+  EXPECT_EQ(keys_.next_byte(), 'x');
+  EXPECT_EQ(keys_.next_byte(), 'y');
+  EXPECT_FALSE(keys_.byte_there()) << "z comes only when waited for";
+  EXPECT_EQ(keys_.next_byte(), 'z');
 }
 
 TEST(KeyNamesTest, SlotNamesInSlotOrder) {

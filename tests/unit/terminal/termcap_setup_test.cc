@@ -35,7 +35,6 @@ class TermSetupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     screen_reset();
-    key_table_reset();
     term_setup_reset();
     captured_errors.clear();
     platform::set_error_sink(capture_errors);
@@ -43,19 +42,21 @@ class TermSetupTest : public ::testing::Test {
   void TearDown() override {
     platform::set_error_sink(nullptr);
     screen_reset();
-    key_table_reset();
     term_setup_reset();
     unsetenv("TERMINFO");
     unsetenv("TERMCAP");
   }
+  int setup(const char* term) { return term_setup(term, table_); }
   std::vector<int> decode(const std::string& burst) {
     FakeConsole console;
     console.burst(burst);
+    KeyReader keys(table_);
     std::vector<int> codes;
-    while (console.bytes_left() > 0 || key_pending_count() > 0) codes.push_back(key_read());
+    while (console.bytes_left() > 0 || keys.pending_count() > 0) codes.push_back(keys.read());
     return codes;
   }
   FakeConsole console_;
+  KeyTable table_;
 };
 
 struct KeyPress {
@@ -120,9 +121,9 @@ TEST_F(TermSetupTest, KeysOfRealTerminals) {
   };
   for (const TerminalCase& c : cases) {
     SCOPED_TRACE(c.term);
-    key_table_reset();
+    table_ = KeyTable();
     screen_reset();
-    ASSERT_EQ(term_setup(c.term), 0);
+    ASSERT_EQ(setup(c.term), 0);
     for (const KeyPress& press : *c.keys) {
       EXPECT_EQ(decode(press.bytes), std::vector<int>{press.code}) << press.key;
     }
@@ -157,8 +158,8 @@ TEST_F(TermSetupTest, KeysWithoutASlotComeFromTheEntry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
-    key_table_reset();
-    ASSERT_EQ(term_setup(c.term), 0);
+    table_ = KeyTable();
+    ASSERT_EQ(setup(c.term), 0);
     for (const auto& [bytes, code] : c.keys) {
       EXPECT_EQ(decode(bytes), std::vector<int>{code}) << bytes.substr(1);
     }
@@ -166,7 +167,7 @@ TEST_F(TermSetupTest, KeysWithoutASlotComeFromTheEntry) {
 }
 
 TEST_F(TermSetupTest, XtermDisplayStrings) {
-  ASSERT_EQ(term_setup("xterm-256color"), 0);
+  ASSERT_EQ(setup("xterm-256color"), 0);
   scr_move(5, 10);
   scr_clear();
   scr_cursor(0);
@@ -188,11 +189,11 @@ TEST_F(TermSetupTest, EntriesWithoutScAndRc) {
     SCOPED_TRACE(term);
     captured_errors.clear();
     screen_reset();
-    key_table_reset();
-    EXPECT_EQ(term_setup(term), -1);
+    table_ = KeyTable();
+    EXPECT_EQ(setup(term), -1);
     EXPECT_EQ(captured_errors, std::string("termcap sc,rc not defined.(term=") + term + ")\a\n");
-    EXPECT_EQ(key_table.longest, 0) << "keys stay built-in";
-    EXPECT_EQ(key_table.first_byte_count, 0);
+    EXPECT_EQ(table_.longest(), 0) << "keys stay built-in";
+    EXPECT_EQ(table_.first_byte_count(), 0);
   }
   // dumb has no cursor addressing and no clear: nothing is sent.
   console_.clear_output();
@@ -203,14 +204,14 @@ TEST_F(TermSetupTest, EntriesWithoutScAndRc) {
 }
 
 TEST_F(TermSetupTest, PcansiKeepsItsDisplayStringsAfterTheFailure) {
-  EXPECT_EQ(term_setup("pcansi"), -1);
+  EXPECT_EQ(setup("pcansi"), -1);
   scr_clear();
   scr_move(2, 3);
   EXPECT_EQ(console_.output(), "\x1b[H\x1b[J\x1b[3;2H");
 }
 
 TEST_F(TermSetupTest, Cons25) {
-  ASSERT_EQ(term_setup("cons25"), 0);
+  ASSERT_EQ(setup("cons25"), 0);
   EXPECT_EQ(decode("\x1b[A"), std::vector<int>{kKeyUp});
   EXPECT_EQ(decode("\x7f"), std::vector<int>{kKeyDelete});
   EXPECT_EQ(decode("\x08"), std::vector<int>{kKeyBs}) << "kb and kl: backspace wins";
@@ -219,23 +220,23 @@ TEST_F(TermSetupTest, Cons25) {
 
 TEST_F(TermSetupTest, UnknownTerminalChangesNothing) {
   const TermStrings before = term_strings;
-  EXPECT_EQ(term_setup("no-such-terminal"), -1);
-  EXPECT_EQ(term_setup(std::string(5000, 'x').c_str()), -1);
-  EXPECT_EQ(term_setup(""), -1);
+  EXPECT_EQ(setup("no-such-terminal"), -1);
+  EXPECT_EQ(setup(std::string(5000, 'x').c_str()), -1);
+  EXPECT_EQ(setup(""), -1);
   EXPECT_EQ(captured_errors, "");
   EXPECT_EQ(term_strings.cm, before.cm);
   EXPECT_EQ(term_strings.me, before.me);
-  EXPECT_EQ(key_table.longest, 0);
+  EXPECT_EQ(table_.longest(), 0);
   scr_move(1, 23);
   EXPECT_EQ(console_.output(), "\x1b[23;1H");
 }
 
 TEST_F(TermSetupTest, GarbageTermcapVariableIsHarmless) {
   setenv("TERMCAP", std::string(100000, '\\').c_str(), 1);
-  EXPECT_EQ(term_setup("xterm"), 0);
+  EXPECT_EQ(setup("xterm"), 0);
   setenv("TERMCAP", "xx|garbage:cm=%:sc=:rc=:ku=\\E", 1);
-  EXPECT_EQ(term_setup("xx"), -1);
-  EXPECT_EQ(term_setup("xterm"), 0);
+  EXPECT_EQ(setup("xx"), -1);
+  EXPECT_EQ(setup("xterm"), 0);
 }
 
 // --- entries made for the test ---------------------------------------------
@@ -266,7 +267,7 @@ TEST_F(CompiledEntryTest, EdgeEntries) {
       "menu-b|no rc,\n"
       "\tclear=$<50>\\E[2J, cup=\\E[%i%p1%d;%p2%dH, sc=\\E7, kcuu1=\\EOA,\n");
 
-  ASSERT_EQ(term_setup("menu-a"), 0);
+  ASSERT_EQ(setup("menu-a"), 0);
   EXPECT_EQ(decode("\x08"), std::vector<int>{kKeyBs});
   EXPECT_EQ(decode("\x0a"), std::vector<int>{kKeyDown});
   // 0A is a first byte now: bytes typed with it are gathered and matched.
@@ -277,8 +278,8 @@ TEST_F(CompiledEntryTest, EdgeEntries) {
   EXPECT_EQ(console_.output(), "\x1b[H\x1b[J") << "delay digits skipped, no cursor hiding";
 
   console_.clear_output();
-  key_table_reset();
-  EXPECT_EQ(term_setup("menu-b"), -1);
+  table_ = KeyTable();
+  EXPECT_EQ(setup("menu-b"), -1);
   EXPECT_EQ(captured_errors, "termcap sc,rc not defined.(term=menu-b)\a\n");
   scr_clear();
   scr_move(1, 2);
@@ -291,14 +292,14 @@ TEST_F(CompiledEntryTest, StringsBeyondTheAreaAreAbsent) {
   std::string key(300, 'k');
   compile("menu-big|large strings,\n\tcup=" + big + "%p1%d, clear=" + big +
           ", sc=\\E7, rc=\\E8, kf1=\\E" + key + ",\n");
-  ASSERT_EQ(term_setup("menu-big"), 0);
+  ASSERT_EQ(setup("menu-big"), 0);
   ASSERT_NE(term_strings.cm, nullptr);
   EXPECT_EQ(term_strings.cl, nullptr) << "did not fit after cm";
   EXPECT_STREQ(term_strings.sc,
                "\x1b"
                "7");
-  EXPECT_EQ(key_table.slots[10].length, 2) << "a key that does not fit keeps its slot";
-  EXPECT_EQ(key_table.slots[10].bytes[1], 0x53);
+  EXPECT_EQ(table_.slot(10).length, 2) << "a key that does not fit keeps its slot";
+  EXPECT_EQ(table_.slot(10).bytes[1], 0x53);
 }
 
 TEST_F(TermSetupTest, OutputSpeedIsZeroUnderATerminal) {
@@ -313,10 +314,10 @@ TEST_F(TermSetupTest, OutputSpeedIsZeroUnderATerminal) {
   short speed_from_tty = ospeed;
   // wy50 has no sc or rc, and padding in its cl: the set-up fails, and the
   // speed is still 0 for the strings it replaced.
-  EXPECT_EQ(term_setup("wy50"), -1);
+  EXPECT_EQ(setup("wy50"), -1);
   EXPECT_EQ(ospeed, 0);
   scr_clear();
-  int result = term_setup("vt100");
+  int result = setup("vt100");
   ::dup2(saved, 1);
   ::close(saved);
   ::close(slave);
