@@ -184,7 +184,7 @@ int parse_item(const MenuSet& set, Menu* menu, const FieldStore* store) {
   if (!is_item_kind(ch)) return 1;
   if (ch == '<' && menu->top > 0) return kItemSyntaxError;
   if (!menu_grow_items(menu)) {
-    menu_release_items(menu);
+    free_menu_items(menu);
     return kItemCountOver;
   }
   MenuItem* slot = &menu->items[menu->top];

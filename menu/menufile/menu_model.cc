@@ -27,12 +27,6 @@ MenuItem* resize_slots(MenuItem* items, int count) {
 
 }  // namespace
 
-void* menu_alloc(size_t size) {
-  void* block = std::calloc(1, size == 0 ? 1 : size);
-  if (block == nullptr) out_of_memory();
-  return block;
-}
-
 void copy_cut(char* field, size_t size, const char* text) {
   if (size == 0) return;
   if (text == nullptr) {

@@ -27,15 +27,9 @@ bool menu_grow_items(Menu* menu);
 // Ends the reading of a menu (the steps after its last item line).
 void menu_finish(Menu* menu);
 
-// A zero-filled heap block for the menu model; running out of memory ends
-// the program like dup_string does.
-void* menu_alloc(size_t size);
 // Copies text into a field of size bytes, cut to size - 1 bytes.
 void copy_cut(char* field, size_t size, const char* text);
 // The same for a name or target field (kNameRoom bytes): at most 31 bytes
 // in code page 932, as many as they take in UTF-8 in a UTF-8 run, cut
 // there at a character boundary.
 void copy_name(char* field, const char* text);
-// Releases a menu's item array with every text it holds (an item array that
-// cannot grow any more is dropped before the program ends).
-inline void menu_release_items(Menu* menu) { free_menu_items(menu); }
