@@ -178,8 +178,8 @@ namespace {
 
 // The expansion underneath expand_variables and expand_command; the mask
 // may be null.  False when the output was cut.
-bool expand_into(char* destination, char* mask, size_t size, const char* source,
-                 int blank_controls, char esc_mark) {
+bool expand_into(char* destination, char* mask, size_t size, const char* source, int blank_controls,
+                 char esc_mark) {
   size_t out = 0;
   const char* p = source;
   bool complete = true;

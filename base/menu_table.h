@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-
 #include <memory>
 #include <vector>
 
@@ -61,18 +60,18 @@ constexpr ItemAction action_of(int16_t code) {
 // A plain record: an item array grows in place, the menu set releases the
 // texts.
 struct MenuItem {
-  char kind = 0;              // lead character; 0 marks an empty slot
-  int16_t code = 0;           // <= 0 end with -code, 1 jump, 33 run and end
-  char target[kNameRoom]{};   // action text
-  bool stay = false;          // trailing '!' on the action
-  int16_t keys[4]{};          // keys that choose the item, up to the first 0
-  OwnedText label;            // or none
-  OwnedText value;            // typed text of an input item
-  OwnedText output;           // store target: '>' file or EnvMark variable
-  OwnedText command;          // command line for xsystem
-  int32_t line_pos = -1;      // position of the source line that filled the slot, or -1
-  bool data_label = false;    // the label is data (a file line, a directory entry): never expanded
-  int16_t stored_from = 0;    // a data label's stored part: after the template's tab (0: all)
+  char kind = 0;             // lead character; 0 marks an empty slot
+  int16_t code = 0;          // <= 0 end with -code, 1 jump, 33 run and end
+  char target[kNameRoom]{};  // action text
+  bool stay = false;         // trailing '!' on the action
+  int16_t keys[4]{};         // keys that choose the item, up to the first 0
+  OwnedText label;           // or none
+  OwnedText value;           // typed text of an input item
+  OwnedText output;          // store target: '>' file or EnvMark variable
+  OwnedText command;         // command line for xsystem
+  int32_t line_pos = -1;     // position of the source line that filled the slot, or -1
+  bool data_label = false;   // the label is data (a file line, a directory entry): never expanded
+  int16_t stored_from = 0;   // a data label's stored part: after the template's tab (0: all)
 
   ItemAction action() const { return action_of(code); }
   // The exit code of an item that ends the run.

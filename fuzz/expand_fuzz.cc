@@ -154,9 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::vector<char> command(destination_size);
   std::vector<char> mask(destination_size);
-  bool fits =
-      expand_command(command.data(), mask.data(), command.size(), source.c_str(), blank_controls,
-                     '$');
+  bool fits = expand_command(command.data(), mask.data(), command.size(), source.c_str(),
+                             blank_controls, '$');
   size_t length = std::strlen(command.data());
   if (std::strcmp(command.data(), destination.data()) != 0) std::abort();
   for (size_t i = 0; i < length; ++i) {

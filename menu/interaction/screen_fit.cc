@@ -31,9 +31,7 @@ int last_usable_row(const Menu* menu, const ScreenSize& screen) {
 
 }  // namespace
 
-int header_width(const Menu* menu) {
-  return menu->header_kept ? menu->header_width : menu->width;
-}
+int header_width(const Menu* menu) { return menu->header_kept ? menu->header_width : menu->width; }
 
 void fit_menu_columns(Menu* menu) {
   keep_header_place(menu);

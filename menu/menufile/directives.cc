@@ -37,8 +37,8 @@ constexpr TerminalName kTerminalNames[] = {
 
 using Kind = TerminalSetting::Kind;
 
-void add_key_step(TerminalSettings& settings, Kind kind, int slot, const uint8_t* bytes,
-                  int length, int from = 0) {
+void add_key_step(TerminalSettings& settings, Kind kind, int slot, const uint8_t* bytes, int length,
+                  int from = 0) {
   TerminalSetting setting{kind, slot, from, {}, TerminalChoice::kAnsi};
   if (length > 0) setting.bytes.assign(bytes, bytes + length);
   settings.push_back(std::move(setting));

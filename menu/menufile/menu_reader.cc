@@ -27,7 +27,7 @@ struct Reader {
   MenuSet& set;
   MenuFileResult& result;
   platform::TextFile* file = nullptr;
-  std::unique_ptr<char[]> path;  // until the set takes it
+  std::unique_ptr<char[]> path;     // until the set takes it
   const char* path_text = nullptr;  // the path, also once the set has it
   int line_number = 0;
   text::LineCode code = text::LineCode::kAsIs;
@@ -62,10 +62,9 @@ int16_t to_int16(int value) {
 // quoted, so that no control function of theirs reaches the terminal.
 void line_error(Reader* reader, const char* message) {
   char path[kFileNameRoom], line[kLineBufferSize];
-  reader->result.error = MenuError{quote_control_functions(path, sizeof path, reader->path_text),
-                                   reader->line_number, message,
-                                   quote_control_functions(line, sizeof line, reader->line),
-                                   kExitError};
+  reader->result.error =
+      MenuError{quote_control_functions(path, sizeof path, reader->path_text), reader->line_number,
+                message, quote_control_functions(line, sizeof line, reader->line), kExitError};
 }
 
 int next_line(Reader* reader) {

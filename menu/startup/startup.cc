@@ -21,7 +21,6 @@
 #include "platform/signals.h"
 #include "base/text_model.h"
 
-
 namespace {
 
 // Everything of the usage text after the program path; each %c is the menu
@@ -149,8 +148,8 @@ Menu* choose_start_menu(const MenuSet& menus, const char* start_name) {
 void write_usage(const char* program, char menu_mark) {
   platform::error_puts(quoted_text(program).c_str());
   char text[sizeof kUsageText];
-  int length = std::snprintf(text, sizeof text, kUsageText, menu_mark, menu_mark, menu_mark,
-                             menu_mark);
+  int length =
+      std::snprintf(text, sizeof text, kUsageText, menu_mark, menu_mark, menu_mark, menu_mark);
   if (length > 0) platform::error_write(text, static_cast<size_t>(length));
 }
 

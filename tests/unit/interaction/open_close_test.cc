@@ -60,7 +60,8 @@ TEST_F(OpenCloseTest, CompanionChainThatComesBackOpensAndClosesEachMenuOnce) {
       "#c (20,1)[4*1]\n'C', 0\n'z', 1\n+, #a\n\n"
       "#self (30,1)[4*1]\n'S', 0\n'w', 1\n+, #self\n");
   ASSERT_EQ(mopen(a), 0);
-  for (const char* name : {"a", "b", "c"}) EXPECT_EQ(menu_find(process_menu_set, name)->is_open, 1) << name;
+  for (const char* name : {"a", "b", "c"})
+    EXPECT_EQ(menu_find(process_menu_set, name)->is_open, 1) << name;
   // Each menu's frame was drawn once.
   const std::string out = console_.output();
   size_t tops = 0;
@@ -69,7 +70,8 @@ TEST_F(OpenCloseTest, CompanionChainThatComesBackOpensAndClosesEachMenuOnce) {
   }
   EXPECT_EQ(tops, 6u);  // top and bottom line of three menus
   ASSERT_EQ(close_menu(menu_find(process_menu_set, "b")), 0);
-  for (const char* name : {"a", "b", "c"}) EXPECT_EQ(menu_find(process_menu_set, name)->is_open, 0) << name;
+  for (const char* name : {"a", "b", "c"})
+    EXPECT_EQ(menu_find(process_menu_set, name)->is_open, 0) << name;
   Menu* self = menu_find(process_menu_set, "self");
   ASSERT_EQ(mopen(self), 0);
   EXPECT_EQ(close_menu(self), 0);

@@ -114,9 +114,10 @@ TEST_F(MarkLineTest, KeyDirectiveEighteenFields) {
 
 TEST_F(MarkLineTest, KeyDirectiveOlderLayout) {
   directive("#KEY 000B 000A 000C 0008 531B 541B 551B 561B 571B 451B 4A1B 501B 511B 211B");
-  EXPECT_EQ(slots(keys_, 2, 19), (std::vector<std::string>{"0B", "0A", "0C", "08", "", "", "", "08",
-                                                    "1B53", "1B54", "1B55", "1B56", "1B57", "1B45",
-                                                    "1B4A", "1B50", "1B51", "1B21"}));
+  EXPECT_EQ(
+      slots(keys_, 2, 19),
+      (std::vector<std::string>{"0B", "0A", "0C", "08", "", "", "", "08", "1B53", "1B54", "1B55",
+                                "1B56", "1B57", "1B45", "1B4A", "1B50", "1B51", "1B21"}));
   // The moves do not count in the summaries: only the 14 definitions do.
   EXPECT_EQ(keys_.longest(), 2);
   EXPECT_EQ(keys_.first_byte_count(), 5);

@@ -22,7 +22,8 @@ TEST_F(MenuModelTest, RegisterAndFind) {
   EXPECT_EQ(find("mai"), nullptr);
   EXPECT_EQ(find("other"), nullptr);
   EXPECT_EQ(find(nullptr), nullptr);
-  EXPECT_STREQ(menu_register(set_, std::string(40, 'n').c_str())->name, std::string(31, 'n').c_str());
+  EXPECT_STREQ(menu_register(set_, std::string(40, 'n').c_str())->name,
+               std::string(31, 'n').c_str());
 }
 
 TEST_F(MenuModelTest, MenumaxOver) {
@@ -50,8 +51,8 @@ TEST_F(MenuModelTest, MovedSetOwnsWhatItHolds) {
   const FrameStyle& literal = set_.frames.styles[2];
   const char* begin = reinterpret_cast<const char*>(set_.frames.stores);
   const char* end = begin + sizeof set_.frames.stores;
-  for (const char* text : {keyword.style_name, keyword.ul, keyword.ur, literal.style_name,
-                           literal.v}) {
+  for (const char* text :
+       {keyword.style_name, keyword.ul, keyword.ur, literal.style_name, literal.v}) {
     EXPECT_TRUE(text >= begin && text < end) << text;
   }
   EXPECT_STREQ(keyword.ul, "A");

@@ -47,9 +47,7 @@ class MenuFileTest : public ::testing::Test {
     reset_all();
   }
 
-  static void reset_all() {
-    screen_reset();
-  }
+  static void reset_all() { screen_reset(); }
 
   // A fresh menu set in place of the test's.
   void reset_set() { set_ = MenuSet{}; }

@@ -114,7 +114,8 @@ TEST_F(VariablesTest, CommandExpansionMarksValuesAndRefusesWhatDoesNotFit) {
   for (const Case& c : cases) {
     std::vector<char> text(c.size + 4, '#');
     std::vector<char> mask(c.size + 4, '#');
-    EXPECT_EQ(expand_command(text.data(), mask.data(), c.size, c.source, 1, '$'), c.fits) << c.source;
+    EXPECT_EQ(expand_command(text.data(), mask.data(), c.size, c.source, 1, '$'), c.fits)
+        << c.source;
     EXPECT_EQ(std::string(text.data()), c.text) << c.source;
     std::string marks;
     for (size_t i = 0; text[i] != '\0'; ++i) marks += mask[i] == 1 ? '1' : mask[i] == 0 ? '0' : '?';
