@@ -13,7 +13,7 @@ namespace {
 ExitFunction exit_function = nullptr;
 
 // Memory kept back for the way out when memory has run out.
-constexpr size_t kReserveSize = 64 * 1024;
+constexpr size_t kReserveSize = size_t{64} * 1024;
 void* reserve = nullptr;
 
 [[noreturn]] void finish(int code) {

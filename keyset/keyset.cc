@@ -12,10 +12,9 @@
 
 // Texts in Shift-JIS.
 const char* const kKeysetNames[kKeysetKeyCount] = {
-    "\x8F\xE3\x81\xAA",  // 上↑  up
-    "\x89\xBA\x81\xAB",  // 下↓  down
-    "\x89"
-    "E\x81\xA8",                // 右→  right
+    "\x8F\xE3\x81\xAA",         // 上↑  up
+    "\x89\xBA\x81\xAB",         // 下↓  down
+    "\x89\x45\x81\xA8",         // 右→  right
     "\x8D\xB6\x81\xA9",         // 左←  left
     "\x8E\x9F\x83y\x81[\x83W",  // 次ページ  next
     "\x91O\x83y\x81[\x83W",     // 前ページ  prev
@@ -79,7 +78,8 @@ void keyset_format_key(const KeysetKey& key, char (&code)[kKeysetCodeSize]) {
     return;
   }
   for (int i = 0; i < key.length; ++i) {
-    std::snprintf(code + 2 * i, sizeof code - 2 * i, "%02X", key.bytes[key.length - 1 - i]);
+    const size_t at = 2 * static_cast<size_t>(i);
+    std::snprintf(code + at, sizeof code - at, "%02X", key.bytes[key.length - 1 - i]);
   }
 }
 

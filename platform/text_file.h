@@ -63,7 +63,7 @@ class TextFile {
   int64_t size() const;
 
  private:
-  static constexpr size_t kBufferSize = 64 * 1024;
+  static constexpr size_t kBufferSize = size_t{64} * 1024;
 
   // Reads the block that holds position (with room before it when
   // backward is set); false at the end of the file or on an error.

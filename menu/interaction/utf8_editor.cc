@@ -39,7 +39,7 @@ void lefts(int columns) {
 
 // Replaces bytes [from, to) of the text with `length` bytes.
 void replace(Editor* ed, int from, int to, const char* bytes, int length) {
-  std::memmove(ed->text + from + length, ed->text + to, static_cast<size_t>(ed->e - to + 1));
+  std::memmove(ed->text + from + length, ed->text + to, static_cast<size_t>(ed->e - to) + 1);
   std::memcpy(ed->text + from, bytes, static_cast<size_t>(length));
   ed->e += length - (to - from);
 }

@@ -72,7 +72,7 @@ int read_long_field(const char* p, const char* end, uint8_t (&bytes)[kMaxKeySequ
   if (digits <= 4 || digits % 2 != 0) return 0;
   const int count = std::min(digits / 2, kMaxKeySequence);
   for (int i = 0; i < count; ++i) {
-    const char* pair = p + digits - 2 * (i + 1);
+    const char* pair = p + (digits - 2 * (i + 1));
     bytes[i] = static_cast<uint8_t>(hex_value(pair[0]) * 16 + hex_value(pair[1]));
   }
   return count;

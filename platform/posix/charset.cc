@@ -112,7 +112,8 @@ iconv_t as_iconv(void* cd) { return static_cast<iconv_t>(cd); }
 
 void* open_converter(const char* to, const char* from) {
   iconv_t cd = iconv_open(to, from);
-  return cd == reinterpret_cast<iconv_t>(-1) ? nullptr : cd;
+  // iconv_open fails with (iconv_t) -1.
+  return cd == reinterpret_cast<iconv_t>(-1) ? nullptr : cd;  // NOLINT(performance-no-int-to-ptr)
 }
 
 void close_converter(void* cd) {
