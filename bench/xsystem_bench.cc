@@ -15,7 +15,7 @@ constexpr int kRuns = 1000;
 
 void run_xsystem(benchmark::State& state, const char* command) {
   for (auto _ : state) {
-    for (int i = 0; i < kRuns; ++i) benchmark::DoNotOptimize(xsystem(command));
+    for (int i = 0; i < kRuns; ++i) benchmark::DoNotOptimize(xsystem(command).status);
   }
 }
 

@@ -17,6 +17,11 @@
 // value byte that could be syntax ('|' '<' '>' '&' the quotes, digits, the
 // backslash, the line feed, the wildcards) turned into a letter.  With an empty mask the
 // line parses as it does without one.
+//
+// Memory: the line with its mask is split again with one block failing
+// (which one the last input byte picks): no list comes back, the failure is
+// noted, and nothing of the partial list is left over (the sanitizer's leak
+// check).
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -80,19 +85,41 @@ void check_values(const std::string& line, const std::string& mask) {
   for (size_t i = 0; i < line.size(); ++i) {
     if (mask[i] != 0 && could_be_syntax(line[i])) neutral[i] = 'x';
   }
-  std::string with_values = shape(split_pipeline(line.c_str(), mask.c_str()));
-  for (const CommandStage* stage = command_stages; stage != nullptr; stage = stage->next) {
+  RunnerMemory memory;
+  StageList valued = split_pipeline(memory, line.c_str(), mask.c_str());
+  std::string with_values = shape(valued.get());
+  for (const CommandStage* stage = valued.get(); stage != nullptr; stage = stage->next) {
     if (stage->program_mask == nullptr || stage->arguments_mask == nullptr) std::abort();
     interpreter_command(stage);
   }
-  std::string neutralised = shape(split_pipeline(neutral.c_str(), mask.c_str()));
+  std::string neutralised = shape(split_pipeline(memory, neutral.c_str(), mask.c_str()).get());
   if (with_values != neutralised) std::abort();
 
   std::string none(line.size(), '\0');
-  std::string empty_mask = texts(split_pipeline(line.c_str(), none.c_str()));
-  std::string no_mask = texts(split_pipeline(line.c_str()));
+  std::string empty_mask = texts(split_pipeline(memory, line.c_str(), none.c_str()).get());
+  std::string no_mask = texts(split_pipeline(memory, line.c_str()).get());
   if (empty_mask != no_mask) std::abort();
-  release_command_stages();
+}
+
+// The allocation numbered fail_at (from 0) and every enlargement after it
+// fail.
+int allocations = 0;
+int fail_at = 0;
+void* failing_alloc(size_t count, size_t size) {
+  return allocations++ == fail_at ? nullptr : std::calloc(count, size);
+}
+void* failing_grow(void* block, size_t size) {
+  return allocations > fail_at ? nullptr : std::realloc(block, size);
+}
+
+void check_memory_failure(const std::string& line, const std::string& mask, int pick) {
+  allocations = 0;
+  fail_at = pick;
+  RunnerMemory memory(failing_alloc, failing_grow);
+  StageList stages = split_pipeline(memory, line.c_str(), mask.c_str());
+  // Fewer blocks than the pick: the split is whole.
+  if (memory.failed() != (stages == nullptr)) std::abort();
+  if (allocations > pick && !memory.failed()) std::abort();
 }
 
 }  // namespace
@@ -102,10 +129,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string line(reinterpret_cast<const char*>(data), size);
   line.resize(std::strlen(line.c_str()));
 
-  CommandStage* first = split_pipeline(line.c_str());
-  if (first == nullptr || first != command_stages) std::abort();
+  RunnerMemory memory;
+  StageList stages = split_pipeline(memory, line.c_str());
+  if (stages == nullptr || memory.failed()) std::abort();
   size_t total = 0;
-  for (const CommandStage* stage = first; stage != nullptr; stage = stage->next) {
+  for (const CommandStage* stage = stages.get(); stage != nullptr; stage = stage->next) {
     check_stage(stage, &total);
     is_internal_command(stage->program);
     program_extension(stage->program);
@@ -122,20 +150,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   if (total > line.size()) std::abort();
-  release_command_stages();
-  if (command_stages != nullptr) std::abort();
+  stages.reset();
 
   // One stage on its own, as the splitter hands it over.
-  CommandStage* stage = parse_stage(line.c_str());
+  StageList stage = parse_stage(memory, line.c_str());
+  if (stage == nullptr || stage->next != nullptr) std::abort();
   size_t alone = 0;
-  check_stage(stage, &alone);
-  command_stages = stage;
-  release_command_stages();
+  check_stage(stage.get(), &alone);
 
   std::string half(reinterpret_cast<const char*>(data), size / 2);
   half.resize(std::strlen(half.c_str()));
   std::string mask(half.size(), '\0');
   for (size_t i = 0; i < half.size(); ++i) mask[i] = static_cast<char>(data[size / 2 + i] & 1);
   check_values(half, mask);
+  check_memory_failure(half, mask, size > 0 ? data[size - 1] % 32 : 0);
   return 0;
 }

@@ -31,10 +31,13 @@ MenuItem& chosen_item(Menu* menu, int index) {
 }
 
 // Runs a command item's command and gives its exit code (255 when its
-// expansion does not fit the command line).
+// expansion does not fit the command line).  A runner that could not
+// allocate ends the run with its own code and message.
 int run_command_item(const MenuItem& item) {
-  return status_exit_code(
-      run_expanded_command(item, text::room(kCommandLineSize), 1, AfterCommand::kRunEnds));
+  const XsystemResult result =
+      run_expanded_command(item, text::room(kCommandLineSize), 1, AfterCommand::kRunEnds);
+  if (result.failure) end_run_for_runner_failure(*result.failure);
+  return status_exit_code(result.status);
 }
 
 // Opens the jump's next menu over or instead of the current one.  Null
@@ -81,6 +84,10 @@ void end_of_run(int result, bool stay, bool show_return_code) {
 }
 
 }  // namespace
+
+void end_run_for_runner_failure(const RunnerFailure& failure) {
+  exit_with_message(failure.exit_code, failure.message);
+}
 
 int run_menus(Menu* start, const RunOptions& options) {
   scr_begin();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "menu/menufile/menu_model.h"
+#include "menu/runner/xsystem.h"
 
 // Runs the loop that fits the menu's kind and returns the chosen index:
 // standard (start: the item to begin on, 0 for the menu's current one),
@@ -28,9 +29,9 @@ int find_item_by_key(const Menu* menu, int key);
 // Stores the chosen item's text into the menu's store target (item 0's
 // output): -1 when there is nothing to store, else the store's result.
 int store_selection(Menu* menu, int index);
-// set_variable_from_selection, and when it failed (its message answered
-// by a key), the open menus painted again on a cleared screen, so that
-// nothing of the message is left beside them.
+// set_variable_from_selection, and when it failed, its message shown on
+// standard error and answered by a key, then the open menus painted again
+// on a cleared screen, so that nothing of the message is left beside them.
 int store_value(const char* target, const char* value);
 
 // Runs the chosen item's own command: -1 when it has none to run, else the
@@ -50,9 +51,10 @@ enum class AfterCommand { kMenusAgain, kRunEnds };
 // (scr_menu_screen_gone tells whether the menus are still on the screen).
 // A command whose expansion does not fit is not run: kMsgCommandTooLong
 // names the item, and the status word is that of a command that cannot run
-// (exit code 255).
-int run_expanded_command(const MenuItem& item, size_t size, int blank_controls,
-                         AfterCommand after = AfterCommand::kMenusAgain);
+// (exit code 255).  A runner that could not allocate ran nothing and drew
+// nothing: its failure is returned for the caller to end the run with.
+XsystemResult run_expanded_command(const MenuItem& item, size_t size, int blank_controls,
+                                   AfterCommand after = AfterCommand::kMenusAgain);
 
 // The item is named by its label, else by its command as written.
 inline constexpr char kMsgCommandTooLong[] = "\ncommand too long. (%s)\a\n";

@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "menu/interaction/item_text.h"
+#include "menu/interaction/main_loop.h"
 #include "menu/interaction/repaint.h"
 #include "menu/interaction/select_standard.h"
 #include "base/environment.h"
 #include "menu/runner/stores.h"
 #include "menu/runner/program_search.h"
 #include "menu/runner/xsystem.h"
+#include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 #include "platform/error_stream.h"
 #include "base/text_model.h"
@@ -19,8 +21,9 @@ namespace {
 // (the menu screen left; without one the menus stay drawn under it, the
 // cursor at the top-left corner) and takes it back, and every open menu is
 // painted again.  A command that ends the run gets the terminal for good,
-// so that its output stays.
-int run_on_screen(const char* command_line, const char* value_mask, AfterCommand after) {
+// so that its output stays.  A runner that could not allocate ran nothing:
+// the screen is left as it is for the end of the run.
+XsystemResult run_on_screen(const char* command_line, const char* value_mask, AfterCommand after) {
   scr_move(1, 1);
   scr_cursor(1);
   if (after == AfterCommand::kRunEnds) {
@@ -28,14 +31,15 @@ int run_on_screen(const char* command_line, const char* value_mask, AfterCommand
     return xsystem(command_line, value_mask);
   }
   scr_flush();
-  const int status = xsystem(command_line, value_mask);
+  const XsystemResult result = xsystem(command_line, value_mask);
+  if (result.failure) return result;
   scr_cursor(0);
   // The menu screen taken again may hold another program's picture (one
   // that shares it); without one, what the command wrote stays around the
   // menus, painted back whole.
   repaint_open_menus(term_strings.ti != nullptr ? RepaintFrom::kBlankScreen
                                                 : RepaintFrom::kScreenAsItIs);
-  return status;
+  return result;
 }
 
 }  // namespace
@@ -77,9 +81,17 @@ int store_selection(Menu* menu, int index) {
 }
 
 int store_value(const char* target, const char* value) {
-  const int result = set_variable_from_selection(target, value, StandInKeys::reader());
-  if (result != 0) repaint_open_menus();
-  return result;
+  const StoreResult result = set_variable_from_selection(target, value);
+  if (result.code != 0) {
+    // The message goes out after what was painted before it, so that
+    // nothing sent at the key wait paints over it; what is drawn next
+    // would, so it stays until a key is pressed (read and dropped).
+    scr_flush();
+    platform::error_puts(result.message.c_str());
+    StandInKeys::reader().read();
+    repaint_open_menus();
+  }
+  return result.code;
 }
 
 int run_item_command(Menu* menu, int index) {
@@ -89,11 +101,15 @@ int run_item_command(Menu* menu, int index) {
       item.command[0] == '\0') {
     return -1;
   }
-  return run_expanded_command(item, text::room(kItemCommandSize), 0);
+  const XsystemResult result = run_expanded_command(item, text::room(kItemCommandSize), 0);
+  // The selection loops carry no failure back to the main loop: its end
+  // for the runner's own failure is called from here.
+  if (result.failure) end_run_for_runner_failure(*result.failure);
+  return result.status;
 }
 
-int run_expanded_command(const MenuItem& item, size_t size, int blank_controls,
-                         AfterCommand after) {
+XsystemResult run_expanded_command(const MenuItem& item, size_t size, int blank_controls,
+                                   AfterCommand after) {
   std::vector<char> command(size);
   std::vector<char> value_mask(size);
   if (expand_command(command.data(), value_mask.data(), size, item.command, blank_controls,
@@ -113,5 +129,5 @@ int run_expanded_command(const MenuItem& item, size_t size, int blank_controls,
     repaint_open_menus(term_strings.ti != nullptr ? RepaintFrom::kBlankScreen
                                                   : RepaintFrom::kScreenAsItIs);
   }
-  return status_word(kRunNotFound);
+  return XsystemResult{status_word(kRunNotFound), std::nullopt};
 }

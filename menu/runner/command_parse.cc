@@ -5,8 +5,6 @@
 #include "menu/runner/runner_memory.h"
 #include "base/text_model.h"
 
-CommandStage* command_stages = nullptr;
-
 namespace {
 
 // Starting sizes (and growth steps) of the texts.
@@ -36,9 +34,9 @@ struct MaskedStore {
   bool masked;
 };
 
-MaskedStore masked_begin(size_t step, bool masked) {
-  MaskedStore store{store_begin(step), {}, masked};
-  if (masked) store.mask = store_begin(step);
+MaskedStore masked_begin(RunnerMemory& memory, size_t step, bool masked) {
+  MaskedStore store{store_begin(memory, step), {}, masked};
+  if (masked) store.mask = store_begin(memory, step);
   return store;
 }
 
@@ -52,9 +50,15 @@ char* masked_finish(MaskedStore& store, char** mask) {
   return store_finish(store.text);
 }
 
+void masked_release(MaskedStore& store) {
+  std::free(store.text.text);
+  std::free(store.mask.text);
+}
+
 // Copies a word from p up to its end; returns the position after it.
-const char* read_word(const Source& source, const char* p, size_t step, char** word, char** mask) {
-  MaskedStore store = masked_begin(step, mask != nullptr && source.mask != nullptr);
+const char* read_word(RunnerMemory& memory, const Source& source, const char* p, size_t step,
+                      char** word, char** mask) {
+  MaskedStore store = masked_begin(memory, step, mask != nullptr && source.mask != nullptr);
   for (; !source.ends_word(p); ++p) masked_add(store, source, p);
   char* word_mask = nullptr;
   *word = masked_finish(store, &word_mask);
@@ -63,9 +67,9 @@ const char* read_word(const Source& source, const char* p, size_t step, char** w
 }
 
 // Reads the file name of a redirection, p being just past the operator.
-const char* read_file_name(const Source& source, const char* p, char** name) {
+const char* read_file_name(RunnerMemory& memory, const Source& source, const char* p, char** name) {
   while (is_blank(*p)) ++p;
-  return read_word(source, p, kFileNameStep, name, nullptr);
+  return read_word(memory, source, p, kFileNameStep, name, nullptr);
 }
 
 // Keeps the name when the slot is empty; a later name is dropped.
@@ -86,16 +90,26 @@ bool is_duplication(const Source& source, const char* p) {
   return true;
 }
 
-void append_stage(CommandStage* stage) {
-  CommandStage** link = &command_stages;
-  while (*link != nullptr) link = &(*link)->next;
-  *link = stage;
-}
-
 }  // namespace
 
-CommandStage* parse_stage(const char* stage_text, const char* value_mask) {
-  auto* stage = static_cast<CommandStage*>(alloc_or_die(sizeof(CommandStage)));
+void StageRelease::operator()(CommandStage* first) const {
+  while (first != nullptr) {
+    CommandStage* stage = first;
+    first = stage->next;
+    std::free(stage->program);
+    std::free(stage->arguments);
+    std::free(stage->input_file);
+    std::free(stage->output_file);
+    std::free(stage->program_mask);
+    std::free(stage->arguments_mask);
+    std::free(stage);
+  }
+}
+
+StageList parse_stage(RunnerMemory& memory, const char* stage_text, const char* value_mask) {
+  StageList list(static_cast<CommandStage*>(memory.fresh(sizeof(CommandStage))));
+  if (list == nullptr) return list;
+  CommandStage* stage = list.get();
   for (int i = 0; i < kManagedHandles; ++i) {
     stage->handle_map[i] = static_cast<int16_t>(i);
     stage->saved_handles[i] = -1;
@@ -106,10 +120,10 @@ CommandStage* parse_stage(const char* stage_text, const char* value_mask) {
   const Source source{stage_text, value_mask};
   const char* p = stage_text;
   while (is_blank(*p)) ++p;
-  p = read_word(source, p, kProgramStep, &stage->program, &stage->program_mask);
+  p = read_word(memory, source, p, kProgramStep, &stage->program, &stage->program_mask);
   if (is_blank(*p)) ++p;
 
-  MaskedStore arguments = masked_begin(kArgumentStep, value_mask != nullptr);
+  MaskedStore arguments = masked_begin(memory, kArgumentStep, value_mask != nullptr);
   bool in_quotes = false;
   while (*p != '\0') {
     if (in_quotes) {
@@ -120,7 +134,7 @@ CommandStage* parse_stage(const char* stage_text, const char* value_mask) {
       p += 4;
     } else if (source.is_syntax(p, '<')) {
       char* name;
-      p = read_file_name(source, p + 1, &name);
+      p = read_file_name(memory, source, p + 1, &name);
       keep_first(&stage->input_file, name);
     } else if (source.is_syntax(p, '>')) {
       bool append = source.is_syntax(p + 1, '>');
@@ -130,7 +144,7 @@ CommandStage* parse_stage(const char* stage_text, const char* value_mask) {
             append ? platform::HandleMode::kWriteAppend : platform::HandleMode::kWriteTruncate;
       }
       char* name;
-      p = read_file_name(source, p + 1, &name);
+      p = read_file_name(memory, source, p + 1, &name);
       keep_first(&stage->output_file, name);
     } else {
       if (source.is_syntax(p, '"')) in_quotes = true;
@@ -138,13 +152,15 @@ CommandStage* parse_stage(const char* stage_text, const char* value_mask) {
     }
   }
   stage->arguments = masked_finish(arguments, &stage->arguments_mask);
-  return stage;
+  if (memory.failed()) list.reset();
+  return list;
 }
 
-CommandStage* split_pipeline(const char* command_line, const char* value_mask) {
-  release_command_stages();
+StageList split_pipeline(RunnerMemory& memory, const char* command_line, const char* value_mask) {
+  StageList list;
+  CommandStage* last_stage = nullptr;
   const Source source{command_line, value_mask};
-  MaskedStore buffer = masked_begin(kSplitBufferStep, value_mask != nullptr);
+  MaskedStore buffer = masked_begin(memory, kSplitBufferStep, value_mask != nullptr);
   bool in_quotes = false;
   for (const char* p = command_line;; ++p) {
     auto c = static_cast<unsigned char>(*p);
@@ -157,8 +173,19 @@ CommandStage* split_pipeline(const char* command_line, const char* value_mask) {
     }
     bool last = c == '\0' || (source.is_syntax(p, '\n') && p[1] == '\0');
     if ((source.is_syntax(p, '|') && !in_quotes) || last) {
+      // A store that failed holds part of the piece, or nothing at all.
+      if (memory.failed()) break;
       buffer.text.text[buffer.text.used] = '\0';
-      append_stage(parse_stage(buffer.text.text, buffer.masked ? buffer.mask.text : nullptr));
+      StageList stage =
+          parse_stage(memory, buffer.text.text, buffer.masked ? buffer.mask.text : nullptr);
+      if (stage == nullptr) break;
+      CommandStage* added = stage.release();
+      if (last_stage == nullptr) {
+        list.reset(added);
+      } else {
+        last_stage->next = added;
+      }
+      last_stage = added;
       if (last) break;
       buffer.text.used = 0;
       buffer.mask.used = 0;
@@ -167,21 +194,7 @@ CommandStage* split_pipeline(const char* command_line, const char* value_mask) {
     if (source.is_syntax(p, '"')) in_quotes = !in_quotes;
     masked_add(buffer, source, p);
   }
-  std::free(buffer.text.text);
-  std::free(buffer.mask.text);
-  return command_stages;
-}
-
-void release_command_stages() {
-  while (command_stages != nullptr) {
-    CommandStage* stage = command_stages;
-    command_stages = stage->next;
-    std::free(stage->program);
-    std::free(stage->arguments);
-    std::free(stage->input_file);
-    std::free(stage->output_file);
-    std::free(stage->program_mask);
-    std::free(stage->arguments_mask);
-    std::free(stage);
-  }
+  masked_release(buffer);
+  if (memory.failed()) list.reset();
+  return list;
 }

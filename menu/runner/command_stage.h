@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
+#include "menu/runner/runner_memory.h"
 #include "platform/file_handles.h"
 
 inline constexpr int kManagedHandles = 10;  // handles 0 to 9
@@ -44,24 +46,29 @@ struct MaskedText {
   }
 };
 
-// The stages of the command line being run, from the split to the release.
-extern CommandStage* command_stages;
+// Releases a list of stages with all their texts.
+struct StageRelease {
+  void operator()(CommandStage* first) const;
+};
+
+// A list of stages, linked by next, owned: the stages and all their texts
+// go with it.
+using StageList = std::unique_ptr<CommandStage, StageRelease>;
 
 // Splits the line at every '|' outside double quotes (a '|' that is the
 // second byte of a Shift-JIS character does not count) and parses each
-// piece.  The list, kept in command_stages, has at least one stage; a list
-// still held there from before is released first.
+// piece.  The list has at least one stage; it is null only when the
+// memory failed (nothing of the line is kept then).
 //
 // value_mask, when given, holds one byte for each byte of the line: 1 for
 // a byte that came from a variable's value (expand_command).  Such a byte
 // is data: it is never a '|', a redirection, a duplication or a quote, it
 // does not end a word unless it is a blank or a tab, and it makes a
 // double-byte character only with a byte of its own kind.
-CommandStage* split_pipeline(const char* command_line, const char* value_mask = nullptr);
+StageList split_pipeline(RunnerMemory& memory, const char* command_line,
+                         const char* value_mask = nullptr);
 
-// Parses one stage's text (with its mask, as above) into a new stage.
-CommandStage* parse_stage(const char* stage_text, const char* value_mask = nullptr);
-
-// Releases the stages of command_stages with all their texts.
-void release_command_stages();
-
+// Parses one stage's text (with its mask, as above) into a list of that
+// one stage; null when the memory failed.
+StageList parse_stage(RunnerMemory& memory, const char* stage_text,
+                      const char* value_mask = nullptr);

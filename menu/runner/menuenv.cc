@@ -13,9 +13,13 @@
 
 namespace {
 
-EnvironmentBlock snapshot_block = 0;
-std::vector<EnvironmentEntry> snapshot_entries;
-std::string menuenv_path;
+// The snapshot taken at start-up and the file it is told into.
+// Process-wide: write_menuenv_at_exit, an exit hook, reads it.
+struct MenuenvAtExit {
+  MenuenvSnapshot snapshot;
+  std::string path;
+};
+MenuenvAtExit menuenv_at_exit;
 
 const EnvironmentEntry* find_entry(const std::vector<EnvironmentEntry>& entries,
                                    const std::string& name) {
@@ -26,7 +30,8 @@ const EnvironmentEntry* find_entry(const std::vector<EnvironmentEntry>& entries,
 }
 
 void write_menuenv_at_exit() {
-  if (!menuenv_path.empty()) write_menuenv_file(menuenv_path.c_str());
+  const MenuenvAtExit& told = menuenv_at_exit;
+  if (!told.path.empty()) write_menuenv_file(told.snapshot, told.path.c_str());
 }
 
 }  // namespace
@@ -90,15 +95,17 @@ std::string menuenv_script(const std::vector<EnvironmentEntry>& before,
   return script;
 }
 
-void menuenv_snapshot() {
-  snapshot_block = find_parent_environment(shell_parent_process());
-  snapshot_entries = read_environment_entries(snapshot_block);
+MenuenvSnapshot menuenv_snapshot() {
+  MenuenvSnapshot snapshot;
+  snapshot.block = find_parent_environment(shell_parent_process());
+  snapshot.entries = read_environment_entries(snapshot.block);
+  return snapshot;
 }
 
-bool write_menuenv_file(const char* path) {
+bool write_menuenv_file(const MenuenvSnapshot& snapshot, const char* path) {
   // The block found at start is read again, not searched afresh, so the
   // changes are told against the very block the snapshot was taken of.
-  std::string script = menuenv_script(snapshot_entries, read_environment_entries(snapshot_block));
+  std::string script = menuenv_script(snapshot.entries, read_environment_entries(snapshot.block));
   // Written whole or not at all, readable by the user only (a hidden
   // field's text may be in it): a run that cannot write it leaves the file
   // as it was, and a link planted at the path is replaced, not followed.
@@ -115,14 +122,15 @@ bool write_menuenv_file(const char* path) {
 
 void environment_init() {
   dos::install_startup_arena(platform::env_list());
-  menuenv_snapshot();
+  MenuenvAtExit& told = menuenv_at_exit;
+  told.snapshot = menuenv_snapshot();
   const char* path = platform::env_get("MENUENV");
-  menuenv_path = path != nullptr ? path : "";
+  told.path = path != nullptr ? path : "";
   // Commands may change the shell's directory (cd): a relative name is
   // taken from the directory the run begins in.
   std::string directory;
-  if (!menuenv_path.empty() && menuenv_path[0] != '/' && platform::current_directory(directory)) {
-    menuenv_path = directory + "/" + menuenv_path;
+  if (!told.path.empty() && told.path[0] != '/' && platform::current_directory(directory)) {
+    told.path = directory + "/" + told.path;
   }
-  if (!menuenv_path.empty()) platform::push_exit_hook(write_menuenv_at_exit, false);
+  if (!told.path.empty()) platform::push_exit_hook(write_menuenv_at_exit, false);
 }

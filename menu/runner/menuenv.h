@@ -31,13 +31,20 @@ bool is_shell_identifier(std::string_view name);
 std::string menuenv_script(const std::vector<EnvironmentEntry>& before,
                            const std::vector<EnvironmentEntry>& after);
 
-// Remembers the parent block and its contents as they stand now.
-void menuenv_snapshot();
+// The parent block and its contents as they stood at one moment.
+struct MenuenvSnapshot {
+  EnvironmentBlock block = 0;
+  std::vector<EnvironmentEntry> entries;
+};
+
+// The parent block and its contents as they stand now.
+MenuenvSnapshot menuenv_snapshot();
 // Writes the changes since the snapshot to `path`; false (after a message)
 // when the file could not be written.
-bool write_menuenv_file(const char* path);
+bool write_menuenv_file(const MenuenvSnapshot& snapshot, const char* path);
 
-// Builds the simulated parent environment from the process environment and
-// registers the end-of-run writer of MENUENV.  Called once at start-up,
-// before any menu file is read.
+// Builds the simulated parent environment from the process environment,
+// takes the snapshot and registers the end-of-run writer of MENUENV, which
+// tells the changes since then.  Called once at start-up, before any menu
+// file is read.
 void environment_init();

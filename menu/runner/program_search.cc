@@ -40,38 +40,25 @@ bool has_path_separator(const char* word) {
   return false;
 }
 
-// Why the stage being run did not start: the first program file that was
-// found and refused to run, with the system's text.
-struct StartFailure {
-  bool noted = false;
-  std::string path;
-  std::string reason;
-};
-StartFailure start_failure;
-
-void note_failure(const char* path, const char* reason) {
-  if (start_failure.noted) return;
-  start_failure = StartFailure{true, path, reason};
+void note_failure(StageRun& run, const char* path, const char* reason) {
+  if (run.start_failure.noted) return;
+  run.start_failure = StartFailure{true, path, reason};
 }
-
-// The arguments of the stage being run (split the C run-time way, their
-// wildcards expanded).
-const std::vector<std::string>* stage_arguments = nullptr;
 
 // Starts the program file with the stage's arguments; argv[0] is the
 // program word as written.
-int run_program_file(const char* path, const CommandStage* stage) {
-  std::vector<const char*> argv{stage->program};
-  for (const std::string& argument : *stage_arguments) argv.push_back(argument.c_str());
+int run_program_file(const char* path, StageRun& run) {
+  std::vector<const char*> argv{run.stage.program};
+  for (const std::string& argument : run.arguments) argv.push_back(argument.c_str());
   argv.push_back(nullptr);
   int result = platform::run_program(path, argv.data());
-  if (result < 0) note_failure(path, platform::last_error_text());
+  if (result < 0) note_failure(run, path, platform::last_error_text());
   return result;
 }
 
 // A candidate with an extension runs only when that very file opens.
-int run_if_readable(const char* path, const CommandStage* stage) {
-  return platform::opens_for_reading(path) ? run_program_file(path, stage) : kRunNotFound;
+int run_if_readable(const char* path, StageRun& run) {
+  return platform::opens_for_reading(path) ? run_program_file(path, run) : kRunNotFound;
 }
 
 bool is_batch_extension(const char* extension) {
@@ -79,18 +66,18 @@ bool is_batch_extension(const char* extension) {
          equal_ignoring_case(extension, kBatchExtension, std::strlen(kBatchExtension));
 }
 
-int find_and_run(CommandStage* stage) {
-  const char* word = stage->program;
+int find_and_run(StageRun& run) {
+  const char* word = run.stage.program;
   const char* extension = program_extension(word);
   if (const char* command = internal_command_match(word)) {
     if (std::strcmp(command, "cd") == 0 || std::strcmp(command, "chdir") == 0) {
-      return run_change_directory(stage, command);
+      return run_change_directory(&run.stage, command);
     }
-    return run_via_interpreter(stage);
+    return run_via_interpreter(run);
   }
-  if (is_batch_extension(extension)) return run_via_interpreter(stage);
+  if (is_batch_extension(extension)) return run_via_interpreter(run);
   if (has_path_separator(word)) {
-    return extension == nullptr ? run_with_extensions(word, stage) : run_if_readable(word, stage);
+    return extension == nullptr ? run_with_extensions(word, run) : run_if_readable(word, run);
   }
 
   int result = kRunNotFound;
@@ -99,8 +86,8 @@ int find_and_run(CommandStage* stage) {
   if (path_variable == nullptr) path_variable = platform::default_program_path();
   PathSearch search = path_search_begin(word, path_variable);
   while (path_search_next(search, candidate, sizeof candidate)) {
-    result = extension != nullptr ? run_if_readable(candidate, stage)
-                                  : run_with_extensions(candidate, stage);
+    result = extension != nullptr ? run_if_readable(candidate, run)
+                                  : run_with_extensions(candidate, run);
     if (result >= 0) return result;
   }
   return result == kRunNoInterpreter ? kRunNoInterpreter : kRunNotFound;
@@ -108,12 +95,13 @@ int find_and_run(CommandStage* stage) {
 
 // Tells why the stage did not start, as a shell does.  A stage with
 // nothing in it (an empty command line) is not reported.
-void report_start_failure(const CommandStage* stage) {
+void report_start_failure(const StageRun& run) {
+  const CommandStage* stage = &run.stage;
   const char* word = stage->program;
-  if (start_failure.noted) {
+  if (run.start_failure.noted) {
     platform::error_printf("%s: %s: %s\n", kShellName,
-                           quoted_text(start_failure.path.c_str()).c_str(),
-                           start_failure.reason.c_str());
+                           quoted_text(run.start_failure.path.c_str()).c_str(),
+                           run.start_failure.reason.c_str());
   } else if (has_path_separator(word)) {
     const char* reason = platform::program_file_text(platform::check_program_file(word));
     platform::error_printf("%s: %s: %s\n", kShellName, quoted_text(word).c_str(), reason);
@@ -169,21 +157,19 @@ bool path_search_next(PathSearch& search, char* buffer, size_t size) {
   return false;
 }
 
-int run_stage(CommandStage* stage, const std::vector<std::string>& arguments) {
-  start_failure = StartFailure{};
-  stage_arguments = &arguments;
-  int result = find_and_run(stage);
-  stage_arguments = nullptr;
-  if (result < 0) report_start_failure(stage);
+int run_stage(const CommandStage& stage, const std::vector<std::string>& arguments) {
+  StageRun run{stage, arguments, {}};
+  int result = find_and_run(run);
+  if (result < 0) report_start_failure(run);
   return result;
 }
 
-int run_with_extensions(const char* base_name, CommandStage* stage) {
+int run_with_extensions(const char* base_name, StageRun& run) {
   platform::ProgramFile bare = platform::check_program_file(base_name);
-  if (bare == platform::ProgramFile::kExecutable) return run_program_file(base_name, stage);
+  if (bare == platform::ProgramFile::kExecutable) return run_program_file(base_name, run);
   // A file that may not be executed is passed over, and named if nothing runs.
   if (bare == platform::ProgramFile::kNotExecutable) {
-    note_failure(base_name, platform::program_file_text(bare));
+    note_failure(run, base_name, platform::program_file_text(bare));
   }
   size_t base_length = std::strlen(base_name);
   char candidate[kCandidateSize];
@@ -193,23 +179,23 @@ int run_with_extensions(const char* base_name, CommandStage* stage) {
     std::memcpy(candidate, base_name, base_length);
     std::memcpy(candidate + base_length, extension, extension_length + 1);
     if (!platform::opens_for_reading(candidate)) continue;
-    if (std::strcmp(extension, kBatchExtension) == 0) return run_via_interpreter(stage);
-    return run_program_file(candidate, stage);
+    if (std::strcmp(extension, kBatchExtension) == 0) return run_via_interpreter(run);
+    return run_program_file(candidate, run);
   }
   return kRunNotFound;
 }
 
-int run_via_interpreter(CommandStage* stage) {
+int run_via_interpreter(StageRun& run) {
   const char* interpreter = std::getenv("COMSPEC");
   if (interpreter == nullptr) interpreter = platform::default_interpreter();
   const char option[] = {switch_character(), 'c', '\0'};
   // A POSIX shell takes the command as one argument: the program word and
   // the argument text joined by a blank, as a command tail would hold them.
-  std::string command = interpreter_command(stage);
+  std::string command = interpreter_command(&run.stage);
   const char* argv[] = {interpreter, option, command.c_str(), nullptr};
   int result = platform::run_program(interpreter, argv);
   if (result >= 0) return result;
-  note_failure(interpreter, platform::last_error_text());
+  note_failure(run, interpreter, platform::last_error_text());
   return kRunNoInterpreter;
 }
 

@@ -50,12 +50,28 @@ bool path_search_next(PathSearch& search, char* buffer, size_t size);
 // The name the shell's own messages begin with.
 inline constexpr char kShellName[] = "menu";
 
+// Why a stage did not start: the first program file that was found and
+// refused to run, with the system's text.
+struct StartFailure {
+  bool noted = false;
+  std::string path;
+  std::string reason;
+};
+
+// One stage being run: the stage, the arguments that a program started
+// directly gets, and why it did not start.
+struct StageRun {
+  const CommandStage& stage;
+  const std::vector<std::string>& arguments;
+  StartFailure start_failure;
+};
+
 // Runs the stage; a program started directly gets the arguments given,
 // which the caller takes with program_arguments before it carries out the
 // stage's redirections, as a shell expands a command's words first.
-int run_stage(CommandStage* stage, const std::vector<std::string>& arguments);
-int run_with_extensions(const char* base_name, CommandStage* stage);
-int run_via_interpreter(CommandStage* stage);
+int run_stage(const CommandStage& stage, const std::vector<std::string>& arguments);
+int run_with_extensions(const char* base_name, StageRun& run);
+int run_via_interpreter(StageRun& run);
 char switch_character();
 
 // cd and chdir: table_word is the internal command that the program word

@@ -4,17 +4,13 @@
 #include <cstring>
 #include <string>
 
-#include "menu/runner/runner_memory.h"
 #include "platform/exit_hooks.h"
 #include "platform/process.h"
 #include "platform/program_files.h"
 
 namespace {
 
-constexpr char kDefaultPipeDirectory[] = "/tmp";
 constexpr int kCreateAttempts = 100;
-
-const char* default_pipe_directory = kDefaultPipeDirectory;
 
 // The value of the variable, or null when it is unset or empty.
 const char* non_empty_variable(const char* name) {
@@ -24,10 +20,10 @@ const char* non_empty_variable(const char* name) {
 
 // The directory of the pipe files.  A relative one is made absolute, so that
 // a stage that changes the current directory (cd) cannot lose the files.
-std::string pipe_directory() {
+std::string pipe_directory(const RunState& state) {
   const char* variable = non_empty_variable("TMP");
   if (variable == nullptr) variable = non_empty_variable("TMPDIR");
-  if (variable == nullptr) variable = default_pipe_directory;
+  if (variable == nullptr) variable = state.default_pipe_directory;
   std::string directory;
   if (platform::is_absolute_path(variable) || !platform::current_directory(directory)) {
     return variable;
@@ -37,12 +33,10 @@ std::string pipe_directory() {
   return directory;
 }
 
-std::string failure_text;
-
-void note_failure(const std::string& subject, const char* reason) {
-  failure_text = subject;
-  failure_text += ": ";
-  failure_text += reason;
+void note_failure(RunState& state, const std::string& subject, const char* reason) {
+  state.failure_text = subject;
+  state.failure_text += ": ";
+  state.failure_text += reason;
 }
 
 // The directory part of a pipe file's name, for the message.
@@ -55,7 +49,7 @@ std::string directory_of(const char* name) {
 // The pipe files that exist while a command line runs.  A signal that ends
 // the run in the middle of a stage (the terminal closed, a kill) reaches
 // the exit hooks but not the end of xsystem, so a signal-safe hook deletes
-// them then.
+// them then.  Process-wide: delete_live_pipe_files, that exit hook, reads it.
 const char* volatile live_pipe_files[2] = {nullptr, nullptr};
 
 void delete_live_pipe_files() {
@@ -67,6 +61,7 @@ void delete_live_pipe_files() {
 }
 
 void track_pipe_file(const char* name) {
+  // Process-wide: the exit hook above is pushed once for the process.
   static bool hooked = false;
   if (!hooked) {
     hooked = true;
@@ -88,17 +83,14 @@ void untrack_pipe_file(const char* name) {
 
 }  // namespace
 
-void set_default_pipe_directory(const char* directory) {
-  default_pipe_directory = directory != nullptr ? directory : kDefaultPipeDirectory;
-}
-
-char* make_temp_name(const char* name_template) {
-  std::string name = pipe_directory();
+char* make_temp_name(RunState& state, const char* name_template) {
+  std::string name = pipe_directory(state);
   if (!name.empty() && !platform::is_path_separator(name.back())) {
     name += platform::kDirectorySeparator;
   }
   name += name_template;
-  auto* copy = static_cast<char*>(alloc_or_die(name.size() + 1));
+  auto* copy = static_cast<char*>(state.memory.fresh(name.size() + 1));
+  if (copy == nullptr) return nullptr;
   std::memcpy(copy, name.c_str(), name.size() + 1);
   if (!platform::make_unique_name(copy)) {
     std::free(copy);
@@ -107,18 +99,18 @@ char* make_temp_name(const char* name_template) {
   return copy;
 }
 
-int redirect_handle(const char* path, platform::HandleMode mode, int handle) {
+int redirect_handle(RunState& state, const char* path, platform::HandleMode mode, int handle) {
   int file = platform::handle_open(path, mode);
-  if (file < 0) note_failure(path, platform::handle_error_text());
-  return attach_handle(file, handle, path);
+  if (file < 0) note_failure(state, path, platform::handle_error_text());
+  return attach_handle(state, file, handle, path);
 }
 
-int attach_handle(int file, int handle, const char* name) {
+int attach_handle(RunState& state, int file, int handle, const char* name) {
   if (file < 0) return -1;
   // A file that got the handle's own number found the handle closed.
   int saved = file == handle ? platform::kHandleClosed : platform::handle_save(handle);
   if (saved == -1) {
-    note_failure(name, platform::handle_error_text());
+    note_failure(state, name, platform::handle_error_text());
     platform::handle_close(file);
     return -1;
   }
@@ -127,7 +119,7 @@ int attach_handle(int file, int handle, const char* name) {
     return saved;
   }
   bool forced = platform::handle_force(file, handle);
-  if (!forced) note_failure(name, platform::handle_error_text());
+  if (!forced) note_failure(state, name, platform::handle_error_text());
   platform::handle_close(file);
   if (!forced) {
     if (saved >= 0) platform::handle_close(saved);
@@ -146,7 +138,7 @@ int restore_handle(int saved, int handle) {
   return -1;
 }
 
-bool apply_handle_map(CommandStage* stage) {
+bool apply_handle_map(RunState& state, CommandStage* stage) {
   for (int n = 0; n < kManagedHandles; ++n) {
     if (stage->handle_map[n] == n) continue;
     int saved = platform::handle_save(n);
@@ -155,7 +147,7 @@ bool apply_handle_map(CommandStage* stage) {
     if (saved == -1) {
       const char duplication[] = {static_cast<char>('0' + n), '>', '&',
                                   static_cast<char>('0' + stage->handle_map[n]), '\0'};
-      note_failure(duplication, platform::handle_error_text());
+      note_failure(state, duplication, platform::handle_error_text());
       return false;
     }
     platform::handle_force(stage->handle_map[n], n);
@@ -170,15 +162,13 @@ void undo_handle_map(CommandStage* stage) {
   }
 }
 
-const char* redirection_failure() { return failure_text.c_str(); }
-
-PipeFile pipe_file_begin(const char* name_template) {
-  return PipeFile{make_temp_name(name_template), false};
+PipeFile pipe_file_begin(RunState& state, const char* name_template) {
+  return PipeFile{make_temp_name(state, name_template), false};
 }
 
-bool pipe_file_create(PipeFile& pipe) {
+bool pipe_file_create(RunState& state, PipeFile& pipe) {
   if (pipe.name == nullptr) {
-    note_failure("cannot make a pipe file in " + pipe_directory(), "no free name");
+    note_failure(state, "cannot make a pipe file in " + pipe_directory(state), "no free name");
     return false;
   }
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
@@ -192,27 +182,29 @@ bool pipe_file_create(PipeFile& pipe) {
     // Someone took the name since it was made: draw another one.
     if (!platform::handle_exists_error() || !platform::next_unique_name(pipe.name)) break;
   }
-  note_failure("cannot make a pipe file in " + directory_of(pipe.name),
+  note_failure(state, "cannot make a pipe file in " + directory_of(pipe.name),
                platform::handle_error_text());
   return false;
 }
 
 namespace {
 
-int reopen(const PipeFile& pipe, platform::HandleMode mode) {
+int reopen(RunState& state, const PipeFile& pipe, platform::HandleMode mode) {
   if (pipe.name == nullptr || !pipe.created) return -1;
   int file = platform::pipe_file_reopen(pipe.name, mode);
-  if (file < 0) note_failure(pipe.name, platform::handle_error_text());
+  if (file < 0) note_failure(state, pipe.name, platform::handle_error_text());
   return file;
 }
 
 }  // namespace
 
-int pipe_file_open_output(const PipeFile& pipe) {
-  return reopen(pipe, platform::HandleMode::kWriteTruncate);
+int pipe_file_open_output(RunState& state, const PipeFile& pipe) {
+  return reopen(state, pipe, platform::HandleMode::kWriteTruncate);
 }
 
-int pipe_file_open_input(const PipeFile& pipe) { return reopen(pipe, platform::HandleMode::kRead); }
+int pipe_file_open_input(RunState& state, const PipeFile& pipe) {
+  return reopen(state, pipe, platform::HandleMode::kRead);
+}
 
 void pipe_file_end(PipeFile& pipe) {
   untrack_pipe_file(pipe.name);

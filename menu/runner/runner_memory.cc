@@ -9,43 +9,48 @@ namespace {
 void* plain_alloc(size_t count, size_t size) { return std::calloc(count, size); }
 void* plain_grow(void* block, size_t size) { return std::realloc(block, size); }
 
-AllocFunction alloc_function = plain_alloc;
-GrowFunction grow_function = plain_grow;
-
 }  // namespace
 
-void* alloc_or_die(size_t size) {
-  void* block = alloc_function(1, size);
-  if (block == nullptr) exit_with_message(kExitRunnerNoMemory, kMsgAllocFailed);
+RunnerMemory::RunnerMemory(AllocFunction alloc, GrowFunction grow)
+    : alloc_(alloc != nullptr ? alloc : plain_alloc), grow_(grow != nullptr ? grow : plain_grow) {}
+
+void* RunnerMemory::fresh(size_t size) {
+  void* block = alloc_(1, size);
+  if (block == nullptr && failure_ == nullptr) failure_ = kMsgAllocFailed;
   return block;
 }
 
-void* grow_or_die(void* block, size_t new_size) {
-  void* grown = grow_function(block, new_size);
-  if (grown == nullptr) exit_with_message(kExitRunnerNoMemory, kMsgGrowFailed);
+void* RunnerMemory::grow(void* block, size_t new_size) {
+  void* grown = grow_(block, new_size);
+  if (grown == nullptr && failure_ == nullptr) failure_ = kMsgGrowFailed;
   return grown;
 }
 
-TextStore store_begin(size_t step) {
-  return TextStore{static_cast<char*>(alloc_or_die(step)), 0, step, step};
+RunnerFailure RunnerMemory::failure() const { return RunnerFailure{kExitRunnerNoMemory, failure_}; }
+
+TextStore store_begin(RunnerMemory& memory, size_t step) {
+  auto* text = static_cast<char*>(memory.fresh(step));
+  return TextStore{&memory, text, 0, text != nullptr ? step : 0, step};
 }
 
 void store_add(TextStore& store, char byte) {
+  if (store.text == nullptr || store.memory->failed()) return;
   if (store.used >= store.capacity - 2) {
+    auto* grown = static_cast<char*>(store.memory->grow(store.text, store.capacity + store.step));
+    if (grown == nullptr) return;
+    store.text = grown;
     store.capacity += store.step;
-    store.text = static_cast<char*>(grow_or_die(store.text, store.capacity));
   }
   store.text[store.used++] = byte;
 }
 
 char* store_finish(TextStore& store) {
-  store.text[store.used] = '\0';
   char* text = store.text;
   store.text = nullptr;
+  if (text != nullptr && store.memory->failed()) {
+    std::free(text);
+    return nullptr;
+  }
+  if (text != nullptr) text[store.used] = '\0';
   return text;
-}
-
-void set_runner_allocator(AllocFunction alloc, GrowFunction grow) {
-  alloc_function = alloc != nullptr ? alloc : plain_alloc;
-  grow_function = grow != nullptr ? grow : plain_grow;
 }

@@ -1,13 +1,21 @@
 // Storing a chosen value into a file or a variable.
 #pragma once
 
+#include <string>
+
 #include "base/environment.h"
-#include "menu/terminal/keys.h"
+
+// What a store came to: its code, and when it failed the message to show
+// the user (to be answered by a key before the menus come back).
+struct StoreResult {
+  int code = 0;         // 0 done (or nothing to do); -1, -2, -3 as below
+  std::string message;  // empty when code is 0
+};
 
 // Stores `value` as an item's store option `target` says: ">file" writes,
 // ">>file" appends (a file part EnvMark NAME names the file through the
 // variable NAME), EnvMark NAME sets the variable in the own and the parent
-// environment.  Returns 0 (done, or nothing to do), -1 the file did not
-// open, -2 the own environment is full, -3 the parent environment failed.
-// Every failure shows its message and waits for a key of `keys`.
-int set_variable_from_selection(const char* target, const char* value, KeyReader& keys);
+// environment.  Codes: 0 done, or nothing to do; -1 the file did not open
+// or take the value; -2 the own environment is full; -3 the parent
+// environment failed.  Nothing is shown here.
+StoreResult set_variable_from_selection(const char* target, const char* value);

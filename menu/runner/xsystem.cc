@@ -17,25 +17,27 @@ namespace {
 constexpr char kWriteTemplate[] = "p1XXXXXX";
 constexpr char kReadTemplate[] = "p2XXXXXX";
 
-void report_set_up_failure() {
-  platform::error_printf("%s: %s\n", kShellName, quoted_text(redirection_failure()).c_str());
+void report_set_up_failure(const RunState& state) {
+  platform::error_printf("%s: %s\n", kShellName, quoted_text(state.failure_text.c_str()).c_str());
 }
 
 // Sets up the stage's handles; false when one of them could not be.
-bool set_up_handles(CommandStage* stage, const PipeFile& write_pipe, HandleSlots& slots) {
+bool set_up_handles(RunState& state, CommandStage* stage, const PipeFile& write_pipe,
+                    HandleSlots& slots) {
   if (stage->next != nullptr) {
-    slots.pipe_output = attach_handle(pipe_file_open_output(write_pipe), 1, write_pipe.name);
+    slots.pipe_output =
+        attach_handle(state, pipe_file_open_output(state, write_pipe), 1, write_pipe.name);
     if (slots.pipe_output == -1) return false;
   }
   if (stage->input_file != nullptr) {
-    slots.input = redirect_handle(stage->input_file, stage->input_mode, 0);
+    slots.input = redirect_handle(state, stage->input_file, stage->input_mode, 0);
     if (slots.input == -1) return false;
   }
   if (stage->output_file != nullptr) {
-    slots.output = redirect_handle(stage->output_file, stage->output_mode, 1);
+    slots.output = redirect_handle(state, stage->output_file, stage->output_mode, 1);
     if (slots.output == -1) return false;
   }
-  return apply_handle_map(stage);
+  return apply_handle_map(state, stage);
 }
 
 void put_back_handles(CommandStage* stage, HandleSlots& slots) {
@@ -50,24 +52,26 @@ void put_back_handles(CommandStage* stage, HandleSlots& slots) {
 // run, nor is any stage after it: the handles are put back, the reason is
 // told on the shell's own standard error, and the line counts as a command
 // that could not run.
-int run_stages(PipeFile& write_pipe, PipeFile& read_pipe) {
+int run_stages(RunState& state, const StageList& stages, PipeFile& write_pipe,
+               PipeFile& read_pipe) {
   HandleSlots slots;
   int result = kRunNotFound;
-  for (CommandStage* stage = command_stages; stage != nullptr; stage = stage->next) {
+  for (CommandStage* stage = stages.get(); stage != nullptr; stage = stage->next) {
     std::vector<std::string> arguments = program_arguments(stage->arguments, stage->arguments_mask);
-    if (!set_up_handles(stage, write_pipe, slots)) {
+    if (!set_up_handles(state, stage, write_pipe, slots)) {
       put_back_handles(stage, slots);
-      report_set_up_failure();
+      report_set_up_failure(state);
       return kRunNotFound;
     }
-    result = run_stage(stage, arguments);
+    result = run_stage(*stage, arguments);
     put_back_handles(stage, slots);
     if (stage->next != nullptr) {
       // The file just written becomes the next stage's standard input.
       std::swap(write_pipe, read_pipe);
-      slots.pipe_input = attach_handle(pipe_file_open_input(read_pipe), 0, read_pipe.name);
+      slots.pipe_input =
+          attach_handle(state, pipe_file_open_input(state, read_pipe), 0, read_pipe.name);
       if (slots.pipe_input == -1) {
-        report_set_up_failure();
+        report_set_up_failure(state);
         return kRunNotFound;
       }
     }
@@ -75,29 +79,40 @@ int run_stages(PipeFile& write_pipe, PipeFile& read_pipe) {
   return result;
 }
 
-}  // namespace
-
-int xsystem(const char* command_line) { return xsystem(command_line, nullptr); }
-
-int xsystem(const char* command_line, const char* value_mask) {
-  split_pipeline(command_line, value_mask);
-  PipeFile write_pipe = pipe_file_begin(kWriteTemplate);
-  PipeFile read_pipe = pipe_file_begin(kReadTemplate);
-
+// Runs the stages with the two pipe files, whose names are made already.
+int run_pipeline(RunState& state, const StageList& stages, PipeFile& write_pipe,
+                 PipeFile& read_pipe) {
   platform::run_before_child_hook();
   int result = kRunNotFound;
   // Both pipe files are made before anything runs, so that a pipeline
   // that cannot have them does not run at all.
-  bool piped = command_stages->next != nullptr;
-  if (piped && (!pipe_file_create(write_pipe) || !pipe_file_create(read_pipe))) {
-    report_set_up_failure();
+  bool piped = stages->next != nullptr;
+  if (piped && (!pipe_file_create(state, write_pipe) || !pipe_file_create(state, read_pipe))) {
+    report_set_up_failure(state);
   } else {
-    result = run_stages(write_pipe, read_pipe);
+    result = run_stages(state, stages, write_pipe, read_pipe);
   }
   platform::run_after_child_hook();
+  return result;
+}
 
+}  // namespace
+
+XsystemResult xsystem(const char* command_line, const char* value_mask,
+                      const RunnerSettings& settings) {
+  RunState state{RunnerMemory(settings.alloc, settings.grow), settings.default_pipe_directory, {}};
+  // What the line needs is taken before anything runs: a failure ends the
+  // call with nothing done.
+  StageList stages = split_pipeline(state.memory, command_line, value_mask);
+  PipeFile write_pipe = pipe_file_begin(state, kWriteTemplate);
+  PipeFile read_pipe = pipe_file_begin(state, kReadTemplate);
+  XsystemResult result;
+  if (state.memory.failed()) {
+    result.failure = state.memory.failure();
+  } else {
+    result.status = status_word(run_pipeline(state, stages, write_pipe, read_pipe));
+  }
   pipe_file_end(read_pipe);
   pipe_file_end(write_pipe);
-  release_command_stages();
-  return status_word(result);
+  return result;
 }

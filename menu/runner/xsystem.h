@@ -5,21 +5,43 @@
 // stages run one after another.
 #pragma once
 
-// Runs the command line (Shift-JIS text, at most 127 bytes, variables
-// already expanded) and returns its 16-bit status word: the last stage's
-// exit code times 256; 0x007F when the interpreter was needed and did not
-// start; 0xFF00 when the program was not found or did not start, or when a
-// stage's redirections or the pipe files could not be set up (that stage
-// and the ones after it do not run).  Each of these failures is told on
-// standard error.  A child that a signal ended has exit code 128 + the
-// signal number.  Handles 0 to 9 are back on their own targets when it
-// returns.
-int xsystem(const char* command_line);
+#include <optional>
 
-// The same for a line with its value mask (expand_command): the bytes that
-// came from a variable's value are data, never command syntax, and reach a
+#include "menu/runner/run_state.h"
+#include "menu/runner/runner_memory.h"
+
+// What a call may be given besides the line; the defaults serve the shell.
+struct RunnerSettings {
+  // The directory of the pipe files when neither TMP nor TMPDIR names one.
+  const char* default_pipe_directory = kDefaultPipeDirectory;
+  // Where the runner's blocks come from (null: calloc and realloc).
+  AllocFunction alloc = nullptr;
+  GrowFunction grow = nullptr;
+};
+
+// What a command line came to: its status word, or the runner's own
+// failure (it could not allocate what the line needs: nothing of the line
+// ran, nothing was told, and the caller ends the run with the failure's
+// exit code and message).
+struct XsystemResult {
+  int status = 0;  // the status word; 0 with a failure
+  std::optional<RunnerFailure> failure;
+};
+
+// Runs the command line (Shift-JIS text, at most 127 bytes, variables
+// already expanded).  Its status word is the last stage's exit code times
+// 256; 0x007F when the interpreter was needed and did not start; 0xFF00
+// when the program was not found or did not start, or when a stage's
+// redirections or the pipe files could not be set up (that stage and the
+// ones after it do not run).  Each of these failures is told on standard
+// error.  A child that a signal ended has exit code 128 + the signal
+// number.  Handles 0 to 9 are back on their own targets when it returns.
+//
+// value_mask, when given (expand_command), marks the bytes that came from
+// a variable's value: they are data, never command syntax, and reach a
 // command interpreter quoted.
-int xsystem(const char* command_line, const char* value_mask);
+[[nodiscard]] XsystemResult xsystem(const char* command_line, const char* value_mask = nullptr,
+                                    const RunnerSettings& settings = {});
 
 // A stage's run result (an exit code, -1 not found, -2 no interpreter)
 // as a status word.

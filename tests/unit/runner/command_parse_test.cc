@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,6 @@
 #include "menu/runner/command_tail.h"
 #include "menu/runner/program_search.h"
 #include "menu/runner/runner_memory.h"
-#include "base/exit_status.h"
-#include "platform/error_stream.h"
 #include "base/text_model.h"
 
 namespace {
@@ -35,10 +34,11 @@ std::string describe(const CommandStage* stage) {
 
 std::vector<std::string> split(const char* line) {
   std::vector<std::string> stages;
-  for (CommandStage* stage = split_pipeline(line); stage != nullptr; stage = stage->next) {
+  RunnerMemory memory;
+  StageList list = split_pipeline(memory, line);
+  for (const CommandStage* stage = list.get(); stage != nullptr; stage = stage->next) {
     stages.push_back(describe(stage));
   }
-  release_command_stages();
   return stages;
 }
 
@@ -115,14 +115,17 @@ TEST(SplitPipeline, TrailBytesAreKeptWholeInCodePage932Only) {
   text::set_encoding(text::Encoding::kCp932);
 }
 
-TEST(SplitPipeline, ASecondSplitReleasesTheFirstList) {
-  split_pipeline("a | b");
-  CommandStage* stages = split_pipeline("c");
-  ASSERT_NE(stages, nullptr);
-  EXPECT_EQ(stages->next, nullptr);
-  EXPECT_STREQ(stages->program, "c");
-  release_command_stages();
-  EXPECT_EQ(command_stages, nullptr);
+TEST(SplitPipeline, EachSplitHasAListOfItsOwn) {
+  RunnerMemory memory;
+  StageList first = split_pipeline(memory, "a | b");
+  StageList second = split_pipeline(memory, "c");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->next, nullptr);
+  EXPECT_STREQ(second->program, "c");
+  ASSERT_NE(first, nullptr);
+  EXPECT_STREQ(first->program, "a");
+  ASSERT_NE(first->next, nullptr);
+  EXPECT_STREQ(first->next->program, "b");
 }
 
 TEST(InternalCommands, WordsAndTheirFollowers) {
@@ -233,62 +236,84 @@ TEST(CommandTail, QuotedBytesAreMarked) {
   }
 }
 
-// Out of memory: the two messages and exit code 1.
-struct ExitCalled {
-  int code;
-};
-std::string captured;
-void capture(const char* bytes, size_t length) { captured.append(bytes, length); }
+// Out of memory: the first failure's message (25 bytes) and exit code 1
+// come back to the caller; nothing is told and nothing ends here.
 void* failing_alloc(size_t, size_t) { return nullptr; }
 void* failing_grow(void*, size_t) { return nullptr; }
 
-class OutOfMemory : public ::testing::Test {
- protected:
-  void SetUp() override {
-    captured.clear();
-    platform::set_error_sink(capture);
-    set_exit_function([](int code) { throw ExitCalled{code}; });
-  }
-  void TearDown() override {
-    set_runner_allocator(nullptr, nullptr);
-    set_exit_function(nullptr);
-    platform::set_error_sink(nullptr);
-  }
-};
-
-TEST_F(OutOfMemory, FreshBlock) {
-  set_runner_allocator(failing_alloc, nullptr);
-  try {
-    alloc_or_die(16);
-    FAIL() << "no exit";
-  } catch (const ExitCalled& exit) {
-    EXPECT_EQ(exit.code, 1);
-  }
-  EXPECT_EQ(captured, "xsystem: Out of memory.!\n");
-  EXPECT_EQ(captured.size(), 25u);
+// Fails the allocation numbered `fail_at` (from 0) of each split.
+int allocations = 0;
+int fail_at = -1;
+void* counting_alloc(size_t count, size_t size) {
+  return allocations++ == fail_at ? nullptr : std::calloc(count, size);
+}
+int grows = 0;
+int grow_fail_at = -1;
+void* counting_grow(void* block, size_t size) {
+  return grows++ == grow_fail_at ? nullptr : std::realloc(block, size);
 }
 
-TEST_F(OutOfMemory, EnlargedBlock) {
-  void* block = alloc_or_die(8);
-  set_runner_allocator(nullptr, failing_grow);
-  try {
-    grow_or_die(block, 16);
-    FAIL() << "no exit";
-  } catch (const ExitCalled& exit) {
-    EXPECT_EQ(exit.code, 1);
+TEST(RunnerMemory, AFailedBlockIsNotedNotFatal) {
+  struct {
+    AllocFunction alloc;
+    GrowFunction grow;
+    const char* message;
+  } cases[] = {
+      // alloc         grow          the failure's message
+      {failing_alloc, nullptr, "xsystem: Out of memory.!\n"},
+      {nullptr, failing_grow, "xsystem: Out of memory!.\n"},
+  };
+  for (const auto& c : cases) {
+    RunnerMemory memory(c.alloc, c.grow);
+    void* block = memory.fresh(8);
+    if (c.alloc != nullptr) {
+      EXPECT_EQ(block, nullptr);
+    } else {
+      EXPECT_EQ(memory.grow(block, 16), nullptr);
+      std::free(block);
+    }
+    ASSERT_TRUE(memory.failed());
+    EXPECT_EQ(memory.failure().exit_code, 1);
+    EXPECT_STREQ(memory.failure().message, c.message);
+    EXPECT_EQ(std::strlen(memory.failure().message), 25u);
   }
-  std::free(block);
-  EXPECT_EQ(captured, "xsystem: Out of memory!.\n");
-  EXPECT_EQ(captured.size(), 25u);
 }
 
 TEST(RunnerMemory, FreshBlocksAreZeroAndGrownOnesKeepTheirBytes) {
-  auto* block = static_cast<unsigned char*>(alloc_or_die(64));
+  RunnerMemory memory;
+  auto* block = static_cast<unsigned char*>(memory.fresh(64));
   for (int i = 0; i < 64; ++i) ASSERT_EQ(block[i], 0);
   block[63] = 0x5A;
-  block = static_cast<unsigned char*>(grow_or_die(block, 4096));
+  block = static_cast<unsigned char*>(memory.grow(block, 4096));
   EXPECT_EQ(block[63], 0x5A);
   std::free(block);
+  EXPECT_FALSE(memory.failed());
+}
+
+// Every allocation and every enlargement of a split failing in turn: the
+// split gives no list, its failure is the first one (under the sanitizer
+// build and valgrind nothing of the partial list is left behind), and a
+// split with the memory whole gives the list.
+TEST(RunnerMemory, ASplitThatRunsOutGivesNoList) {
+  const char* line = "prog aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa <in >>out 2>&1 | next \"q\"";
+  const std::string mask(std::strlen(line), '\0');
+  RunnerMemory counting(counting_alloc, counting_grow);
+  allocations = grows = 0;
+  fail_at = grow_fail_at = -1;
+  ASSERT_NE(split_pipeline(counting, line, mask.c_str()), nullptr);
+  const int total_allocations = allocations, total_grows = grows;
+  ASSERT_GT(total_allocations, 8);
+  ASSERT_GT(total_grows, 0);
+  for (int n = 0; n < total_allocations + total_grows; ++n) {
+    allocations = grows = 0;
+    fail_at = n < total_allocations ? n : -1;
+    grow_fail_at = n < total_allocations ? -1 : n - total_allocations;
+    RunnerMemory memory(counting_alloc, counting_grow);
+    EXPECT_EQ(split_pipeline(memory, line, mask.c_str()), nullptr) << n;
+    ASSERT_TRUE(memory.failed()) << n;
+    EXPECT_STREQ(memory.failure().message, fail_at >= 0 ? kMsgAllocFailed : kMsgGrowFailed) << n;
+  }
+  fail_at = grow_fail_at = -1;
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "menu/runner/stores.h"
 #include "menu/runner/menuenv.h"
 #include "platform/exit_hooks.h"
-#include "tests/support/fake_console.h"
 #include "tests/support/pty_screen.h"
 #include "tests/support/temp_dir.h"
 #include "tests/unit/runner/environment_arena.h"
@@ -54,8 +53,6 @@ class MenuenvTest : public ArenaTest {
     dos::install_startup_arena(none);
     ArenaTest::TearDown();
   }
-  KeyTable keys_;
-  KeyReader key_reader_{keys_};  // the key a message waits for
   TempDir temp_{"menuenv_test"};
   const fs::path dir_ = temp_.path();
 };
@@ -76,16 +73,15 @@ TEST_F(MenuenvTest, ScriptHoldsOnlyTheChanges) {
 // shell, and nothing in it runs.
 TEST_F(MenuenvTest, RealShellsSourceTheFileSafely) {
   build("KEEP=1\0GONE=x\0CHOICE=old\0\0"s, 64);
-  menuenv_snapshot();
+  const MenuenvSnapshot snapshot = menuenv_snapshot();
   const std::string tricky = "it's $(touch ran1) `touch ran2` \"q\" \\ ; touch ran3\nline2 *";
-  ASSERT_EQ(set_variable_from_selection("%choice", tricky.c_str(), key_reader_), 0);
-  ASSERT_EQ(set_variable_from_selection("%gone", "", key_reader_), 0);
-  ASSERT_EQ(set_variable_from_selection("%pick", "\x82\xA0\x83\x5C", key_reader_), 0);  // Shift-JIS
-  ASSERT_EQ(set_variable_from_selection("%eq", "a=b", key_reader_), 0);
-  // A store after it still lands.
-  ASSERT_EQ(set_variable_from_selection("%after", "1", key_reader_), 0);
+  ASSERT_EQ(set_variable_from_selection("%choice", tricky.c_str()).code, 0);
+  ASSERT_EQ(set_variable_from_selection("%gone", "").code, 0);
+  ASSERT_EQ(set_variable_from_selection("%pick", "\x82\xA0\x83\x5C").code, 0);  // Shift-JIS
+  ASSERT_EQ(set_variable_from_selection("%eq", "a=b").code, 0);
+  ASSERT_EQ(set_variable_from_selection("%after", "1").code, 0);  // a store after it still lands
   fs::path file = dir_ / "menuenv";
-  ASSERT_TRUE(write_menuenv_file(file.c_str()));
+  ASSERT_TRUE(write_menuenv_file(snapshot, file.c_str()));
 
   for (const char* shell : {"bash", "dash"}) {
     std::string output =
@@ -113,8 +109,8 @@ TEST_F(MenuenvTest, StartupWritesTheFileAtTheEnd) {
   char name[] = "menuenv_test_eq";
   ASSERT_EQ(lookup_variable(buffer, sizeof buffer, name), 1);
   EXPECT_STREQ(buffer, "x=y");
-  EXPECT_EQ(set_variable_from_selection("%menuenv_test_new", "v'1", key_reader_), 0);
-  EXPECT_EQ(set_variable_from_selection("%menuenv_test_old", "", key_reader_), 0);
+  EXPECT_EQ(set_variable_from_selection("%menuenv_test_new", "v'1").code, 0);
+  EXPECT_EQ(set_variable_from_selection("%menuenv_test_old", "").code, 0);
   EXPECT_EQ(captured_errors(), "");
   platform::run_exit_hooks();
   EXPECT_EQ(read_file(file),
@@ -135,7 +131,7 @@ TEST_F(MenuenvTest, RelativeFileSurvivesAChangeOfDirectory) {
   platform::clear_exit_hooks();
   environment_init();
   unsetenv("MENUENV");
-  EXPECT_EQ(set_variable_from_selection("%menuenv_test_new", "v", key_reader_), 0);
+  EXPECT_EQ(set_variable_from_selection("%menuenv_test_new", "v").code, 0);
   fs::current_path(dir_ / "elsewhere");
   platform::run_exit_hooks();
   fs::current_path(old_cwd);
@@ -168,10 +164,9 @@ TEST_F(MenuenvTest, StartupArenaHoldsADosEnvironment) {
   const char* const huge[] = {"A=1", big.c_str(), nullptr};
   arena = dos::build_startup_arena(huge);
   EXPECT_EQ(find_parent_environment(shell_parent_process()), 0);
-  FakeConsole console;
-  console.burst("k");
-  EXPECT_EQ(set_variable_from_selection("%b", "v", key_reader_), -3);
-  EXPECT_EQ(captured_errors().substr(captured_errors().size() - 4), "(2)\n");
+  const StoreResult result = set_variable_from_selection("%b", "v");
+  EXPECT_EQ(result.code, -3);
+  EXPECT_EQ(result.message.substr(result.message.size() - 4), "(2)\n");
   EXPECT_STREQ(std::getenv("B"), "v");
 }
 
@@ -186,9 +181,9 @@ TEST_F(MenuenvTest, ReadmeFunctionSetsTheCallersVariables) {
   write_file(dir_ / "menu_run.sh", readme.substr(start, end + 3 - start));
 
   build("CHOICE=old\0\0"s, 8);
-  menuenv_snapshot();
-  ASSERT_EQ(set_variable_from_selection("%choice", "a b'c", key_reader_), 0);
-  ASSERT_TRUE(write_menuenv_file((dir_ / "changes").c_str()));
+  const MenuenvSnapshot snapshot = menuenv_snapshot();
+  ASSERT_EQ(set_variable_from_selection("%choice", "a b'c").code, 0);
+  ASSERT_TRUE(write_menuenv_file(snapshot, (dir_ / "changes").c_str()));
   fs::create_directories(dir_ / "bin");
   write_file(dir_ / "bin" / "menu",
              "#!/bin/sh\n"

@@ -20,7 +20,8 @@ class TempName : public runner_test::RunnerTest {
  protected:
   // The name made for the template, "(none)" when none was made.
   static std::string made(const char* name_template) {
-    char* name = make_temp_name(name_template);
+    RunState state;
+    char* name = make_temp_name(state, name_template);
     std::string text = name != nullptr ? name : "(none)";
     std::free(name);
     return text;
@@ -74,15 +75,18 @@ TEST_F(TempName, NamesAreDrawnAtRandomAndNothingIsCreated) {
   EXPECT_TRUE(fs::is_empty(dir_));
 }
 
-class PipeFiles : public runner_test::RunnerTest {};
+class PipeFiles : public runner_test::RunnerTest {
+ protected:
+  RunState state_;
+};
 
 TEST_F(PipeFiles, ANamePlantedBeforeTheFileIsCreatedIsPassedOver) {
-  PipeFile pipe = pipe_file_begin("p1XXXXXX");
+  PipeFile pipe = pipe_file_begin(state_, "p1XXXXXX");
   ASSERT_NE(pipe.name, nullptr);
   std::string planted = pipe.name;
   fs::create_symlink(path("victim"), planted);
 
-  ASSERT_TRUE(pipe_file_create(pipe));
+  ASSERT_TRUE(pipe_file_create(state_, pipe));
   std::string used = pipe.name;
   EXPECT_NE(used, planted);
   EXPECT_TRUE(used.starts_with(path("p1").string())) << used;
@@ -90,7 +94,7 @@ TEST_F(PipeFiles, ANamePlantedBeforeTheFileIsCreatedIsPassedOver) {
   EXPECT_EQ(fs::status(used).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
 
-  for (int file : {pipe_file_open_output(pipe), pipe_file_open_input(pipe)}) {
+  for (int file : {pipe_file_open_output(state_, pipe), pipe_file_open_input(state_, pipe)}) {
     EXPECT_GE(file, 0);
     platform::handle_close(file);
   }
@@ -102,23 +106,23 @@ TEST_F(PipeFiles, ANamePlantedBeforeTheFileIsCreatedIsPassedOver) {
 }
 
 TEST_F(PipeFiles, AReopenNeverFollowsALink) {
-  PipeFile pipe = pipe_file_begin("p1XXXXXX");
-  ASSERT_TRUE(pipe_file_create(pipe));
+  PipeFile pipe = pipe_file_begin(state_, "p1XXXXXX");
+  ASSERT_TRUE(pipe_file_create(state_, pipe));
   std::string name = pipe.name;
   fs::remove(name);
   fs::create_symlink(path("victim"), name);
-  EXPECT_EQ(pipe_file_open_output(pipe), -1);
-  EXPECT_EQ(pipe_file_open_input(pipe), -1);
-  EXPECT_EQ(std::string(redirection_failure()), name + ": Too many levels of symbolic links");
+  EXPECT_EQ(pipe_file_open_output(state_, pipe), -1);
+  EXPECT_EQ(pipe_file_open_input(state_, pipe), -1);
+  EXPECT_EQ(state_.failure_text, name + ": Too many levels of symbolic links");
   EXPECT_FALSE(fs::exists(path("victim")));
   pipe_file_end(pipe);
 }
 
 TEST_F(PipeFiles, NothingIsReadOrDeletedBeforeThisCallCreatedTheFile) {
-  PipeFile pipe = pipe_file_begin("p2XXXXXX");
+  PipeFile pipe = pipe_file_begin(state_, "p2XXXXXX");
   std::string name = pipe.name;
   runner_test::write_file(name, "someone else's");  // appeared after the name was made
-  EXPECT_EQ(pipe_file_open_input(pipe), -1);
+  EXPECT_EQ(pipe_file_open_input(state_, pipe), -1);
   pipe_file_end(pipe);
   EXPECT_EQ(runner_test::read_file(name), "someone else's");
 }

@@ -26,14 +26,15 @@ class StoresTest : public ArenaTest {
     ASSERT_TRUE(temp_.made());
     old_cwd_ = fs::current_path();
     fs::current_path(dir_);
-    console_.burst("k");  // the key a message waits for
+    console_.burst("k");  // a key the store must leave unread
   }
   void TearDown() override {
     platform::set_env_capacity(0);
     fs::current_path(old_cwd_);
     ArenaTest::TearDown();
   }
-  bool waited_for_key() { return console_.bytes_left() == 0; }
+  // A store shows nothing and reads no key: its caller does both.
+  bool quiet() { return captured_errors().empty() && console_.bytes_left() == 1; }
   static std::string contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -46,8 +47,6 @@ class StoresTest : public ArenaTest {
   }
 
   FakeConsole console_;
-  KeyTable keys_;
-  KeyReader key_reader_{keys_};  // the key a message waits for
   TempDir temp_{"stores_test"};
   const fs::path dir_ = temp_.path();
   fs::path old_cwd_;
@@ -55,11 +54,10 @@ class StoresTest : public ArenaTest {
 
 TEST_F(StoresTest, VariableGoesIntoBothEnvironments) {
   build("A=1\0CHOICE=old\0B=2\0\0"s, 4);
-  EXPECT_EQ(set_variable_from_selection("%choice", "abc", key_reader_), 0);
+  EXPECT_EQ(set_variable_from_selection("%choice", "abc").code, 0);
   EXPECT_EQ(own("CHOICE"), "abc");
   EXPECT_EQ(strings_of(parent_block_), (std::vector<std::string>{"A=1", "B=2", "CHOICE=abc"}));
-  EXPECT_EQ(captured_errors(), "");
-  EXPECT_FALSE(waited_for_key());
+  EXPECT_TRUE(quiet());
 
   // Found again through the lookup, parent block first.
   char buffer[128];
@@ -67,7 +65,7 @@ TEST_F(StoresTest, VariableGoesIntoBothEnvironments) {
   ASSERT_EQ(lookup_variable(buffer, sizeof buffer, name), 1);
   EXPECT_STREQ(buffer, "abc");
 
-  EXPECT_EQ(set_variable_from_selection("%choice", "", key_reader_), 0);
+  EXPECT_EQ(set_variable_from_selection("%choice", "").code, 0);
   EXPECT_EQ(own("CHOICE"), "<unset>");
   EXPECT_EQ(strings_of(parent_block_), (std::vector<std::string>{"A=1", "B=2"}));
 }
@@ -75,17 +73,16 @@ TEST_F(StoresTest, VariableGoesIntoBothEnvironments) {
 TEST_F(StoresTest, FollowsTheEnvironmentMark) {
   build("A=1\0\0"s, 2);
   EnvMark = '@';
-  EXPECT_EQ(set_variable_from_selection("@b", "x", key_reader_), 0);
+  EXPECT_EQ(set_variable_from_selection("@b", "x").code, 0);
   EXPECT_EQ(own("B"), "x");
-  EXPECT_EQ(set_variable_from_selection("%a", "y", key_reader_), 0);  // no longer a target
+  EXPECT_EQ(set_variable_from_selection("%a", "y").code, 0);  // no longer a target
   EXPECT_EQ(own("A"), "<unset>");
 }
 
 TEST_F(StoresTest, TargetsThatStoreNothing) {
   build("A=1\0\0"s, 2);
   for (const char* target : {static_cast<const char*>(nullptr), "", "%", ">", "xyz", "#a"}) {
-    EXPECT_EQ(set_variable_from_selection(target, "v", key_reader_), 0)
-        << (target ? target : "null");
+    EXPECT_EQ(set_variable_from_selection(target, "v").code, 0) << (target ? target : "null");
   }
   EXPECT_EQ(strings_of(parent_block_), std::vector<std::string>{"A=1"});
   EXPECT_TRUE(fs::is_empty(dir_));
@@ -94,9 +91,10 @@ TEST_F(StoresTest, TargetsThatStoreNothing) {
 TEST_F(StoresTest, ParentFailuresAreReported) {
   // Block full: the old entry is gone, the own environment is set.
   build(filled_list({"CHOICE=ab"}, 32), 2);
-  EXPECT_EQ(set_variable_from_selection("%choice", "abc", key_reader_), -3);
-  EXPECT_EQ(captured_errors(), kNoRoom + "(parent)(1)\n");
-  EXPECT_TRUE(waited_for_key());
+  const StoreResult result = set_variable_from_selection("%choice", "abc");
+  EXPECT_EQ(result.code, -3);
+  EXPECT_EQ(result.message, kNoRoom + "(parent)(1)\n");
+  EXPECT_TRUE(quiet());
   EXPECT_EQ(own("CHOICE"), "abc");
   EXPECT_EQ(strings_of(parent_block_).size(), 1u);  // only the padding is left
 }
@@ -105,18 +103,20 @@ TEST_F(StoresTest, NoParentBlockIsReported) {
   build("A=1\0\0"s, 2);
   arena_.set_process_environment(parent_, 0);
   arena_.set_block_owner(parent_block_, 0);
-  EXPECT_EQ(set_variable_from_selection("%choice", "abc", key_reader_), -3);
-  EXPECT_EQ(captured_errors(), kNoRoom + "(parent)(2)\n");
-  EXPECT_TRUE(waited_for_key());
+  const StoreResult result = set_variable_from_selection("%choice", "abc");
+  EXPECT_EQ(result.code, -3);
+  EXPECT_EQ(result.message, kNoRoom + "(parent)(2)\n");
+  EXPECT_TRUE(quiet());
   EXPECT_EQ(own("CHOICE"), "abc");
 }
 
 TEST_F(StoresTest, OwnEnvironmentFullChangesNeither) {
   build("A=1\0\0"s, 2);
   platform::set_env_capacity(1);
-  EXPECT_EQ(set_variable_from_selection("%choice", "abc", key_reader_), -2);
-  EXPECT_EQ(captured_errors(), kNoRoom + "\n");
-  EXPECT_TRUE(waited_for_key());
+  const StoreResult result = set_variable_from_selection("%choice", "abc");
+  EXPECT_EQ(result.code, -2);
+  EXPECT_EQ(result.message, kNoRoom + "\n");
+  EXPECT_TRUE(quiet());
   EXPECT_EQ(own("CHOICE"), "<unset>");
   EXPECT_EQ(strings_of(parent_block_), std::vector<std::string>{"A=1"});
 }
@@ -124,44 +124,43 @@ TEST_F(StoresTest, OwnEnvironmentFullChangesNeither) {
 TEST_F(StoresTest, StoreTextIsBoundedTo127Bytes) {
   build("A=1\0\0"s, 16);
   std::string fits(127 - 7, 'v');  // CHOICE= and the value: 127 bytes
-  EXPECT_EQ(set_variable_from_selection("%choice", fits.c_str(), key_reader_), 0);
+  EXPECT_EQ(set_variable_from_selection("%choice", fits.c_str()).code, 0);
   EXPECT_EQ(own("CHOICE"), fits);
   std::string over = fits + "w";
-  EXPECT_EQ(set_variable_from_selection("%choice", over.c_str(), key_reader_), -2);
-  EXPECT_EQ(captured_errors(), kNoRoom + "\n");
+  const StoreResult result = set_variable_from_selection("%choice", over.c_str());
+  EXPECT_EQ(result.code, -2);
+  EXPECT_EQ(result.message, kNoRoom + "\n");
   EXPECT_EQ(own("CHOICE"), fits);
   EXPECT_EQ(strings_of(parent_block_).back(), "CHOICE=" + fits);
 }
 
 TEST_F(StoresTest, FileStores) {
   build("LOGFILE=log.txt\0\0"s, 4);
-  EXPECT_EQ(set_variable_from_selection(">out.txt", "first", key_reader_), 0);
-  EXPECT_EQ(set_variable_from_selection(">out.txt", "second", key_reader_), 0);
+  EXPECT_EQ(set_variable_from_selection(">out.txt", "first").code, 0);
+  EXPECT_EQ(set_variable_from_selection(">out.txt", "second").code, 0);
   EXPECT_EQ(contents(dir_ / "out.txt"), "second\n");
 
-  EXPECT_EQ(set_variable_from_selection(">>%logfile", "one", key_reader_), 0);
-  EXPECT_EQ(set_variable_from_selection(">>%LogFile", "two", key_reader_), 0);
+  EXPECT_EQ(set_variable_from_selection(">>%logfile", "one").code, 0);
+  EXPECT_EQ(set_variable_from_selection(">>%LogFile", "two").code, 0);
   EXPECT_EQ(contents(dir_ / "log.txt"), "one\ntwo\n");
 
   // An undefined name leaves the file part as written, mark included.
-  EXPECT_EQ(set_variable_from_selection(">>%nosuch", "x", key_reader_), 0);
+  EXPECT_EQ(set_variable_from_selection(">>%nosuch", "x").code, 0);
   EXPECT_EQ(contents(dir_ / "%nosuch"), "x\n");
-  EXPECT_EQ(captured_errors(), "");
-  EXPECT_FALSE(waited_for_key());
+  EXPECT_TRUE(quiet());
 }
 
 TEST_F(StoresTest, FileThatDoesNotOpen) {
   build("LONG=/"s + std::string(127, 'n') + "\0\0"s, 16);
-  EXPECT_EQ(set_variable_from_selection(">nodir/out.txt", "x", key_reader_), -1);
-  EXPECT_EQ(captured_errors(), "nodir/out.txt: No such file or directory\n");
-  EXPECT_TRUE(waited_for_key());
+  StoreResult result = set_variable_from_selection(">nodir/out.txt", "x");
+  EXPECT_EQ(result.code, -1);
+  EXPECT_EQ(result.message, "nodir/out.txt: No such file or directory\n");
 
   // A looked-up name too long for its buffer is refused, not cut.
-  captured_errors().clear();
-  console_.burst("k");
-  EXPECT_EQ(set_variable_from_selection(">%long", "x", key_reader_), -1);
-  EXPECT_EQ(captured_errors(), "/" + std::string(126, 'n') + ": File name too long\n");
-  EXPECT_TRUE(waited_for_key());
+  result = set_variable_from_selection(">%long", "x");
+  EXPECT_EQ(result.code, -1);
+  EXPECT_EQ(result.message, "/" + std::string(126, 'n') + ": File name too long\n");
+  EXPECT_TRUE(quiet());
   EXPECT_TRUE(fs::is_empty(dir_));
 }
 

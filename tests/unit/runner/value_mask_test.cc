@@ -87,10 +87,9 @@ TEST(ValueMask, ValuesAreNeverPipesRedirectionsOrQuotes) {
   for (const auto& c : cases) {
     Masked line = masked(c.line);
     Strings stages;
-    for (CommandStage* s = split_pipeline(line.text.c_str(), line.mask.c_str()); s; s = s->next) {
-      stages.push_back(describe(s));
-    }
-    release_command_stages();
+    RunnerMemory memory;
+    StageList list = split_pipeline(memory, line.text.c_str(), line.mask.c_str());
+    for (const CommandStage* s = list.get(); s; s = s->next) stages.push_back(describe(s));
     EXPECT_EQ(stages, c.stages) << c.line;
   }
 }
@@ -154,7 +153,7 @@ TEST_F(ValueMaskShell, TheShellReadsValuesLiterally) {
   };
   for (const auto& c : cases) {
     Masked line = masked(std::string("./x.bat ") + c.line);
-    EXPECT_EQ(xsystem(line.text.c_str(), line.mask.c_str()), 0) << c.line;
+    EXPECT_EQ(xsystem(line.text.c_str(), line.mask.c_str()).status, 0) << c.line;
     std::string args = runner_test::read_file(path("args"));
     // printf writes a line per argument.
     std::string expected;
@@ -164,7 +163,7 @@ TEST_F(ValueMaskShell, TheShellReadsValuesLiterally) {
   }
   // A program word from a value goes quoted too.
   Masked line = masked("{./x.bat} {a|b}");
-  EXPECT_EQ(xsystem(line.text.c_str(), line.mask.c_str()), 0);
+  EXPECT_EQ(xsystem(line.text.c_str(), line.mask.c_str()).status, 0);
   EXPECT_EQ(runner_test::read_file(path("args")), "a|b\n");
 }
 
@@ -174,7 +173,7 @@ TEST_F(ValueMaskRun, AValuesWildcardsStandForThemselves) {
   runner_test::write_file(path("a.txt"), "");
   runner_test::write_file(path("b.txt"), "");
   Masked line = masked("argv_probe {*.txt [ab].txt} *.txt > out");
-  EXPECT_EQ(xsystem(line.text.c_str(), line.mask.c_str()), 0);
+  EXPECT_EQ(xsystem(line.text.c_str(), line.mask.c_str()).status, 0);
   EXPECT_EQ(report_in("out").argv, Strings({"argv_probe", "*.txt", "[ab].txt", "a.txt", "b.txt"}));
 }
 

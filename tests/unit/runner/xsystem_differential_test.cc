@@ -69,7 +69,7 @@ TEST_F(Differential, OutputFilesMatchTheShells) {
     setenv("TMP", ours.c_str(), 1);  // pipe files must be gone afterwards
     for (const char* line : c.lines) {
       fs::current_path(ours);
-      int status = xsystem(line);
+      int status = xsystem(line).status;
       fs::current_path(dir_);
       std::string shell_line = "cd '" + theirs.string() + "' && ( " + line + " ) 2>/dev/null";
       int shell_status = std::system(shell_line.c_str());

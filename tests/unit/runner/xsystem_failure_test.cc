@@ -65,14 +65,14 @@ TEST_F(RunFailure, AProgramThatDoesNotStartIsToldAsAShellTellsIt) {
   for (const auto& c : cases) {
     messages.clear();
     if (c.path_variable != nullptr) setenv("PATH", c.path_variable, 1);
-    EXPECT_EQ(xsystem(c.line), 0xFF00) << c.line;
+    EXPECT_EQ(xsystem(c.line).status, 0xFF00) << c.line;
     EXPECT_EQ(messages, c.message) << c.line;
   }
 
   // The interpreter that does not start, with the status the runner gives it.
   messages.clear();
   setenv("COMSPEC", "/nonexistent/shell", 1);
-  EXPECT_EQ(xsystem("dir"), 0x007F);
+  EXPECT_EQ(xsystem("dir").status, 0x007F);
   EXPECT_EQ(messages, "menu: /nonexistent/shell: No such file or directory\n");
 }
 
@@ -91,9 +91,9 @@ TEST_F(RunFailure, MessagesComeWhileTheTerminalIsTheUsers) {
   platform::set_error_sink(capture_when);
   platform::set_child_hooks(give_back, take_again);
   setenv("TMP", "/nonexistent", 1);
-  xsystem("nosuchprog");
-  xsystem("argv_probe < nosuch");
-  xsystem("argv_probe | argv_probe");
+  for (const char* line : {"nosuchprog", "argv_probe < nosuch", "argv_probe | argv_probe"}) {
+    EXPECT_EQ(xsystem(line).status, 0xFF00) << line;
+  }
   platform::set_child_hooks(nullptr, nullptr);
   EXPECT_EQ(written_while_given_back,
             "menu: nosuchprog: command not found\n"
@@ -104,7 +104,7 @@ TEST_F(RunFailure, MessagesComeWhileTheTerminalIsTheUsers) {
 TEST_F(RunFailure, TheMessageGoesWhereTheStagesStandardErrorGoes) {
   // As in a shell: the stage's own 2>&1 takes it along.
   platform::set_error_sink(nullptr);
-  EXPECT_EQ(xsystem("nosuchprog > out 2>&1"), 0xFF00);
+  EXPECT_EQ(xsystem("nosuchprog > out 2>&1").status, 0xFF00);
   EXPECT_EQ(read_file(path("out")), "menu: nosuchprog: command not found\n");
 }
 
@@ -129,7 +129,7 @@ TEST_F(RunFailure, ARedirectionThatCannotBeSetUpStopsTheLine) {
     messages.clear();
     {
       runner_test::OwnHandles own(path("own-in"), path("own-out"));
-      EXPECT_EQ(xsystem(c.line), 0xFF00) << c.line;
+      EXPECT_EQ(xsystem(c.line).status, 0xFF00) << c.line;
     }
     EXPECT_EQ(messages, c.message) << c.line;
     EXPECT_EQ(read_file(path("own-out")), "") << c.line;  // nothing ran on the shell's own
@@ -165,12 +165,12 @@ TEST_F(RunFailure, APipelineWithoutItsPipeFilesDoesNotRun) {
     if (c.tmp == locked && !fs::is_directory(locked)) continue;
     setenv("TMP", c.tmp.c_str(), 1);
     messages.clear();
-    EXPECT_EQ(xsystem("argv_probe @say=first > first | argv_probe > out"), 0xFF00) << c.tmp;
+    EXPECT_EQ(xsystem("argv_probe @say=first > first | argv_probe > out").status, 0xFF00) << c.tmp;
     EXPECT_TRUE(messages.starts_with(c.message + c.reason)) << messages;
     EXPECT_FALSE(fs::exists(path("first")));
     EXPECT_FALSE(fs::exists(path("out")));
     // A line without '|' needs no pipe file.
-    EXPECT_EQ(xsystem("argv_probe @exit=4 > out"), 0x0400) << c.tmp;
+    EXPECT_EQ(xsystem("argv_probe @exit=4 > out").status, 0x0400) << c.tmp;
     fs::remove(path("out"));
   }
   if (geteuid() != 0) fs::permissions(locked, fs::perms::owner_all);
@@ -182,7 +182,7 @@ TEST_F(RunFailure, ASharedStickyTmpWithNamesTakenInAdvanceStillWorks) {
   fs::create_directory(path("shared"));
   fs::permissions(path("shared"), fs::perms::all | fs::perms::sticky_bit);
   setenv("TMP", path("shared").c_str(), 1);
-  EXPECT_EQ(xsystem("argv_probe | argv_probe @cat | argv_probe > out"), 0);
+  EXPECT_EQ(xsystem("argv_probe | argv_probe @cat | argv_probe > out").status, 0);
   std::string first_run = read_file(path("out"));
   // The first stage's output went to the p1 file, the last one read the p2.
   std::vector<std::string> planted;
@@ -195,7 +195,7 @@ TEST_F(RunFailure, ASharedStickyTmpWithNamesTakenInAdvanceStillWorks) {
   ASSERT_NE(planted[0], planted[1]);
   for (const std::string& name : planted) fs::create_symlink(path("victim"), name);
 
-  EXPECT_EQ(xsystem("argv_probe @say=hello | argv_probe @cat | argv_probe > out"), 0);
+  EXPECT_EQ(xsystem("argv_probe @say=hello | argv_probe @cat | argv_probe > out").status, 0);
   EXPECT_EQ(runner_test::parse_report(read_file(path("out"))).stdin_bytes, "hello\\n");
   EXPECT_FALSE(fs::exists(path("victim")));
   std::vector<std::string> left;
@@ -255,7 +255,7 @@ TEST_F(RunFailure, TheDescriptorLimitStopsTheLineWithAMessage) {
     int status;
     {
       DescriptorsTaken taken(c.free);
-      status = xsystem(c.line);
+      status = xsystem(c.line).status;
     }
     EXPECT_EQ(status, 0xFF00) << c.free << ": " << c.line;
     EXPECT_EQ(messages, c.message) << c.free << ": " << c.line;
@@ -276,7 +276,7 @@ TEST_F(RunFailure, ALimitBelowTheSavedCopiesIsTheDescriptorLimit) {
     rlimit low = saved;
     low.rlim_cur = platform::kFirstPrivateHandle;
     setrlimit(RLIMIT_NOFILE, &low);
-    const int status = xsystem(line);
+    const int status = xsystem(line).status;
     setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_EQ(status, 0xFF00) << line;
     EXPECT_TRUE(messages.ends_with(": Too many open files\n")) << line << ": " << messages;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -73,7 +74,7 @@ TEST_F(FakeRunner, TheSearchStartsTheFileItFindsWithTheWordAsArgvZero) {
       make_file(file, executable);
     }
     size_t before = runner_.runs().size();
-    EXPECT_EQ(xsystem(c.line), 0);
+    EXPECT_EQ(xsystem(c.line).status, 0);
     ASSERT_EQ(runner_.runs().size(), before + 1);
     const FakeProcessRunner::Run& run = runner_.runs().back();
     std::string expected = c.path.starts_with("/") ? c.path
@@ -90,7 +91,7 @@ TEST_F(FakeRunner, EachStageStartsOnThePipeFileTheStageBeforeWrote) {
   write_file(path("in.txt"), "input\n");
   runner_.child(FakeProcessRunner::writes("from one\n")).child(FakeProcessRunner::writes("from two\n"));
 
-  EXPECT_EQ(xsystem("one <in.txt | two 2>&1 | three >out.txt"), 0);
+  EXPECT_EQ(xsystem("one <in.txt | two 2>&1 | three >out.txt").status, 0);
 
   const std::vector<FakeProcessRunner::Run>& runs = runner_.runs();
   ASSERT_EQ(runs.size(), 3u);
@@ -135,7 +136,7 @@ TEST_F(FakeRunner, TheLastStagesEndGivesTheStatusWord) {
     SCOPED_TRACE(c.line);
     FakeProcessRunner runner;
     for (FakeProcessRunner::ChildEnd end : c.ends) runner.child(FakeProcessRunner::ends(end));
-    EXPECT_EQ(xsystem(c.line), c.status);
+    EXPECT_EQ(xsystem(c.line).status, c.status);
     EXPECT_EQ(runner.runs().size(), c.ends.size());
   }
   EXPECT_EQ(messages, "");
@@ -149,7 +150,7 @@ TEST_F(FakeRunner, AStartThatFailsIsToldAndTheSearchGoesOn) {
 
   // The first candidate does not start: the next one along PATH runs.
   runner_.child(FakeProcessRunner::start_fails(EACCES));
-  EXPECT_EQ(xsystem("tool"), 0);
+  EXPECT_EQ(xsystem("tool").status, 0);
   ASSERT_EQ(runner_.runs().size(), 2u);
   EXPECT_EQ(runner_.runs()[1].path, path("later/tool").string());
   EXPECT_EQ(messages, "");
@@ -157,15 +158,57 @@ TEST_F(FakeRunner, AStartThatFailsIsToldAndTheSearchGoesOn) {
   // None starts (or one cannot be waited for): the first failure is named.
   FakeProcessRunner none;
   none.child(FakeProcessRunner::start_fails(E2BIG)).child(FakeProcessRunner::wait_fails(ECHILD));
-  EXPECT_EQ(xsystem("tool"), 0xFF00);
+  EXPECT_EQ(xsystem("tool").status, 0xFF00);
   EXPECT_EQ(messages, "menu: " + bin("tool") + ": " + std::strerror(E2BIG) + "\n");
 
   // An interpreter that does not start gives the no-interpreter status.
   messages.clear();
   FakeProcessRunner no_shell;
   no_shell.child(FakeProcessRunner::start_fails(ENOENT));
-  EXPECT_EQ(xsystem("dir"), 0x007F);
+  EXPECT_EQ(xsystem("dir").status, 0x007F);
   EXPECT_EQ(messages, std::string("menu: /bin/sh: ") + std::strerror(ENOENT) + "\n");
+}
+
+// A runner that cannot allocate what a line needs hands the failure back
+// at once: nothing starts, nothing is told, no pipe file is left, every
+// handle is where it was (the fixture checks), and the next call runs.
+void* no_block(size_t, size_t) { return nullptr; }
+void* no_growth(void*, size_t) { return nullptr; }
+int fresh_blocks = 0;
+void* the_pipe_name_fails(size_t count, size_t size) {
+  // Each stage of "tool | tool" takes 3 blocks, the splitter 1: then the
+  // first pipe file's name.
+  return ++fresh_blocks == 8 ? nullptr : std::calloc(count, size);
+}
+
+TEST_F(FakeRunner, ARunnerOutOfMemoryRunsNothingAndSaysWhy) {
+  make_file("bin/tool");
+  const std::string long_line = "tool " + std::string(200, 'a') + " | tool";
+  struct {
+    const char* line;
+    RunnerSettings settings;
+    const char* message;
+  } cases[] = {
+      // line               allocation               the failure's message
+      {"tool | tool", {kDefaultPipeDirectory, no_block, nullptr}, kMsgAllocFailed},
+      {long_line.c_str(), {kDefaultPipeDirectory, nullptr, no_growth}, kMsgGrowFailed},
+      {"tool | tool", {kDefaultPipeDirectory, the_pipe_name_fails, nullptr}, kMsgAllocFailed},
+  };
+  for (const auto& c : cases) {
+    fresh_blocks = 0;
+    const XsystemResult result = xsystem(c.line, nullptr, c.settings);
+    ASSERT_TRUE(result.failure.has_value()) << c.line;
+    EXPECT_EQ(result.failure->exit_code, 1);
+    EXPECT_STREQ(result.failure->message, c.message);
+    EXPECT_TRUE(runner_.runs().empty());
+    EXPECT_EQ(messages, "");
+    EXPECT_EQ(listing(), std::vector<std::string>{"bin"});
+  }
+  EXPECT_EQ(fresh_blocks, 9);  // the split whole, then both names tried
+  const XsystemResult after = xsystem("tool | tool");
+  EXPECT_FALSE(after.failure.has_value());
+  EXPECT_EQ(after.status, 0);
+  EXPECT_EQ(runner_.runs().size(), 2u);
 }
 
 }  // namespace

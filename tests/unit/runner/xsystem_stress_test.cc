@@ -44,9 +44,9 @@ TEST_F(XsystemStress, TenThousandCallsLeaveNothingBehind) {
   platform::set_error_sink(count_messages);
   for (int i = 0; i < kCalls; ++i) {
     if (i % kSpawnEvery == 0) {
-      ASSERT_EQ(xsystem("argv_probe @say=x | argv_probe @cat > spawned"), 0) << i;
+      ASSERT_EQ(xsystem("argv_probe @say=x | argv_probe @cat > spawned").status, 0) << i;
     } else {
-      xsystem(kQuietLines[i % quiet_count]);
+      ASSERT_FALSE(xsystem(kQuietLines[i % quiet_count]).failure.has_value()) << i;
     }
   }
   platform::set_error_sink(nullptr);

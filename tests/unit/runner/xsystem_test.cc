@@ -29,7 +29,7 @@ const std::string kProbeWord = "argv_probe";
 class Xsystem : public runner_test::RunnerTest {};
 
 TEST_F(Xsystem, RunsTheProgramFoundAlongPathWithItsArguments) {
-  EXPECT_EQ(xsystem("argv_probe a \"b c\"  d\\e > out"), 0);
+  EXPECT_EQ(xsystem("argv_probe a \"b c\"  d\\e > out").status, 0);
   runner_test::Report report = report_in("out");
   EXPECT_EQ(report.argv, Strings({kProbeWord, "a", "b c", "d\\\\e"}));
   EXPECT_EQ(report.exe, kProbe);
@@ -57,41 +57,41 @@ TEST_F(Xsystem, StatusWordCarriesTheLastStagesExitCode) {
       {"nosuchprog | argv_probe @exit=4 > out", 0x0400},
       {"argv_probe @exit=1 | argv_probe @exit=2 > out", 0x0200},
   };
-  for (const auto& c : cases) EXPECT_EQ(xsystem(c.line), c.status) << c.line;
+  for (const auto& c : cases) EXPECT_EQ(xsystem(c.line).status, c.status) << c.line;
   EXPECT_EQ(status_exit_code(0x8900), 137);
   EXPECT_EQ(status_exit_code(0x007F), 0);
 }
 
 TEST_F(Xsystem, ChildrenGetTheInterruptSignalBackAtItsDefault) {
   auto previous = std::signal(SIGINT, SIG_IGN);
-  int status = xsystem("argv_probe @interrupt > out");
+  int status = xsystem("argv_probe @interrupt > out").status;
   std::signal(SIGINT, previous);
   EXPECT_EQ(status, (128 + SIGINT) << 8);
 }
 
 TEST_F(Xsystem, InputAndOutputRedirections) {
   write_file(path("in"), "b\na\n");
-  EXPECT_EQ(xsystem("sort<in>out"), 0);
+  EXPECT_EQ(xsystem("sort<in>out").status, 0);
   EXPECT_EQ(read_file(path("out")), "a\nb\n");
 
   // The first output redirection fixes the file and the mode.
-  EXPECT_EQ(xsystem("argv_probe first > a > b"), 0);
+  EXPECT_EQ(xsystem("argv_probe first > a > b").status, 0);
   EXPECT_EQ(report_in("a").argv.at(1), "first");
   EXPECT_FALSE(runner_test::fs::exists(path("b")));
-  EXPECT_EQ(xsystem("argv_probe @say=one >> log > b"), 0);
-  EXPECT_EQ(xsystem("argv_probe @say=two >>log"), 0);
+  EXPECT_EQ(xsystem("argv_probe @say=one >> log > b").status, 0);
+  EXPECT_EQ(xsystem("argv_probe @say=two >>log").status, 0);
   EXPECT_EQ(read_file(path("log")), "one\ntwo\n");
   EXPECT_FALSE(runner_test::fs::exists(path("b")));
 
   // A '<' inside quotes is an argument.
-  EXPECT_EQ(xsystem("argv_probe \"x < in\" > out"), 0);
+  EXPECT_EQ(xsystem("argv_probe \"x < in\" > out").status, 0);
   EXPECT_EQ(report_in("out").argv, Strings({kProbeWord, "x < in"}));
 }
 
 TEST_F(Xsystem, DuplicationsActAfterTheFileRedirections) {
   std::string out = path("out").string();
   for (const char* line : {"argv_probe @err=E 2>&1 > out", "argv_probe @err=E > out 2>&1"}) {
-    EXPECT_EQ(xsystem(line), 0) << line;
+    EXPECT_EQ(xsystem(line).status, 0) << line;
     std::string text = read_file(path("out"));
     EXPECT_TRUE(text.starts_with("E\n")) << line;
     runner_test::Report report = runner_test::parse_report(text);
@@ -108,15 +108,15 @@ TEST_F(Xsystem, DuplicationsActAfterTheFileRedirections) {
   ASSERT_GE(closed.size(), 2u);
   std::string line = "argv_probe " + std::to_string(closed[0]) + ">&1 " +
                      std::to_string(closed[1]) + ">&" + std::to_string(closed[0]) + " > out";
-  EXPECT_EQ(xsystem(line.c_str()), 0);
+  EXPECT_EQ(xsystem(line.c_str()).status, 0);
   runner_test::Report report = report_in("out");
   EXPECT_EQ(report.fd[closed[0]], out);
   EXPECT_EQ(report.fd[closed[1]], out);  // a copy of closed[0] as it stands then
-  EXPECT_EQ(xsystem("argv_probe 1>&9 > out"), 0);
+  EXPECT_EQ(xsystem("argv_probe 1>&9 > out").status, 0);
   EXPECT_EQ(report_in("out").fd[1], own_target(9) != "-" ? own_target(9) : out);
 
   // Without a blank before it, 2>&1 is an argument and an output file.
-  EXPECT_EQ(xsystem("argv_probe x2>&1"), 0);
+  EXPECT_EQ(xsystem("argv_probe x2>&1").status, 0);
   EXPECT_EQ(report_in("&1").argv, Strings({kProbeWord, "x2"}));
 }
 
@@ -128,15 +128,15 @@ TEST_F(Xsystem, AHandleOfTheShellsOwnStaysUninheritedAfterADuplicationOntoIt) {
   ASSERT_GE(own, 3);
   ASSERT_LT(own, 10);
   std::string line = "argv_probe " + std::to_string(own) + ">&1 > out";
-  EXPECT_EQ(xsystem(line.c_str()), 0);
+  EXPECT_EQ(xsystem(line.c_str()).status, 0);
   EXPECT_EQ(report_in("out").fd[own], path("out").string());
-  EXPECT_EQ(xsystem("argv_probe > out2"), 0);
+  EXPECT_EQ(xsystem("argv_probe > out2").status, 0);
   EXPECT_EQ(report_in("out2").fd[own], "-");
   platform::handle_close(own);
 }
 
 TEST_F(Xsystem, PipesThroughFilesInTmp) {
-  EXPECT_EQ(xsystem("argv_probe one 2>&1 | argv_probe two | argv_probe three > out"), 0);
+  EXPECT_EQ(xsystem("argv_probe one 2>&1 | argv_probe two | argv_probe three > out").status, 0);
   runner_test::Report three = report_in("out");
   EXPECT_EQ(three.argv, Strings({kProbeWord, "three"}));
   ASSERT_TRUE(three.stdin_bytes.has_value());
@@ -151,18 +151,18 @@ TEST_F(Xsystem, PipesThroughFilesInTmp) {
 
 TEST_F(Xsystem, StagesOwnRedirectionsOverrideThePipe) {
   write_file(path("in"), "from file\n");
-  EXPECT_EQ(xsystem("argv_probe @say=lost > first | argv_probe > second"), 0);
+  EXPECT_EQ(xsystem("argv_probe @say=lost > first | argv_probe > second").status, 0);
   EXPECT_EQ(read_file(path("first")), "lost\n");
   EXPECT_EQ(report_in("second").stdin_bytes, "");
-  EXPECT_EQ(xsystem("argv_probe @say=piped | argv_probe < in > third"), 0);
+  EXPECT_EQ(xsystem("argv_probe @say=piped | argv_probe < in > third").status, 0);
   EXPECT_EQ(report_in("third").stdin_bytes, "from file\\n");
 }
 
 TEST_F(Xsystem, QuotedAndDoubleByteBarsDoNotSplit) {
-  EXPECT_EQ(xsystem("argv_probe \"a|b\" > out"), 0);
+  EXPECT_EQ(xsystem("argv_probe \"a|b\" > out").status, 0);
   EXPECT_EQ(report_in("out").argv, Strings({kProbeWord, "a|b"}));
   // 0x83 0x7C is one Shift-JIS character whose second byte is '|'.
-  EXPECT_EQ(xsystem("argv_probe \x83\x7C > out"), 0);
+  EXPECT_EQ(xsystem("argv_probe \x83\x7C > out").status, 0);
   EXPECT_EQ(report_in("out").argv, Strings({kProbeWord, "\\x83|"}));
 }
 
@@ -170,7 +170,7 @@ TEST_F(Xsystem, TenStagesLeaveNoDescriptorOrFileBehind) {
   std::string line = "argv_probe @say=hello";
   for (int i = 0; i < 8; ++i) line += " | argv_probe @cat";
   line += " | argv_probe > out";
-  EXPECT_EQ(xsystem(line.c_str()), 0);
+  EXPECT_EQ(xsystem(line.c_str()).status, 0);
   runner_test::Report last = report_in("out");
   EXPECT_EQ(last.stdin_bytes, "hello\\n");
   EXPECT_EQ(last.extra, runner_test::inheritable_above_nine());
@@ -183,7 +183,8 @@ TEST_F(Xsystem, PipeFilesFollowTmpThenTmpdirThenTheDefault) {
   // here, so that runs of the suite side by side never meet.
   runner_test::fs::create_directory(path("default"));
   const std::string default_directory = path("default").string();
-  set_default_pipe_directory(default_directory.c_str());
+  RunnerSettings settings;
+  settings.default_pipe_directory = default_directory.c_str();
   struct {
     const char* tmp;     // null: unset
     const char* tmpdir;  // null: unset
@@ -200,12 +201,11 @@ TEST_F(Xsystem, PipeFilesFollowTmpThenTmpdirThenTheDefault) {
   for (const auto& c : cases) {
     c.tmp ? setenv("TMP", c.tmp, 1) : unsetenv("TMP");
     c.tmpdir ? setenv("TMPDIR", c.tmpdir, 1) : unsetenv("TMPDIR");
-    EXPECT_EQ(xsystem("argv_probe | argv_probe > out"), 0);
+    EXPECT_EQ(xsystem("argv_probe | argv_probe > out", nullptr, settings).status, 0);
     std::string input = report_in("out").stdin_bytes.value_or("");
     EXPECT_NE(input.find("fd1=" + c.expected_prefix), std::string::npos)
         << (c.tmp ? c.tmp : "unset") << ": " << input;
   }
-  set_default_pipe_directory(nullptr);
   EXPECT_EQ(listing(), Strings({"default", "out", "t"}));
   EXPECT_TRUE(runner_test::fs::is_empty(path("t")));
   EXPECT_TRUE(runner_test::fs::is_empty(path("default")));
@@ -214,7 +214,7 @@ TEST_F(Xsystem, PipeFilesFollowTmpThenTmpdirThenTheDefault) {
 TEST_F(Xsystem, ACdInAPipelineDoesNotLoseThePipeFiles) {
   setenv("TMP", ".", 1);
   runner_test::fs::create_directory(path("sub"));
-  EXPECT_EQ(xsystem("cd sub | argv_probe > out"), 0);
+  EXPECT_EQ(xsystem("cd sub | argv_probe > out").status, 0);
   EXPECT_EQ(report_in("sub/out").stdin_bytes, "");
   EXPECT_EQ(listing(), Strings({"sub"}));
   EXPECT_EQ(runner_test::fs::current_path(), path("sub"));
@@ -237,27 +237,27 @@ TEST_F(Interpreter, InternalCommandsAndBatchFilesGoToComspec) {
       {"set \"a|b\" > out", {kProbe, "-c", "set \"a|b\" "}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(xsystem(c.line), 0) << c.line;
+    EXPECT_EQ(xsystem(c.line).status, 0) << c.line;
     EXPECT_EQ(report_in("out").argv, c.argv) << c.line;
   }
 }
 
 TEST_F(Interpreter, WithoutComspecTheShellRunsThem) {
-  EXPECT_EQ(xsystem("echo hi  there > out"), 0);
+  EXPECT_EQ(xsystem("echo hi  there > out").status, 0);
   EXPECT_EQ(read_file(path("out")), "hi there\n");
-  EXPECT_EQ(xsystem("exit 3"), 0x0300);
+  EXPECT_EQ(xsystem("exit 3").status, 0x0300);
 }
 
 TEST_F(Interpreter, AnInterpreterThatDoesNotStartGives127) {
   setenv("COMSPEC", "/nonexistent/shell", 1);
-  EXPECT_EQ(xsystem("dir"), 0x007F);
-  EXPECT_EQ(xsystem("x.bat"), 0x007F);
-  EXPECT_EQ(status_exit_code(xsystem("dir")), 0);
+  EXPECT_EQ(xsystem("dir").status, 0x007F);
+  EXPECT_EQ(xsystem("x.bat").status, 0x007F);
+  EXPECT_EQ(status_exit_code(xsystem("dir").status), 0);
   // A batch file found along the search gives way to later candidates.
   runner_test::fs::create_directory(path("bin"));
   write_file(path("bin/tool.bat"), "");
   setenv("PATH", path("bin").c_str(), 1);
-  EXPECT_EQ(xsystem("tool"), 0x007F);
+  EXPECT_EQ(xsystem("tool").status, 0x007F);
 }
 
 class ProgramSearch : public runner_test::RunnerTest {
@@ -271,35 +271,35 @@ class ProgramSearch : public runner_test::RunnerTest {
 TEST_F(ProgramSearch, ADirectoryWordTriesTheBareFileThenTheExtensions) {
   // argv[0] is the word as written; exe tells which file ran.
   install_probe(path("bin/tool.exe"));
-  EXPECT_EQ(xsystem("bin/tool > out"), 0);
+  EXPECT_EQ(xsystem("bin/tool > out").status, 0);
   EXPECT_EQ(report_in("out").exe, path("bin/tool.exe"));
   EXPECT_EQ(report_in("out").argv.at(0), "bin/tool");
 
   // A directory named tool.com does not count; the bare file comes first.
   runner_test::fs::create_directory(path("bin/tool.com"));
-  EXPECT_EQ(xsystem("bin/tool > out"), 0);
+  EXPECT_EQ(xsystem("bin/tool > out").status, 0);
   EXPECT_EQ(report_in("out").exe, path("bin/tool.exe"));
   install_probe(path("bin/tool"));
-  EXPECT_EQ(xsystem("bin/tool > out"), 0);
+  EXPECT_EQ(xsystem("bin/tool > out").status, 0);
   EXPECT_EQ(report_in("out").exe, path("bin/tool"));
 
   // A bare file that may not be executed is passed over.
   runner_test::fs::permissions(
       path("bin/tool"), runner_test::fs::perms::owner_read | runner_test::fs::perms::owner_write);
-  EXPECT_EQ(xsystem("bin/tool > out"), 0);
+  EXPECT_EQ(xsystem("bin/tool > out").status, 0);
   EXPECT_EQ(report_in("out").exe, path("bin/tool.exe"));
 
   // With an extension only that very file runs.
-  EXPECT_EQ(xsystem("bin/tool.exe x > out"), 0);
+  EXPECT_EQ(xsystem("bin/tool.exe x > out").status, 0);
   EXPECT_EQ(report_in("out").argv, Strings({"bin/tool.exe", "x"}));
-  EXPECT_EQ(xsystem("bin/other.exe"), 0xFF00);
-  EXPECT_EQ(xsystem("bin/"), 0xFF00);
+  EXPECT_EQ(xsystem("bin/other.exe").status, 0xFF00);
+  EXPECT_EQ(xsystem("bin/").status, 0xFF00);
 }
 
 TEST_F(ProgramSearch, ABatchFileGoesToTheInterpreterAsWritten) {
   setenv("COMSPEC", kProbe.c_str(), 1);
   write_file(path("bin/job.bat"), "");
-  EXPECT_EQ(xsystem("bin/job arg > out"), 0);
+  EXPECT_EQ(xsystem("bin/job arg > out").status, 0);
   EXPECT_EQ(report_in("out").argv, Strings({kProbe, "-c", "bin/job arg "}));
 }
 
@@ -328,7 +328,7 @@ TEST_F(ProgramSearch, OnlyPathIsSearchedWithEmptyElementsAndDotForTheCurrentDire
   for (const auto& c : cases) {
     setenv("PATH", c.path_variable.c_str(), 1);
     std::string line = std::string(c.word) + " > out";
-    EXPECT_EQ(xsystem(line.c_str()), 0) << c.path_variable << ": " << c.word;
+    EXPECT_EQ(xsystem(line.c_str()).status, 0) << c.path_variable << ": " << c.word;
     runner_test::Report report = report_in("out");
     EXPECT_EQ(report.exe, c.ran) << c.path_variable << ": " << c.word;
     if (!c.ran.empty()) {
@@ -336,22 +336,22 @@ TEST_F(ProgramSearch, OnlyPathIsSearchedWithEmptyElementsAndDotForTheCurrentDire
     }
   }
   setenv("PATH", "/nonexistent", 1);
-  EXPECT_EQ(xsystem("tool"), 0xFF00);
+  EXPECT_EQ(xsystem("tool").status, 0xFF00);
 
   // Without PATH the system's standard path is searched, not ".".
   unsetenv("PATH");
-  EXPECT_EQ(xsystem("tool"), 0xFF00);
-  EXPECT_EQ(xsystem("true"), 0);
+  EXPECT_EQ(xsystem("tool").status, 0xFF00);
+  EXPECT_EQ(xsystem("true").status, 0);
   install_probe(path("bin/named.exe"));
   setenv("PATH", bin.c_str(), 1);
-  EXPECT_EQ(xsystem("named.exe > out"), 0);
+  EXPECT_EQ(xsystem("named.exe > out").status, 0);
   EXPECT_EQ(report_in("out").exe, path("bin/named.exe"));
 }
 
 TEST_F(ProgramSearch, AFileWithoutInterpreterLineRunsInTheShell) {
   write_file(path("bin/script"), "printf '%s\\n' \"$@\" > script-out\n");
   runner_test::fs::permissions(path("bin/script"), runner_test::fs::perms::owner_all);
-  EXPECT_EQ(xsystem("bin/script one \"two three\""), 0);
+  EXPECT_EQ(xsystem("bin/script one \"two three\"").status, 0);
   EXPECT_EQ(read_file(path("script-out")), "one\ntwo three\n");
 }
 
@@ -373,7 +373,7 @@ TEST_F(ChangeDirectory, ChangesTheShellsOwnDirectory) {
       {"chdir/", "/"},
   };
   for (const auto& step : steps) {
-    EXPECT_EQ(xsystem(step.line), 0) << step.line;
+    EXPECT_EQ(xsystem(step.line).status, 0) << step.line;
     std::string expected =
         step.directory[0] == '/' ? step.directory : (dir_ / step.directory).lexically_normal();
     if (expected.ends_with('/') && expected.size() > 1) expected.pop_back();
@@ -382,16 +382,16 @@ TEST_F(ChangeDirectory, ChangesTheShellsOwnDirectory) {
 }
 
 TEST_F(ChangeDirectory, WithoutADirectoryItPrintsTheCurrentOne) {
-  EXPECT_EQ(xsystem("cd > out"), 0);
+  EXPECT_EQ(xsystem("cd > out").status, 0);
   EXPECT_EQ(read_file(path("out")), dir_.string() + "\n");
-  EXPECT_EQ(xsystem("chdir | argv_probe > out2"), 0);
+  EXPECT_EQ(xsystem("chdir | argv_probe > out2").status, 0);
   EXPECT_EQ(report_in("out2").stdin_bytes, dir_.string() + "\\n");
 }
 
 TEST_F(ChangeDirectory, AFailureReportsTheSystemsText) {
   captured_errors.clear();
   platform::set_error_sink(capture);
-  EXPECT_EQ(xsystem("cd nosuch"), 0x0100);
+  EXPECT_EQ(xsystem("cd nosuch").status, 0x0100);
   platform::set_error_sink(nullptr);
   EXPECT_EQ(captured_errors, "cd: nosuch: No such file or directory\n");
   EXPECT_EQ(runner_test::fs::current_path(), dir_);
@@ -413,7 +413,7 @@ void after_child() {
 TEST_F(Xsystem, TerminalHooksRunAroundTheCommandOutsideItsRedirections) {
   hook_calls = 0;
   platform::set_child_hooks(before_child, after_child);
-  EXPECT_EQ(xsystem("argv_probe > out | argv_probe > out2"), 0);
+  EXPECT_EQ(xsystem("argv_probe > out | argv_probe > out2").status, 0);
   platform::set_child_hooks(nullptr, nullptr);
   EXPECT_EQ(hook_calls, 11);
   EXPECT_EQ(handle_one_at_hook, own_target(1));

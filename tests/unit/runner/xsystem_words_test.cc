@@ -44,7 +44,7 @@ class Words : public runner_test::RunnerTest {
   // The arguments after argv[0] that the probe got for the words.
   Strings arguments_for(const std::string& words) {
     std::string line = "argv_probe " + words + " > out";
-    EXPECT_EQ(xsystem(line.c_str()), 0) << line;
+    EXPECT_EQ(xsystem(line.c_str()).status, 0) << line;
     Strings argv = report_in("out").argv;
     fs::remove(path("out"));
     return argv.empty() ? argv : Strings(argv.begin() + 1, argv.end());
@@ -88,14 +88,14 @@ TEST_F(Words, WildcardsAreReplacedByTheNamesTheyMatchInByteOrder) {
 TEST_F(Words, WordsAreExpandedBeforeTheRedirectionsAndTheSearch) {
   // The output file does not exist yet when the words are matched.
   fs::create_directory(path("new"));
-  EXPECT_EQ(xsystem("argv_probe new/* > new/out"), 0);
+  EXPECT_EQ(xsystem("argv_probe new/* > new/out").status, 0);
   EXPECT_EQ(runner_test::parse_report(runner_test::read_file(path("new/out"))).argv,
             Strings({"argv_probe", "new/*"}));
 }
 
 TEST_F(Words, TheInterpreterGetsTheWordsAsWrittenAndMatchesThemItself) {
   setenv("COMSPEC", kProbe.c_str(), 1);
-  EXPECT_EQ(xsystem("dir *.m > out"), 0);
+  EXPECT_EQ(xsystem("dir *.m > out").status, 0);
   EXPECT_EQ(report_in("out").argv, Strings({kProbe, "-c", "dir *.m "}));
 }
 
@@ -105,7 +105,7 @@ TEST_F(Words, ArgvZeroIsTheProgramWordAsWritten) {
   runner_test::install_probe(path("bin/other.exe"));
   for (const char* word : {"argv_probe", "bin/tool", "./bin/../bin/tool", "bin/other"}) {
     std::string line = std::string(word) + " > out";
-    EXPECT_EQ(xsystem(line.c_str()), 0) << word;
+    EXPECT_EQ(xsystem(line.c_str()).status, 0) << word;
     EXPECT_EQ(report_in("out").argv.at(0), word);
   }
 }
