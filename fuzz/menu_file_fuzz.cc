@@ -7,8 +7,8 @@
 // (the rows, the frame styles the file defined, companion chains).
 //
 // Dynamic sources are set aside while the menus are drawn: a file-fed menu
-// could name any file of the machine.  The fatal exits of the reader and of
-// the companion search end the input, not the process.
+// could name any file of the machine.  An error of the reader and the fatal
+// exit of the companion search end the input, not the process.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,11 +17,11 @@
 
 #include "fuzz/fuzz_support.h"
 #include "menu/interaction/draw_menu.h"
-#include "menu/interaction/menu_operations.h"
 #include "menu/interaction/open_close.h"
 #include "menu/menufile/frame_styles.h"
 #include "menu/menufile/menu_model.h"
 #include "menu/menufile/menu_reader.h"
+#include "menu/startup/startup.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 #include "base/text_model.h"
@@ -50,9 +50,7 @@ bool write_input(const uint8_t* data, size_t size) {
 void draw_every_menu() {
   char* sources[MENUMAX + 1] = {};
   for (int n = 1; n <= menu_table.menu_count; ++n) {
-    Menu* menu = menu_table.entries[n];
-    sources[n] = menu->source;
-    menu->source = nullptr;
+    sources[n] = menu_table.entries[n]->source.release();
   }
   char highlight[kHighlightBufferSize];
   try {
@@ -72,7 +70,7 @@ void draw_every_menu() {
   }
   for (int n = 1; n <= menu_table.menu_count; ++n) {
     menu_table.entries[n]->highlight_text = nullptr;
-    menu_table.entries[n]->source = sources[n];
+    menu_table.entries[n]->source.adopt(sources[n]);
   }
 }
 
@@ -81,21 +79,17 @@ void draw_every_menu() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_setup();
   fuzz_silence_console();
-  install_menu_operations();
   if (!write_input(data, size)) return 0;
   for (text::Encoding encoding : {text::Encoding::kCp932, text::Encoding::kUtf8}) {
     text::set_encoding(encoding);
-    bool read = false;
     KeyTable keys;  // what KEY lines define
     KeyReader key_reader(keys);
     const StandInKeys stand_in_keys(keys, key_reader);
-    try {
-      read = read_menu_file(input_path().c_str(), "") == 0;
-    } catch (const FuzzExit&) {
-    }
-    if (read) draw_every_menu();
-    menu_model_reset();
-    frame_styles_reset();
+    // The drawing code reaches the menus through the run's set.
+    const MenuFileResult result = read_menu_file(process_menu_set, input_path().c_str(), "");
+    apply_terminal_settings(result.settings, keys);
+    if (result.found && !result.error) draw_every_menu();
+    process_menu_set = MenuSet{};
     screen_reset();
   }
   return 0;

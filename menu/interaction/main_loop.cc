@@ -43,7 +43,7 @@ int run_command_item(const MenuItem& item) {
 // Opens the jump's next menu over or instead of the current one.  Null
 // after the message for a missing menu.
 Menu* jump(Menu* current, const MenuItem& item) {
-  Menu* next = menu_find(item.target);
+  Menu* next = menu_find(process_menu_set, item.target);
   if (next == nullptr) {
     char file[kQuotedNameSize], name[kQuotedNameSize], target[kQuotedNameSize];
     quote_control_functions(file, sizeof file,
@@ -69,7 +69,7 @@ void end_of_run(int result, bool stay, bool show_return_code) {
     } else {
       for (int n = 1; n <= menu_table.menu_count; ++n) {
         Menu* menu = menu_table.entries[n];
-        if (menu != nullptr && menu->is_open == 1) close_menu(menu);
+        if (menu != nullptr && menu->is_open) close_menu(menu);
       }
       scr_move(1, 23);
     }
@@ -108,12 +108,13 @@ int run_menus(Menu* start, const RunOptions& options) {
     // What follows may write where the cursor stands (a message, the end
     // of the run): the cursor's rest after the last repaint goes out first.
     settle_cursor();
-    stay = item.stay != 0;
-    if (item.code <= 0) {
-      result = -item.code;
+    stay = item.stay;
+    if (item.action() == ItemAction::kEnd) {
+      result = item.return_code();
       break;
     }
-    if (item.code == kRunAndEndCode && item.command != nullptr && item.command[0] != '\0') {
+    if (item.action() == ItemAction::kRunAndEnd && item.command != nullptr &&
+        item.command[0] != '\0') {
       result = run_command_item(item);
       break;
     }

@@ -46,7 +46,7 @@ class ChainEntry {
 
 // The companion menu named by the menu; ends the run when it is missing.
 Menu* companion_of(const Menu* menu) {
-  Menu* companion = menu_find(menu->companion_name);
+  Menu* companion = menu_find(process_menu_set, menu->companion_name);
   if (companion == nullptr) {
     scr_cursor(1);
     char name[kNameSize];
@@ -60,22 +60,14 @@ void open_companion(const Menu* menu) {
   if (menu->companion_mark != '+') return;
   Menu* companion = companion_of(menu);
   if (open_chain.holds(companion)) return;
-  if (companion->open != nullptr) {
-    companion->open(companion);
-  } else {
-    mopen(companion);
-  }
+  mopen(companion);
 }
 
 void close_companion(const Menu* menu) {
   if (menu->companion_mark != '+') return;
   Menu* companion = companion_of(menu);
   if (close_chain.holds(companion)) return;
-  if (companion->close != nullptr) {
-    companion->close(companion);
-  } else {
-    close_menu(companion);
-  }
+  close_menu(companion);
 }
 
 // The last item that is drawn as a row: a label entry or a separator.
@@ -175,9 +167,9 @@ int mopen(Menu* menu) {
   fit_menu_rows(menu);
   // Opened again while open, in another place or size (a page with fewer
   // lines that moved up, another screen size): the old picture goes first.
-  if (menu->is_open == 1 && !(place_of(menu) == drawn)) erase_place(menu, drawn);
+  if (menu->is_open && !(place_of(menu) == drawn)) erase_place(menu, drawn);
   draw_menu(menu);
-  menu->is_open = 1;
+  menu->is_open = true;
   open_companion(menu);
   return 0;
 }
@@ -187,7 +179,7 @@ int close_menu(Menu* menu) {
   ChainEntry entry(close_chain, menu);
   erase_menu_area(menu);
   menu->top = 0;
-  menu->is_open = 0;
+  menu->is_open = false;
   close_source(menu);
   menu->source_pos = 0;
   close_companion(menu);

@@ -9,7 +9,7 @@ void repaint_open_menus(RepaintFrom from) {
   if (from == RepaintFrom::kBlankScreen) scr_clear();
   for (int n = 1; n <= menu_table.menu_count; ++n) {
     Menu* open = menu_table.entries[n];
-    if (open == nullptr || open->is_open != 1) continue;
+    if (open == nullptr || !open->is_open) continue;
     refit_menu(open, highlighted_item(open));
     draw_menu(open);
   }

@@ -112,7 +112,8 @@ XsystemResult run_expanded_command(const MenuItem& item, size_t size, int blank_
                                    AfterCommand after) {
   std::vector<char> command(size);
   std::vector<char> value_mask(size);
-  if (expand_command(command.data(), value_mask.data(), size, item.command, blank_controls)) {
+  if (expand_command(command.data(), value_mask.data(), size, item.command, blank_controls,
+                     process_menu_set.esc_mark)) {
     return run_on_screen(command.data(), value_mask.data(), after);
   }
   const char* name = item.label != nullptr && item.label[0] != '\0' ? item.label : item.command;

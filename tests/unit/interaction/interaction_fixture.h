@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "menu/interaction/menu_operations.h"
 #include "menu/menufile/frame_styles.h"
+#include "menu/startup/startup.h"
 #include "menu/menufile/menu_model.h"
 #include "menu/menufile/menu_reader.h"
 #include "base/exit_status.h"
@@ -31,10 +31,8 @@ inline std::string captured_errors;
 class InteractionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    menu_model_reset();
-    frame_styles_reset();
+    process_menu_set = MenuSet{};
     screen_reset();
-    install_menu_operations();
     captured_errors.clear();
     platform::set_error_sink(
         [](const char* bytes, size_t length) { captured_errors.append(bytes, length); });
@@ -48,14 +46,12 @@ class InteractionTest : public ::testing::Test {
     std::filesystem::current_path(saved_cwd_);
     set_exit_function(nullptr);
     platform::set_error_sink(nullptr);
-    menu_model_reset();
+    process_menu_set = MenuSet{};
   }
 
   // Forgets the menus and the screen, for the next case of a table.
   void restart() {
-    menu_model_reset();
-    frame_styles_reset();
-    install_menu_operations();
+    process_menu_set = MenuSet{};
     screen();
     grid_ = ScreenGrid();
     mark_ = applied_;
@@ -77,7 +73,9 @@ class InteractionTest : public ::testing::Test {
   Menu* read_menus(const std::string& text) {
     const int before = menu_table.menu_count;
     const std::string path = write_file("test" + std::to_string(++files_) + ".m", text);
-    EXPECT_EQ(read_menu_file(path.c_str(), ""), 0);
+    const MenuFileResult result = read_menu_file(process_menu_set, path.c_str(), "");
+    EXPECT_TRUE(result.found && !result.error);
+    apply_terminal_settings(result.settings, keys_);
     return menu_table.menu_count > before ? menu_table.entries[before + 1] : nullptr;
   }
 

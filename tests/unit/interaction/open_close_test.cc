@@ -44,7 +44,7 @@ TEST_F(OpenCloseTest, CompanionOpensAfterAndClosesAfterItsMenu) {
   Menu* a = read_menus(
       "#a (1,1)[6*1]\n'A', 0\n'x', 1\n+, #b\n\n"
       "#b (20,1)[6*1]\n'B', 0\n'y', 1\n");
-  Menu* b = menu_find("b");
+  Menu* b = menu_find(process_menu_set, "b");
   ASSERT_EQ(mopen(a), 0);
   EXPECT_EQ(b->is_open, 1);
   EXPECT_LT(console_.output().find("A"), console_.output().rfind("B"));
@@ -60,7 +60,8 @@ TEST_F(OpenCloseTest, CompanionChainThatComesBackOpensAndClosesEachMenuOnce) {
       "#c (20,1)[4*1]\n'C', 0\n'z', 1\n+, #a\n\n"
       "#self (30,1)[4*1]\n'S', 0\n'w', 1\n+, #self\n");
   ASSERT_EQ(mopen(a), 0);
-  for (const char* name : {"a", "b", "c"}) EXPECT_EQ(menu_find(name)->is_open, 1) << name;
+  for (const char* name : {"a", "b", "c"})
+    EXPECT_EQ(menu_find(process_menu_set, name)->is_open, 1) << name;
   // Each menu's frame was drawn once.
   const std::string out = console_.output();
   size_t tops = 0;
@@ -68,9 +69,10 @@ TEST_F(OpenCloseTest, CompanionChainThatComesBackOpensAndClosesEachMenuOnce) {
     ++tops;
   }
   EXPECT_EQ(tops, 6u);  // top and bottom line of three menus
-  ASSERT_EQ(close_menu(menu_find("b")), 0);
-  for (const char* name : {"a", "b", "c"}) EXPECT_EQ(menu_find(name)->is_open, 0) << name;
-  Menu* self = menu_find("self");
+  ASSERT_EQ(close_menu(menu_find(process_menu_set, "b")), 0);
+  for (const char* name : {"a", "b", "c"})
+    EXPECT_EQ(menu_find(process_menu_set, name)->is_open, 0) << name;
+  Menu* self = menu_find(process_menu_set, "self");
   ASSERT_EQ(mopen(self), 0);
   EXPECT_EQ(close_menu(self), 0);
   EXPECT_EQ(self->is_open, 0);
