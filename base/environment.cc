@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "base/variables.h"
 #include "base/memory_arena.h"
+#include "base/variables.h"
 #include "platform/own_environment.h"
 
 namespace {

@@ -7,10 +7,10 @@
 // in the parent environment block first, then in the own environment.
 #pragma once
 
-#include "base/text_model.h"
-
 #include <cstddef>
 #include <cstdint>
+
+#include "base/text_model.h"
 
 // Every caller sizes its expansion buffers at least this large.
 constexpr size_t kExpandBufferSize = 128;
@@ -50,7 +50,6 @@ bool expand_command(char* destination, char* value_mask, size_t size, const char
 // before anything is written.
 int lookup_variable(char* destination, size_t size, char* name);
 
-
 // --- The parent environment block ----------------------------------------
 
 // A process, by the paragraph number of its prefix block.
@@ -86,4 +85,3 @@ int parent_setenv(const char* text, ProcessId process);
 
 // The shell's parent process (what the own process record names).
 ProcessId shell_parent_process();
-

@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/fuzz_support.h"
 #include "base/environment.h"
 #include "base/memory_arena.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

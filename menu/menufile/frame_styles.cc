@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/error_stream.h"
 #include "base/text_model.h"
+#include "platform/error_stream.h"
 
 namespace {
 

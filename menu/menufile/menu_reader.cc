@@ -5,16 +5,15 @@
 #include <cstring>
 #include <memory>
 
+#include "base/environment.h"
 #include "menu/menufile/directives.h"
 #include "menu/menufile/menu_search.h"
 #include "menu/menufile/scan_pattern.h"
-#include "base/environment.h"
 #include "menu/terminal/control_text.h"
 #include "menu/terminal/keys.h"
 #include "platform/text_file.h"
 
 namespace {
-
 
 // The finished item array of a menu holds at most 963 slots (64 KB on the
 // machines the files come from): a larger header height is cut to this.

@@ -10,10 +10,10 @@
 #include <cstddef>
 #include <string>
 
+#include "base/text_model.h"
 #include "menu/menufile/menu_model.h"
 #include "menu/menufile/menu_search.h"
 #include "menu/menufile/menu_settings.h"
-#include "base/text_model.h"
 
 // Each read takes at most this many bytes of a physical line (in a UTF-8
 // run, of a UTF-8 file: what that many bytes of code page 932 become).

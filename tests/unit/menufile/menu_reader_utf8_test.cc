@@ -3,8 +3,8 @@
 // targets and lines that fit in code page 932 kept whole in UTF-8.
 #include <string>
 
-#include "tests/unit/menufile/menufile_fixture.h"
 #include "base/text_model.h"
+#include "tests/unit/menufile/menufile_fixture.h"
 
 namespace {
 

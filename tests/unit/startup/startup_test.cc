@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "menu/menufile/menu_model.h"
 #include "base/exit_status.h"
+#include "menu/menufile/menu_model.h"
 #include "platform/error_stream.h"
 #include "platform/exit_hooks.h"
 #include "platform/out_of_memory.h"

@@ -14,9 +14,9 @@ namespace {
 using encoding_test::characters;
 using encoding_test::columns;
 using encoding_test::hex;
-using text::ConsoleEncoding;
 using terminal::MachineConsole;
 using terminal::MachineConsoleType;
+using text::ConsoleEncoding;
 
 constexpr MachineConsoleType kPc98 = MachineConsoleType::kPc98;
 constexpr MachineConsoleType kDosV = MachineConsoleType::kDosV;
