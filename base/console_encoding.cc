@@ -1,8 +1,8 @@
 #include "base/console_encoding.h"
 
-#include "platform/charset.h"
-
 #include <algorithm>
+
+#include "platform/charset.h"
 
 namespace text {
 namespace {
@@ -97,8 +97,8 @@ constexpr uint32_t kUndecodable = 0xFFFFFFFF;
 uint32_t converted_codes[0x10000];
 
 uint32_t convert_code(const uint8_t* bytes, size_t n) {
-// The converter behind the cache, opened at the first code it is asked for.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+  // The converter behind the cache, opened at the first code it is asked for.
+  // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
   static void* cd = nullptr;
   static bool opened = false;
   const uint16_t code = static_cast<uint16_t>(n == 2 ? bytes[0] << 8 | bytes[1] : bytes[0]);
@@ -134,7 +134,8 @@ void cp932_text_to_utf8(const char* bytes, size_t length, std::string& out) {
       // An undecodable pair keeps its two columns: a substitute per byte.
       for (size_t k = 0; k < n; ++k) to = std::copy_n(kUtf8Substitute1, 3, to);
     } else {
-      for (uint32_t k = 0; k < packed >> 24; ++k) *to++ = static_cast<char>(packed >> (8 * k) & 0xFF);
+      for (uint32_t k = 0; k < packed >> 24; ++k)
+        *to++ = static_cast<char>(packed >> (8 * k) & 0xFF);
     }
     i += n - 1;
   }

@@ -93,7 +93,6 @@ class Utf8ToCp932 {
   int need_ = 0;
 };
 
-
 // Texts (not screen bytes), code page 932 to UTF-8: ASCII and control bytes
 // as they are, every other character through the converter, which is
 // opened on first need and kept; a byte that code page 932 cannot decode

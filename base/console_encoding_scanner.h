@@ -1,7 +1,7 @@
 // Splits the byte stream sent to the console into Shift-JIS characters (or,
-// for UTF-8 text, UTF-8 sequences), control bytes and escape sequences.  The scanner keeps its state between
-// calls, so a double-byte character or an escape sequence that arrives over
-// two writes comes out as one token.
+// for UTF-8 text, UTF-8 sequences), control bytes and escape sequences.  The scanner keeps its
+// state between calls, so a double-byte character or an escape sequence that arrives over two
+// writes comes out as one token.
 #pragma once
 
 #include <cstddef>

@@ -2,9 +2,8 @@
 
 #include <cstring>
 
-#include "base/menu_table.h"
-#include "base/variables.h"
 #include "base/memory_arena.h"
+#include "base/variables.h"
 #include "platform/own_environment.h"
 
 namespace {
@@ -179,14 +178,14 @@ namespace {
 
 // The expansion underneath expand_variables and expand_command; the mask
 // may be null.  False when the output was cut.
-bool expand_into(char* destination, char* mask, size_t size, const char* source,
-                 int blank_controls) {
+bool expand_into(char* destination, char* mask, size_t size, const char* source, int blank_controls,
+                 char esc_mark) {
   size_t out = 0;
   const char* p = source;
   bool complete = true;
   while (*p != '\0') {
     const char* close = nullptr;
-    if (*p == EscMark && p[1] == '(') close = std::strchr(p + 2, ')');
+    if (*p == esc_mark && p[1] == '(') close = std::strchr(p + 2, ')');
     if (close != nullptr) {
       char name[kVariableNameMax + 1];
       size_t name_length = static_cast<size_t>(close - (p + 2));
@@ -227,14 +226,15 @@ bool expand_into(char* destination, char* mask, size_t size, const char* source,
 
 }  // namespace
 
-char* expand_variables(char* destination, size_t size, const char* source, int blank_controls) {
+char* expand_variables(char* destination, size_t size, const char* source, int blank_controls,
+                       char esc_mark) {
   if (size == 0) return destination;
-  expand_into(destination, nullptr, size, source, blank_controls);
+  expand_into(destination, nullptr, size, source, blank_controls, esc_mark);
   return destination;
 }
 
 bool expand_command(char* destination, char* value_mask, size_t size, const char* source,
-                    int blank_controls) {
+                    int blank_controls, char esc_mark) {
   if (size == 0) return false;
-  return expand_into(destination, value_mask, size, source, blank_controls);
+  return expand_into(destination, value_mask, size, source, blank_controls, esc_mark);
 }

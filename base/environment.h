@@ -2,14 +2,15 @@
 // parent command interpreter (reached through the memory arena of
 // base/memory_arena.h).
 //
-// References read EscMark(NAME), $(NAME) by default.  Values are looked up
+// References read M(NAME), where M is the escape mark the caller passes (the
+// menu set's, '$' unless an ESC line changed it).  Values are looked up
 // in the parent environment block first, then in the own environment.
 #pragma once
 
-#include "base/text_model.h"
-
 #include <cstddef>
 #include <cstdint>
+
+#include "base/text_model.h"
 
 // Every caller sizes its expansion buffers at least this large.
 constexpr size_t kExpandBufferSize = 128;
@@ -26,8 +27,10 @@ constexpr size_t kStoreBufferRoom = text::utf8_room(kStoreBufferSize);
 // replacing each reference by the variable's value.  With blank_controls 1
 // every control byte of the source (0x00-0x1F, 0x7F) becomes a blank;
 // inserted values are copied as they are.  Output that does not fit is cut
-// at size - 1 bytes.  Returns `destination`.
-char* expand_variables(char* destination, size_t size, const char* source, int blank_controls);
+// at size - 1 bytes.  A reference begins with `esc_mark`.  Returns
+// `destination`.
+char* expand_variables(char* destination, size_t size, const char* source, int blank_controls,
+                       char esc_mark);
 
 // The expansion of a command line.  Like expand_variables, and besides
 // the text `value_mask` (room for `size` bytes too) gets one byte for each
@@ -37,7 +40,7 @@ char* expand_variables(char* destination, size_t size, const char* source, int b
 // when the whole expansion and its NUL need more than `size` bytes: such a
 // command must not be run.
 bool expand_command(char* destination, char* value_mask, size_t size, const char* source,
-                    int blank_controls);
+                    int blank_controls, char esc_mark);
 
 // Upper-cases the ASCII letters of `name` in place, then copies the
 // variable's value into `destination` (room for `size` bytes; a longer
@@ -46,7 +49,6 @@ bool expand_command(char* destination, char* value_mask, size_t size, const char
 // (for example the same buffer one byte earlier): the name is fully used
 // before anything is written.
 int lookup_variable(char* destination, size_t size, char* name);
-
 
 // --- The parent environment block ----------------------------------------
 
@@ -83,4 +85,3 @@ int parent_setenv(const char* text, ProcessId process);
 
 // The shell's parent process (what the own process record names).
 ProcessId shell_parent_process();
-

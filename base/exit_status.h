@@ -3,9 +3,9 @@
 #pragma once
 
 // Exit codes.
-constexpr int kExitError = 255;        // usage, menu-file errors, bad menu names
-constexpr int kExitNoMemory = 3;       // memory exhausted while reading menu files
-constexpr int kExitRunnerNoMemory = 1; // xsystem could not allocate
+constexpr int kExitError = 255;         // usage, menu-file errors, bad menu names
+constexpr int kExitNoMemory = 3;        // memory exhausted while reading menu files
+constexpr int kExitRunnerNoMemory = 1;  // xsystem could not allocate
 
 // Messages (Shift-JIS / ASCII bytes, written as they are).
 inline constexpr char kMsgMenumaxOver[] = "MENUMAX over!\r\n";

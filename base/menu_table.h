@@ -12,7 +12,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
+#include "base/frame_style.h"
+#include "base/owned_text.h"
 #include "base/text_model.h"
 
 namespace platform {
@@ -40,38 +44,53 @@ struct AttributeSet {
   char text[4][kNameSize];
 };
 
-enum MenuKind : int16_t { kStandardMenu = 0, kHotKeyMenu = 1, kInputMenu = 2 };
+enum class MenuKind : int16_t { kStandard = 0, kHotKey = 1, kInput = 2 };
+inline constexpr MenuKind kStandardMenu = MenuKind::kStandard;
+inline constexpr MenuKind kHotKeyMenu = MenuKind::kHotKey;
+inline constexpr MenuKind kInputMenu = MenuKind::kInput;
 
-// The action code of an item whose action is a command ('!'): run it and
-// end with its exit code.
+// What choosing an item does: end the run with a return code, jump to
+// another menu, or run the item's command and end with its exit code.
+enum class ItemAction : uint8_t { kEnd, kJump, kRunAndEnd };
+
+// The action code an item keeps, as the menu file gives it: -n ends with
+// return code n (0 .. 255), kJumpCode jumps, kRunAndEndCode ('!') runs.
+constexpr int16_t kJumpCode = 1;
 constexpr int16_t kRunAndEndCode = 33;
 
-struct FrameStyle;
-struct Menu;
+constexpr ItemAction action_of(int16_t code) {
+  if (code <= 0) return ItemAction::kEnd;
+  return code == kRunAndEndCode ? ItemAction::kRunAndEnd : ItemAction::kJump;
+}
 
+// An empty slot is a value-initialised MenuItem (all zero, line_pos -1).
+// A plain record: an item array grows in place, the menu set releases the
+// texts.
 struct MenuItem {
-  char kind;               // lead character; 0 marks an empty slot
-  int16_t code;            // <= 0 end with -code, 1 jump, 33 run and end
-  char target[kNameRoom];  // action text
-  uint8_t stay;            // trailing '!' on the action
-  int16_t keys[4];         // keys that choose the item, up to the first 0
-  char* label;             // heap text or null
-  char* value;             // typed text of an input item
-  char* output;            // store target: '>' file or EnvMark variable
-  char* command;           // command line for xsystem
-  int32_t line_pos;        // position of the source line that filled the slot, or -1
-  uint8_t data_label;      // the label is data (a file line, a directory entry): never expanded
-  int16_t stored_from;     // a data label's stored part: after the template's tab (0: all)
-};
+  char kind = 0;             // lead character; 0 marks an empty slot
+  int16_t code = 0;          // <= 0 end with -code, 1 jump, 33 run and end
+  char target[kNameRoom]{};  // action text
+  bool stay = false;         // trailing '!' on the action
+  int16_t keys[4]{};         // keys that choose the item, up to the first 0
+  OwnedText label;           // or none
+  OwnedText value;           // typed text of an input item
+  OwnedText output;          // store target: '>' file or EnvMark variable
+  OwnedText command;         // command line for xsystem
+  int32_t line_pos = -1;     // position of the source line that filled the slot, or -1
+  bool data_label = false;   // the label is data (a file line, a directory entry): never expanded
+  int16_t stored_from = 0;   // a data label's stored part: after the template's tab (0: all)
 
-using MenuOperation = int (*)(Menu*);
+  ItemAction action() const { return action_of(code); }
+  // The exit code of an item that ends the run.
+  int return_code() const { return -code; }
+};
 
 struct Menu {
   int16_t number;
   char name[kNameRoom];
-  char* file_name;  // shared by the menus of one file
-  int16_t is_open;
-  int16_t kind;  // MenuKind
+  const char* file_name;  // shared by the menus of one file (the set keeps it)
+  bool is_open;
+  MenuKind kind;
   int16_t x, y;
   int16_t width;
   int16_t rows_shown;
@@ -83,28 +102,24 @@ struct Menu {
   int16_t last_item;
   int16_t timeout;
   int16_t timeout_item;
-  char* source;
-  char* entry_format;
+  OwnedText source;
+  OwnedText entry_format;
   platform::TextFile* source_file;
   int32_t source_pos;
   int16_t frame_style;
   const FrameStyle* frame;
-  char* highlight_text;
+  char* highlight_text;  // the selection loop's buffer while it runs, else null
   AttributeSet attributes;
   char companion_mark;
   int16_t companion_code;
   char companion_name[kNameRoom];
+  // Slots 0 .. last_item (title first); while the menu is read, its room.
   MenuItem* items;
-  // open, close, load dynamic items, select: the same four for every menu.
-  MenuOperation open;
-  MenuOperation close;
-  MenuOperation load;
-  MenuOperation select;
   // The position and width the header gave.  While a menu is shown, x, y
   // and width hold the place fitted to the screen (interaction/screen_fit),
   // so that a later fit, on another screen size, starts again from these.
   int16_t header_x, header_y, header_width;
-  uint8_t header_kept;  // 1 once the three above hold the header's numbers
+  bool header_kept;  // true once the three above hold the header's numbers
 };
 
 struct MenuTable {
@@ -115,7 +130,9 @@ struct MenuTable {
 // --- The menu set ------------------------------------------------------------
 // Everything the menu files and the options set up: the table of menus, the
 // three marks, the format version, the attributes, the frame style that the
-// next menu header takes.  Start-up owns the one of the run.
+// next menu header takes and the table of frame styles.  Start-up owns the
+// one of the run.  The set owns its menus, their items and every text they
+// hold, and frees them when it is destroyed.
 struct MenuSet {
   MenuTable table{};
   char menu_mark = '#';
@@ -125,6 +142,17 @@ struct MenuSet {
   AttributeSet default_attributes = {{"", "\x1b[7m", "", ""}};
   AttributeSet pending_attributes{};
   int16_t pending_frame_style = 0;
+  FrameStyleTable frames;
+  // The paths the menus' file_name point to, one per file read.
+  std::vector<std::unique_ptr<char[]>> file_names;
+
+  MenuSet() = default;
+  MenuSet(const MenuSet&) = delete;
+  MenuSet& operator=(const MenuSet&) = delete;
+  // A moved-from set holds no menus.
+  MenuSet(MenuSet&& other) noexcept;
+  MenuSet& operator=(MenuSet&& other) noexcept;
+  ~MenuSet();
 };
 
 // The menu set of the run, reached by name where it is not passed down yet
@@ -139,19 +167,14 @@ inline AttributeSet& default_attributes = process_menu_set.default_attributes;
 inline AttributeSet& pending_attributes = process_menu_set.pending_attributes;
 inline int16_t& pending_frame_style = process_menu_set.pending_frame_style;
 
-// The four menu operations; the interaction code installs its functions
-// here before any menu is read, and menu_register copies them.
-struct MenuOperations {
-  MenuOperation open;
-  MenuOperation close;
-  MenuOperation load;
-  MenuOperation select;
-};
-extern MenuOperations menu_operations;
+// Releases a menu's item array with every text its items hold (an item
+// array that cannot grow any more is dropped before the set goes).
+void free_menu_items(Menu* menu);
 
 // The attribute string of kind `index` for `menu` (null: the defaults
-// alone): the menu's own, else the default attributes, a missing title
-// falling back to the border and a missing border to the normal one
+// alone): the menu's own, else the set's default attributes, a missing
+// title falling back to the border and a missing border to the normal one
 // (within the menu's set only when it gives a normal attribute).  Null
 // when none is set anywhere.
+const char* menu_attribute(const MenuSet& set, const Menu* menu, int index);
 const char* menu_attribute(const Menu* menu, int index);

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "base/console_encoding.h"
-#include "platform/charset.h"
 #include "base/console_encoding_scanner.h"
+#include "platform/charset.h"
 #include "platform/dir_search.h"
 
 namespace text {
@@ -19,7 +19,6 @@ Encoding chosen = Encoding::kCp932;
 
 uint8_t byte_at(const char* text, size_t index) { return static_cast<uint8_t>(text[index]); }
 
-
 // ---- code page 932 ----
 
 ByteClass cp932_byte_class(const char* text, size_t index) {
@@ -27,8 +26,7 @@ ByteClass cp932_byte_class(const char* text, size_t index) {
   while (i < index) {
     if (text::is_cp932_lead(byte_at(text, i))) {
       if (i + 1 == index) {
-        return text::is_cp932_trail(byte_at(text, index)) ? ByteClass::kTrail
-                                                               : ByteClass::kInvalid;
+        return text::is_cp932_trail(byte_at(text, index)) ? ByteClass::kTrail : ByteClass::kInvalid;
       }
       i += 2;
     } else {
@@ -103,9 +101,8 @@ bool is_mark(const char* text, size_t at) {
 
 Encoding encoding() {
   if (!encoding_chosen) {
-    set_encoding(text::console_encoding() == text::ConsoleEncoding::kUtf8
-                     ? Encoding::kUtf8
-                     : Encoding::kCp932);
+    set_encoding(text::console_encoding() == text::ConsoleEncoding::kUtf8 ? Encoding::kUtf8
+                                                                          : Encoding::kCp932);
   }
   return chosen;
 }

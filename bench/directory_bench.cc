@@ -40,14 +40,14 @@ fs::path many_files() {
 
 // A directory menu of `rows` entry items (10 rows shown) over the directory.
 Menu* directory_menu(const fs::path& dir, int rows) {
-  menu_model_reset();
+  process_menu_set = MenuSet{};
   const fs::path menu_path = fs::temp_directory_path() / "directory_bench.m";
   std::string text = "#files (1,1)[40*10]\r\n<" + (dir / "*.txt").string() + ">, 0\r\n";
   text += "\"$F $S\", 1\r\n";
   for (int i = 2; i <= rows; ++i) text += "\"x\", 1\r\n";  // labels the listing replaces
   std::ofstream(menu_path, std::ios::binary) << text;
-  if (read_menu_file(menu_path.string().c_str(), "") != 0) return nullptr;
-  return menu_table.entries[1];
+  if (!read_menu_file(process_menu_set, menu_path.string().c_str(), "").found) return nullptr;
+  return process_menu_set.table.entries[1];
 }
 
 void BM_ListDirectory(benchmark::State& state) {
@@ -64,7 +64,7 @@ void BM_ListDirectory(benchmark::State& state) {
   platform::find_first((dir / "*.txt").c_str(), 0, &search, static_cast<size_t>(rows));
   state.counters["kept_kB"] =
       static_cast<double>(search.entries.capacity() * sizeof(platform::DirEntry)) / 1024;
-  menu_model_reset();
+  process_menu_set = MenuSet{};
 }
 
 // For comparison: a search that keeps every entry of the directory.

@@ -54,20 +54,19 @@ void BM_ReadMenuFile(benchmark::State& state) {
   int items = static_cast<int>(state.range(0));
   std::string path = write_menus(items);
   int64_t bytes = static_cast<int64_t>(fs::file_size(path));
+  MenuSet set;
   for (auto _ : state) {
-    menu_model_reset();
-    KeyTable keys;  // what KEY lines define
-    KeyReader key_reader(keys);
-    const StandInKeys stand_in_keys(keys, key_reader);
-    if (read_menu_file(path.c_str(), "") != 0 || menu_table.menu_count != MENUMAX) {
+    // A fresh set each time, the one before freed first.
+    set = MenuSet{};
+    const MenuFileResult result = read_menu_file(set, path.c_str(), "");
+    if (!result.found || result.error || set.table.menu_count != MENUMAX) {
       state.SkipWithError("the menu file was not read");
       break;
     }
-    benchmark::DoNotOptimize(menu_table.entries[MENUMAX]->items);
+    benchmark::DoNotOptimize(set.table.entries[MENUMAX]->items);
   }
   state.SetItemsProcessed(state.iterations() * MENUMAX * items);
   state.SetBytesProcessed(state.iterations() * bytes);
-  menu_model_reset();
   fs::remove(path);
 }
 BENCHMARK(BM_ReadMenuFile)->Arg(120)->Arg(240)->Arg(480)->Arg(960)->Unit(benchmark::kMillisecond);

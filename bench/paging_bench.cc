@@ -58,17 +58,17 @@ std::string text_file(int64_t bytes) {
 
 // A standard menu of kRows rows fed from the file.
 Menu* file_menu(const std::string& file) {
-  menu_model_reset();
+  process_menu_set = MenuSet{};
   const fs::path menu_path =
       fs::temp_directory_path() / ("paging_bench_" + std::to_string(getpid()) + ".m");
   std::string text =
       "#pages (1,1)[60*" + std::to_string(kRows) + "]\r\n'Pages', 0, <" + file + "\r\n";
   for (int i = 0; i < kRows; ++i) text += ", 1\r\n";
   std::ofstream(menu_path, std::ios::binary) << text;
-  bool read = read_menu_file(menu_path.string().c_str(), "") == 0;
+  bool read = read_menu_file(process_menu_set, menu_path.string().c_str(), "").found;
   fs::remove(menu_path);
   if (!read) return nullptr;
-  Menu* menu = menu_table.entries[1];
+  Menu* menu = process_menu_set.table.entries[1];
   load_items(menu);
   menu->rows_shown = kRows;
   return menu;
@@ -100,7 +100,7 @@ void BM_PageForward(benchmark::State& state) {
     state.SetIterationTime(seconds_of(start));
   }
   state.SetBytesProcessed(state.iterations() * kRows * kLineLength);
-  menu_model_reset();
+  process_menu_set = MenuSet{};
 }
 
 void BM_PageBackward(benchmark::State& state) {
@@ -120,7 +120,7 @@ void BM_PageBackward(benchmark::State& state) {
     state.SetIterationTime(seconds_of(start));
   }
   state.SetBytesProcessed(state.iterations() * kRows * kLineLength);
-  menu_model_reset();
+  process_menu_set = MenuSet{};
 }
 
 constexpr int64_t kSmall = 1024;

@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/fuzz_support.h"
 #include "base/environment.h"
 #include "base/memory_arena.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
@@ -149,13 +149,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The destination is exactly as large as the caller says, so AddressSanitizer
   // sees a byte written past it.
   std::vector<char> destination(destination_size);
-  expand_variables(destination.data(), destination.size(), source.c_str(), blank_controls);
+  expand_variables(destination.data(), destination.size(), source.c_str(), blank_controls, '$');
   if (std::memchr(destination.data(), '\0', destination.size()) == nullptr) std::abort();
 
   std::vector<char> command(destination_size);
   std::vector<char> mask(destination_size);
-  bool fits =
-      expand_command(command.data(), mask.data(), command.size(), source.c_str(), blank_controls);
+  bool fits = expand_command(command.data(), mask.data(), command.size(), source.c_str(),
+                             blank_controls, '$');
   size_t length = std::strlen(command.data());
   if (std::strcmp(command.data(), destination.data()) != 0) std::abort();
   for (size_t i = 0; i < length; ++i) {
@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::vector<char> wide(destination_size + 1024);
   std::vector<char> wide_mask(wide.size());
-  expand_command(wide.data(), wide_mask.data(), wide.size(), source.c_str(), blank_controls);
+  expand_command(wide.data(), wide_mask.data(), wide.size(), source.c_str(), blank_controls, '$');
   if (fits != (std::strlen(wide.data()) == length) && std::strlen(wide.data()) < wide.size() - 1) {
     std::abort();
   }

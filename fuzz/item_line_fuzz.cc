@@ -50,7 +50,8 @@ void check_menu(const Menu& menu) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_setup();
   std::string body(reinterpret_cast<const char*>(data), size);
-  Menu* menu = menu_register("fuzz");
+  MenuSet set;
+  Menu* menu = menu_register(set, "fuzz");
   menu->items[0].keys[0] = -1;
   try {
     size_t start = 0;
@@ -63,16 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       int count = split_fields(line.c_str(), &store);
       check_fields(store, count);
       if (count == 0) break;
-      // The reader ends the program on an error, with the menu unfinished.
-      if (parse_item(menu, &store) < 0) {
-        menu_model_reset();
-        return 0;
-      }
+      // The reader stops at an error, with the menu unfinished.
+      if (parse_item(set, menu, &store) < 0) return 0;
     }
     menu_finish(menu);
     check_menu(*menu);
   } catch (const FuzzExit&) {
   }
-  menu_model_reset();
   return 0;
 }

@@ -7,8 +7,8 @@
 // (the rows, the frame styles the file defined, companion chains).
 //
 // Dynamic sources are set aside while the menus are drawn: a file-fed menu
-// could name any file of the machine.  The fatal exits of the reader end
-// the input, not the process; a missing companion menu ends the open.
+// could name any file of the machine.  An error of the reader ends the
+// input; a missing companion menu ends the open of its menu.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +21,7 @@
 #include "menu/menufile/frame_styles.h"
 #include "menu/menufile/menu_model.h"
 #include "menu/menufile/menu_reader.h"
+#include "menu/startup/startup.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 #include "base/text_model.h"
@@ -52,9 +53,7 @@ void draw_every_menu(KeyReader& keys) {
   Session session(process_menu_set, screen, keys);
   char* sources[MENUMAX + 1] = {};
   for (int n = 1; n <= menu_table.menu_count; ++n) {
-    Menu* menu = menu_table.entries[n];
-    sources[n] = menu->source;
-    menu->source = nullptr;
+    sources[n] = menu_table.entries[n]->source.release();
   }
   char highlight[kHighlightBufferSize];
   try {
@@ -75,7 +74,7 @@ void draw_every_menu(KeyReader& keys) {
   }
   for (int n = 1; n <= menu_table.menu_count; ++n) {
     menu_table.entries[n]->highlight_text = nullptr;
-    menu_table.entries[n]->source = sources[n];
+    menu_table.entries[n]->source.adopt(sources[n]);
   }
 }
 
@@ -87,17 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!write_input(data, size)) return 0;
   for (text::Encoding encoding : {text::Encoding::kCp932, text::Encoding::kUtf8}) {
     text::set_encoding(encoding);
-    bool read = false;
     KeyTable keys;  // what KEY lines define
     KeyReader key_reader(keys);
     const StandInKeys stand_in_keys(keys, key_reader);
-    try {
-      read = read_menu_file(input_path().c_str(), "") == 0;
-    } catch (const FuzzExit&) {
-    }
-    if (read) draw_every_menu(key_reader);
-    menu_model_reset();
-    frame_styles_reset();
+    // The drawing code reaches the menus through the run's set.
+    const MenuFileResult result = read_menu_file(process_menu_set, input_path().c_str(), "");
+    apply_terminal_settings(result.settings, keys);
+    if (result.found && !result.error) draw_every_menu(key_reader);
+    process_menu_set = MenuSet{};
     terminal_type = kAnsi;
   }
   return 0;

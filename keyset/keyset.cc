@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/console.h"
+#include "base/text_model.h"
 #include "menu/terminal/console_encoding_stage.h"
+#include "platform/console.h"
 #include "platform/error_stream.h"
 #include "platform/exit_hooks.h"
 #include "platform/file_replacement.h"
-#include "base/text_model.h"
 
 // Texts in Shift-JIS.
 const char* const kKeysetNames[kKeysetKeyCount] = {

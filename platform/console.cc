@@ -24,8 +24,8 @@ PosixConsole* session_console = nullptr;  // the console of console_start
 // The consoles live until the process is gone (never destroyed), since the
 // exit hooks use them after static objects are torn down.
 PosixConsole& default_console() {
-// Lives until the process is gone: the exit hooks write through it.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+  // Lives until the process is gone: the exit hooks write through it.
+  // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
   static PosixConsole* console = new PosixConsole(PosixConsoleFds{});
   return *console;
 }
@@ -98,8 +98,8 @@ void console_start() {
   if (started) return;
   started = true;
   int resize_fd = install_console_signals();
-// Lives until the process is gone: the exit hooks write through it.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+  // Lives until the process is gone: the exit hooks write through it.
+  // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
   static PosixConsole* console =
       new PosixConsole(PosixConsoleFds{0, console_private_copy(1), kOpenConsoleDevice, resize_fd});
   session_console = console;

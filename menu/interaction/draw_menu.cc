@@ -43,7 +43,7 @@ std::string frame_text(const Screen& screen, const FramePieces& f, const char* b
 }
 
 const FrameStyle* resolved_frame(const Menu* menu) {
-  return menu->frame != nullptr ? menu->frame : frame_style_for(menu);
+  return menu->frame != nullptr ? menu->frame : frame_style_for(process_menu_set, menu);
 }
 
 // The horizontal run: whole R pieces while the width has room for one
@@ -199,7 +199,7 @@ int frame_piece_width(const Menu* menu) {
 int draw_menu(Session& session, Menu* menu) {
   if (menu == nullptr || menu->width <= 0 || menu->rows_shown < 0) return 1;
   Screen& screen = session.screen;
-  menu->frame = frame_style_for(menu);
+  menu->frame = frame_style_for(session.menus, menu);
   session.rest_move.pending = false;  // the draw moves the cursor itself
   const FramePieces f = pieces_of(menu->frame);
   const int sw = f.width;

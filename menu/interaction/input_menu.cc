@@ -139,12 +139,8 @@ void repaint_field(Session& session, Menu*) {
 // memory is not there.
 bool size_value(MenuItem* item, int width) {
   const size_t size = text::room(static_cast<size_t>(width) + 2);
-  char* value = static_cast<char*>(std::realloc(item->value, size));
-  if (value == nullptr) return false;
-  if (item->value == nullptr) value[0] = '\0';
-  value[size - 1] = '\0';
-  cut_at_char_boundary(value, width + 1);
-  item->value = value;
+  if (!item->value.resize(size)) return false;
+  cut_at_char_boundary(item->value, width + 1);
   return true;
 }
 

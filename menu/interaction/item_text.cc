@@ -12,7 +12,7 @@ char* label_text(char* out, size_t size, const MenuItem& item, int blank_control
     copy_cut(out, size, label);
     return out;
   }
-  return expand_variables(out, size, label, blank_controls);
+  return expand_variables(out, size, label, blank_controls, process_menu_set.esc_mark);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ void check(Session& session, const MenuResult& result) {
 // The jump's next menu, over or instead of the current one; null after the
 // message for a missing menu.
 Menu* jump(Session& session, Menu* current, const MenuItem& item) {
-  Menu* next = menu_find(item.target);
+  Menu* next = menu_find(session.menus, item.target);
   if (next == nullptr) {
     char file[kQuotedNameSize], name[kQuotedNameSize], target[kQuotedNameSize];
     quote_control_functions(file, sizeof file,
@@ -79,7 +79,7 @@ void end_of_run(Session& session, int result, bool stay) {
       const MenuTable& table = session.menus.table;
       for (int n = 1; n <= table.menu_count; ++n) {
         Menu* menu = table.entries[n];
-        if (menu != nullptr && menu->is_open == 1) check(session, close_menu(session, menu));
+        if (menu != nullptr && menu->is_open) check(session, close_menu(session, menu));
       }
       screen.move(1, 23);
     }
@@ -123,12 +123,13 @@ int run_menus(Session& session, Menu* start) {
     // What follows may write where the cursor stands (a message, the end
     // of the run): the cursor's rest after the last repaint goes out first.
     settle_cursor(session);
-    stay = item.stay != 0;
-    if (item.code <= 0) {
-      result = -item.code;
+    stay = item.stay;
+    if (item.action() == ItemAction::kEnd) {
+      result = item.return_code();
       break;
     }
-    if (item.code == kRunAndEndCode && item.command != nullptr && item.command[0] != '\0') {
+    if (item.action() == ItemAction::kRunAndEnd && item.command != nullptr &&
+        item.command[0] != '\0') {
       result = run_command_item(session, item);
       break;
     }

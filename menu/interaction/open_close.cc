@@ -49,7 +49,7 @@ RunFailure missing_companion(const Menu* menu) {
 // that cannot be shown leaves the menu opened (closed) all the same.
 std::optional<RunFailure> open_companion(Session& session, const Menu* menu) {
   if (menu->companion_mark != '+') return std::nullopt;
-  Menu* companion = menu_find(menu->companion_name);
+  Menu* companion = menu_find(session.menus, menu->companion_name);
   if (companion == nullptr) return missing_companion(menu);
   if (holds(session.open_chain, companion)) return std::nullopt;
   return open_menu(session, companion).failure;
@@ -57,7 +57,7 @@ std::optional<RunFailure> open_companion(Session& session, const Menu* menu) {
 
 std::optional<RunFailure> close_companion(Session& session, const Menu* menu) {
   if (menu->companion_mark != '+') return std::nullopt;
-  Menu* companion = menu_find(menu->companion_name);
+  Menu* companion = menu_find(session.menus, menu->companion_name);
   if (companion == nullptr) return missing_companion(menu);
   if (holds(session.close_chain, companion)) return std::nullopt;
   return close_menu(session, companion).failure;
@@ -160,9 +160,9 @@ MenuResult open_menu(Session& session, Menu* menu) {
   fit_menu_rows(menu);
   // Opened again while open, in another place or size (a page with fewer
   // lines that moved up, another screen size): the old picture goes first.
-  if (menu->is_open == 1 && !(place_of(menu) == drawn)) erase_place(session, menu, drawn);
+  if (menu->is_open && !(place_of(menu) == drawn)) erase_place(session, menu, drawn);
   draw_menu(session, menu);
-  menu->is_open = 1;
+  menu->is_open = true;
   return {0, open_companion(session, menu)};
 }
 
@@ -171,7 +171,7 @@ MenuResult close_menu(Session& session, Menu* menu) {
   ChainEntry entry(session.close_chain, menu);
   erase_menu_area(session, menu);
   menu->top = 0;
-  menu->is_open = 0;
+  menu->is_open = false;
   close_source(menu);
   menu->source_pos = 0;
   return {0, close_companion(session, menu)};

@@ -9,7 +9,7 @@ void repaint_open_menus(Session& session, RepaintFrom from) {
   const MenuTable& table = session.menus.table;
   for (int n = 1; n <= table.menu_count; ++n) {
     Menu* open = table.entries[n];
-    if (open == nullptr || open->is_open != 1) continue;
+    if (open == nullptr || !open->is_open) continue;
     refit_menu(open, highlighted_item(session, open));
     draw_menu(session, open);
   }

@@ -9,11 +9,11 @@
 namespace {
 
 void keep_header_place(Menu* menu) {
-  if (menu->header_kept != 0) return;
+  if (menu->header_kept) return;
   menu->header_x = menu->x;
   menu->header_y = menu->y;
   menu->header_width = menu->width;
-  menu->header_kept = 1;
+  menu->header_kept = true;
 }
 
 // Columns the menu covers: the text and both sides of the frame.
@@ -31,9 +31,7 @@ int last_usable_row(const Menu* menu, const ScreenSize& screen) {
 
 }  // namespace
 
-int header_width(const Menu* menu) {
-  return menu->header_kept != 0 ? menu->header_width : menu->width;
-}
+int header_width(const Menu* menu) { return menu->header_kept ? menu->header_width : menu->width; }
 
 void fit_menu_columns(Menu* menu) {
   keep_header_place(menu);
@@ -78,7 +76,7 @@ bool lies_on_screen(const Menu* menu) {
 }
 
 void refit_menu(Menu* menu, int keep) {
-  if (menu->header_kept == 0 || menu->width <= 0) return;
+  if (!menu->header_kept || menu->width <= 0) return;
   fit_menu_columns(menu);
   reread_page(menu);
   menu->rows_shown = static_cast<int16_t>(window_rows(menu));

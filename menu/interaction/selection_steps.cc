@@ -113,7 +113,8 @@ XsystemResult run_expanded_command(Session& session, const MenuItem& item, size_
                                    int blank_controls, AfterCommand after) {
   std::vector<char> command(size);
   std::vector<char> value_mask(size);
-  if (expand_command(command.data(), value_mask.data(), size, item.command, blank_controls)) {
+  if (expand_command(command.data(), value_mask.data(), size, item.command, blank_controls,
+                     session.menus.esc_mark)) {
     return run_on_screen(session, command.data(), value_mask.data(), after);
   }
   const char* name = item.label != nullptr && item.label[0] != '\0' ? item.label : item.command;

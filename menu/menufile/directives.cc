@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "menu/menufile/frame_styles.h"
 #include "menu/menufile/menu_model.h"
 #include "menu/menufile/menu_reader.h"
 #include "menu/menufile/scan_pattern.h"
 #include "menu/terminal/keys.h"
-#include "menu/terminal/screen.h"
 
 namespace {
 
@@ -26,14 +26,23 @@ constexpr uint8_t kBackspace = 0x08;
 // The terminal types a "ANSI xxx" line may name.
 struct TerminalName {
   const char* name;
-  TerminalType type;
+  TerminalChoice type;
 };
 constexpr TerminalName kTerminalNames[] = {
     // name, type
-    {"IBM", kIbm},
-    {"NEC", kNec},
-    {"FMR", kFmr},
+    {"IBM", TerminalChoice::kIbm},
+    {"NEC", TerminalChoice::kNec},
+    {"FMR", TerminalChoice::kFmr},
 };
+
+using Kind = TerminalSetting::Kind;
+
+void add_key_step(TerminalSettings& settings, Kind kind, int slot, const uint8_t* bytes, int length,
+                  int from = 0) {
+  TerminalSetting setting{kind, slot, from, {}, TerminalChoice::kAnsi};
+  if (length > 0) setting.bytes.assign(bytes, bytes + length);
+  settings.push_back(std::move(setting));
+}
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -69,7 +78,7 @@ int read_long_field(const char* p, const char* end, uint8_t (&bytes)[kMaxKeySequ
   return count;
 }
 
-void key_directive(const char* line) {
+void key_directive(const char* line, TerminalSettings& settings) {
   const char* p = line + 4;
   int slot = kFirstKeySlot;
   while (slot <= kLastKeySlot) {
@@ -79,7 +88,7 @@ void key_directive(const char* line) {
     while (*end != '\0' && *end != ' ') ++end;
     uint8_t bytes[kMaxKeySequence];
     if (const int count = read_long_field(p, end, bytes); count > 0) {
-      key_define(slot++, bytes, count);
+      add_key_step(settings, Kind::kKeyDefine, slot++, bytes, count);
       p = end;
       continue;
     }
@@ -89,23 +98,29 @@ void key_directive(const char* line) {
     if (second < 0) second = 0;
     if (first < 0) first = 0;
     uint8_t sequence[2] = {static_cast<uint8_t>(first), static_cast<uint8_t>(second)};
-    key_define(slot, sequence, second == 0 ? 1 : 2);
+    add_key_step(settings, Kind::kKeyDefine, slot, sequence, second == 0 ? 1 : 2);
     ++slot;
     p = end;
   }
   if (slot >= kLastKeySlot) return;
   // The older layout: up, down, right, left, f1 .. f10.
-  for (int to = kLastKeySlot; to >= kF1Slot; --to) key_move(to - kOldLayoutShift, to);
-  for (int empty = kNextSlot; empty < kBsSlot; ++empty) key_set_direct(empty, nullptr, 0);
-  key_set_direct(kBsSlot, &kBackspace, 1);
+  for (int to = kLastKeySlot; to >= kF1Slot; --to) {
+    add_key_step(settings, Kind::kKeyMove, to, nullptr, 0, to - kOldLayoutShift);
+  }
+  for (int empty = kNextSlot; empty < kBsSlot; ++empty) {
+    add_key_step(settings, Kind::kKeySetDirect, empty, nullptr, 0);
+  }
+  add_key_step(settings, Kind::kKeySetDirect, kBsSlot, &kBackspace, 1);
 }
 
-void terminal_directive(const char* line) {
-  terminal_type = kAnsi;
-  if (std::strlen(line) < 9) return;
-  for (const TerminalName& name : kTerminalNames) {
-    if (std::strncmp(line + 6, name.name, 3) == 0) terminal_type = name.type;
+void terminal_directive(const char* line, TerminalSettings& settings) {
+  TerminalChoice type = TerminalChoice::kAnsi;
+  if (std::strlen(line) >= 9) {
+    for (const TerminalName& name : kTerminalNames) {
+      if (std::strncmp(line + 6, name.name, 3) == 0) type = name.type;
+    }
   }
+  settings.push_back(TerminalSetting{Kind::kTerminalType, 0, 0, {}, type});
 }
 
 // '^' X becomes X - 40h, "\^" a plain '^'; a '^' at the very end stays.
@@ -125,12 +140,12 @@ void rewrite_carets(const char* line, char* out, size_t size) {
   out[n] = '\0';
 }
 
-void attribute_directive(const char* line) {
+void attribute_directive(MenuSet& menus, const char* line) {
   // The mark stays as it is; the directive after it is rewritten.
   char text[kLineBufferSize + 1];
   text[0] = line[0];
   rewrite_carets(line + 1, text + 1, sizeof text - 1);
-  AttributeSet& set = line[1] == 'C' ? default_attributes : pending_attributes;
+  AttributeSet& set = line[1] == 'C' ? menus.default_attributes : menus.pending_attributes;
   set = AttributeSet{};
   char(&a)[4][kNameSize] = set.text;
   scan_pattern(text + 1, "%*s N=%s R=%s B=%s T=%s",
@@ -152,36 +167,36 @@ void mark_directive(const char* line, size_t position, char* mark) {
   if (is_punctuation(line[position])) *mark = line[position];
 }
 
-void version_directive(const char* line) {
+void version_directive(MenuSet& set, const char* line) {
   if (std::strlen(line) <= 5 || line[5] < '0' || line[5] > '9') return;
   int value = 0;
   for (const char* p = line + 5; *p >= '0' && *p <= '9'; ++p) {
     value = value * 10 + (*p - '0');
     if (value > INT16_MAX) value = INT16_MAX;
   }
-  format_version = static_cast<int16_t>(value);
+  set.format_version = static_cast<int16_t>(value);
 }
 
 }  // namespace
 
-void parse_directive(const char* line) {
+void parse_directive(MenuSet& set, const char* line, TerminalSettings& settings) {
   if (line[0] == '\0') return;
   const char* word = line + 1;
   if (std::strncmp(word, "KEY", 3) == 0) {
-    key_directive(line);
+    key_directive(line, settings);
   } else if (std::strncmp(word, "ANSI", 4) == 0) {
-    terminal_directive(line);
+    terminal_directive(line, settings);
   } else if (word[0] == 'C' || word[0] == 'c') {
-    attribute_directive(line);
+    attribute_directive(set, line);
   } else if (word[0] == 'L' || word[0] == 'l') {
-    mfline(line);
+    mfline(set, line);
   } else if (std::strncmp(word, "MARK", 4) == 0) {
-    mark_directive(line, 6, &MenuMark);
+    mark_directive(line, 6, &set.menu_mark);
   } else if (std::strncmp(word, "ESC", 3) == 0) {
-    mark_directive(line, 5, &EscMark);
+    mark_directive(line, 5, &set.esc_mark);
   } else if (std::strncmp(word, "ENV", 3) == 0) {
-    mark_directive(line, 5, &EnvMark);
+    mark_directive(line, 5, &set.env_mark);
   } else if (std::strncmp(word, "VER ", 4) == 0) {
-    version_directive(line);
+    version_directive(set, line);
   }
 }

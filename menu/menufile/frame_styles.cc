@@ -2,50 +2,17 @@
 
 #include <cstring>
 
-#include "platform/error_stream.h"
 #include "base/text_model.h"
+#include "platform/error_stream.h"
 
 namespace {
 
 constexpr char kInvalidLabel[] = "mfline: Invalid line label.\a\n";
 
-// Entry 0 is unused; entries 1 .. 13 are the built-in styles.
-constexpr FrameStyle kBuiltinFrameStyles[kFrameStyleCount + 1] = {
-    // name, width, UL, UR, LL, LR, V, R, LB, RB, SO, SI
-    {"", -1, "", "", "", "", "", "", "", "", "", ""},
-    {"USR1", -1, "", "", "", "", "", "", "", "", "", ""},
-    {"USR2", -1, "", "", "", "", "", "", "", "", "", ""},
-    {"USR3", -1, "", "", "", "", "", "", "", "", "", ""},
-    {"USR4", -1, "", "", "", "", "", "", "", "", "", ""},
-    {"NO", 0, "", "", "", "", "", "", "", "", "", ""},
-    {"GEN", 1, "\x2B", "\x2B", "\x2B", "\x2B", "\x7C", "\x2D", "\x7C", "\x7C", "", ""},
-    {"IBM2", 1, "\xDA", "\xBF", "\xC0", "\xD9", "\xB3", "\xC4", "\xC3", "\xB4", "", ""},
-    {"IBM", 1, "\x01", "\x02", "\x03", "\x04", "\x05", "\x06", "\x19", "\x17", "", ""},
-    {"NEC2", 1, "\x9C", "\x9D", "\x9E", "\x9F", "\x96", "\x95", "\x93", "\x92", "\x1B\x29\x33",
-     "\x1B\x29\x30"},
-    {"NEC3", 1, "\x98", "\x99", "\x9A", "\x9B", "\x96", "\x95", "\x93", "\x92", "\x1B\x29\x33",
-     "\x1B\x29\x30"},
-    {"NEC4", 2, "\x86\xAE", "\x86\xB2", "\x86\xB6", "\x86\xBA", "\x86\xA4", "\x86\xA2", "\x86\xBE",
-     "\x86\xC6", "", ""},
-    {"NEC", 1, "\x86\x52", "\x86\x56", "\x86\x5A", "\x86\x5E", "\x86\x46", "\x86\x44", "\x86\x66",
-     "\x86\x6E", "", ""},
-    {"FMR", 1, "\x1B\x98", "\x1B\x99", "\x1B\x9A", "\x1B\x9B", "\x1B\x96", "\x1B\x95", "\x1B\x93",
-     "\x1B\x92", "", ""},
-};
-
-constexpr int kDefaultStyle = 6;  // GEN
-
 // The keyword form decodes its strings into a store of this size (each
 // string takes its bytes and a NUL); strings that do not fit are cut.
 constexpr size_t kDefinitionStore = 100;
-// Renamed labels and literal definitions are words of one mark line.
-constexpr size_t kWordStore = 128;
-
-struct StyleStore {
-  char name[kWordStore];
-  char elements[kWordStore];
-};
-StyleStore stores[kFrameStyleCount + 1];
+constexpr size_t kWordStore = kFrameWordStore;
 
 // The element keys of the keyword form, with the element each one sets.
 struct ElementKey {
@@ -78,9 +45,9 @@ int hex_value(char c) {
 }
 
 // The first style, in index order, whose name begins the text; 0 if none.
-int find_label(const char* text) {
+int find_label(const FrameStyleTable& table, const char* text) {
   for (int index = 1; index <= kFrameStyleCount; ++index) {
-    const char* name = frame_styles[index].style_name;
+    const char* name = table.styles[index].style_name;
     size_t length = std::strlen(name);
     if (length > 0 && std::strncmp(text, name, length) == 0) return index;
   }
@@ -103,9 +70,9 @@ size_t decode_hex(const char* from, const char* to, char* out, size_t room) {
   return n;
 }
 
-void keyword_form(int index, const char* word) {
-  FrameStyle& style = frame_styles[index];
-  StyleStore& store = stores[index];
+void keyword_form(FrameStyleTable& table, int index, const char* word) {
+  FrameStyle& style = table.styles[index];
+  FrameStyleStore& store = table.stores[index];
   style.line_width = 1;
   style.text_elements = false;
   for (const ElementKey& key : kElementKeys) style.*key.element = "";
@@ -128,9 +95,9 @@ void keyword_form(int index, const char* word) {
   }
 }
 
-void literal_form(int index, const char* word) {
-  FrameStyle& style = frame_styles[index];
-  StyleStore& store = stores[index];
+void literal_form(FrameStyleTable& table, int index, const char* word) {
+  FrameStyle& style = table.styles[index];
+  FrameStyleStore& store = table.stores[index];
   size_t length = static_cast<size_t>(word_end(word) - word);
   if (length >= kWordStore) length = kWordStore - 1;
   std::memcpy(store.elements, word, length);
@@ -145,20 +112,12 @@ void literal_form(int index, const char* word) {
 
 }  // namespace
 
-FrameStyle frame_styles[kFrameStyleCount + 1] = {
-    kBuiltinFrameStyles[0],  kBuiltinFrameStyles[1],  kBuiltinFrameStyles[2],
-    kBuiltinFrameStyles[3],  kBuiltinFrameStyles[4],  kBuiltinFrameStyles[5],
-    kBuiltinFrameStyles[6],  kBuiltinFrameStyles[7],  kBuiltinFrameStyles[8],
-    kBuiltinFrameStyles[9],  kBuiltinFrameStyles[10], kBuiltinFrameStyles[11],
-    kBuiltinFrameStyles[12], kBuiltinFrameStyles[13],
-};
-int16_t default_frame_style = kDefaultStyle;
-
-int mfline(const char* line) {
+int mfline(MenuSet& set, const char* line) {
+  FrameStyleTable& table = set.frames;
   bool set_default = line[0] != '\0' && line[1] == 'L';
   const char* p = skip_blanks(word_end(line[0] != '\0' ? line + 1 : line));
-  pending_frame_style = 0;
-  int index = find_label(p);
+  set.pending_frame_style = 0;
+  int index = find_label(table, p);
   if (index == 0) {
     platform::error_puts(kInvalidLabel);
     return 1;
@@ -166,39 +125,32 @@ int mfline(const char* line) {
   const char* label_end = word_end(p);
   size_t length = static_cast<size_t>(label_end - p);
   if (length >= kWordStore) length = kWordStore - 1;
-  std::memcpy(stores[index].name, p, length);
-  stores[index].name[length] = '\0';
-  frame_styles[index].style_name = stores[index].name;
+  std::memcpy(table.stores[index].name, p, length);
+  table.stores[index].name[length] = '\0';
+  table.styles[index].style_name = table.stores[index].name;
   if (set_default) {
-    default_frame_style = static_cast<int16_t>(index);
+    table.default_style = static_cast<int16_t>(index);
   } else {
-    pending_frame_style = static_cast<int16_t>(index);
+    set.pending_frame_style = static_cast<int16_t>(index);
   }
   const char* definition = skip_blanks(label_end);
   if (*definition == '\0' || text::is_white_space(*definition)) {
-    if (frame_styles[index].line_width < 0) pending_frame_style = 0;
+    if (table.styles[index].line_width < 0) set.pending_frame_style = 0;
     return 0;
   }
   if (std::strncmp(definition, "UL=", 3) == 0) {
-    keyword_form(index, definition);
+    keyword_form(table, index, definition);
   } else {
-    literal_form(index, definition);
+    literal_form(table, index, definition);
   }
   return 0;
 }
 
-const FrameStyle* frame_style_for(const Menu* menu) {
+const FrameStyle* frame_style_for(const MenuSet& set, const Menu* menu) {
+  const FrameStyleTable& table = set.frames;
   int index = menu->frame_style;
-  if (index > 0 && index <= kFrameStyleCount && frame_styles[index].line_width >= 0) {
-    return &frame_styles[index];
+  if (index > 0 && index <= kFrameStyleCount && table.styles[index].line_width >= 0) {
+    return &table.styles[index];
   }
-  return &frame_styles[default_frame_style];
-}
-
-void frame_styles_reset() {
-  for (int index = 0; index <= kFrameStyleCount; ++index) {
-    frame_styles[index] = kBuiltinFrameStyles[index];
-  }
-  std::memset(stores, 0, sizeof stores);
-  default_frame_style = kDefaultStyle;
+  return &table.styles[table.default_style];
 }

@@ -24,24 +24,24 @@ struct Action {
   int16_t code = 0;
   const char* target = nullptr;  // the action text; null when there is none
   const char* command = nullptr;
-  uint8_t stay = 0;
+  bool stay = false;
   char text[kFieldTextRoom];  // the field text without a trailing '!'
 };
 
-int parse_action(const FieldStore* store, Action* action) {
+int parse_action(const MenuSet& set, const FieldStore* store, Action* action) {
   if (store->count < 2 || store->fields[1].kind == 0) return 0;
   const Field& field = store->fields[1];
   copy_cut(action->text, text::room(kFieldTextSize), field.text);
   char* t = action->text;
   size_t length = std::strlen(t);
   if (length > 0 && t[length - 1] == '!') {
-    action->stay = 1;
+    action->stay = true;
     t[length - 1] = '\0';
   }
-  if (t[0] != '\0' && t[0] == MenuMark) {
+  if (t[0] != '\0' && t[0] == set.menu_mark) {
     if (t[1] == '\0') return kItemNumberError;
     action->target = t + 1;
-    action->code = 1;
+    action->code = kJumpCode;
   } else if (is_digit(t[0])) {
     int value = 0;
     for (const char* p = t; is_digit(*p) && value <= kHighestReturnCode; ++p) {
@@ -62,11 +62,6 @@ int parse_action(const FieldStore* store, Action* action) {
   return 0;
 }
 
-void replace_text(char** field, char* text) {
-  std::free(*field);
-  *field = text;
-}
-
 // The leading digits as a time-out in seconds, at most 32767.
 int16_t decimal(const char* p) {
   int value = 0;
@@ -78,13 +73,12 @@ int16_t decimal(const char* p) {
 }
 
 // A store option: a file ('>') keeps its case, a variable is upper-cased.
-char* output_copy(const char* t) {
-  char* copy = dup_string(t);
-  if (t[0] == '>') return copy;
-  for (char* p = copy; *p != '\0'; ++p) {
+void set_output(OwnedText& output, const char* t) {
+  output.assign(t);
+  if (t[0] == '>') return;
+  for (char* p = output.get(); *p != '\0'; ++p) {
     if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
   }
-  return copy;
 }
 
 // The code of a key word; 0 when it names no key.
@@ -109,7 +103,7 @@ bool stores_key(const char* t) {
   return t[0] != '\0';
 }
 
-int parse_options(Menu* menu, MenuItem* slot, const FieldStore* store) {
+int parse_options(const MenuSet& set, Menu* menu, MenuItem* slot, const FieldStore* store) {
   if (store->count < 3 || store->fields[2].kind == 0) return 0;
   int top = menu->top;
   for (int p = 0; p < kMaxOptions && 2 + p < store->count; ++p) {
@@ -122,18 +116,17 @@ int parse_options(Menu* menu, MenuItem* slot, const FieldStore* store) {
     } else if (is_digit(t[0]) && t[length - 1] == '"') {
       menu->timeout = decimal(t);
       menu->timeout_item = static_cast<int16_t>(top);
-    } else if (t[0] == '>' || (t[0] != '\0' && t[0] == EnvMark)) {
-      replace_text(&slot->output, output_copy(t));
+    } else if (t[0] == '>' || (t[0] != '\0' && t[0] == set.env_mark)) {
+      set_output(slot->output, t);
       if (top > 0) {
         menu->kind = kInputMenu;
         if (menu->current == 0) menu->current = static_cast<int16_t>(top);
       }
     } else if (field.kind == '!') {
-      replace_text(&slot->command, dup_string(t));
+      slot->command.assign(t);
     } else if (top == 0 && t[0] == '<') {
-      char* source = dup_string(t);
-      if (std::strpbrk(source, "*?") != nullptr) source[0] = ':';
-      replace_text(&menu->source, source);
+      menu->source.assign(t);
+      if (std::strpbrk(menu->source, "*?") != nullptr) menu->source.get()[0] = ':';
     } else {
       if (p >= kKeysPerItem) return kItemOptionOver;
       if (stores_key(t)) slot->keys[p] = key_code(t);
@@ -157,8 +150,8 @@ void add_label_entry(Menu* menu, MenuItem* slot, char ch, const Field& field,
     label[0] = '<';
     copy_cut(label + 1, text::room(kFieldTextSize), field.text);
     item_set_label(slot, label);
-    replace_text(&menu->source, dup_string(label));
-    menu->source[0] = ':';
+    menu->source.assign(label);
+    menu->source.get()[0] = ':';
   } else {
     item_set_label(slot, field.text);
   }
@@ -184,27 +177,27 @@ const char* item_error_message(int code) {
   return kItemMessages[-code - 1];
 }
 
-int parse_item(Menu* menu, const FieldStore* store) {
+int parse_item(const MenuSet& set, Menu* menu, const FieldStore* store) {
   if (store->count == 0) return 1;
   const Field& label = store->fields[0];
   char ch = label.kind == ' ' ? label.text[0] : label.kind;
   if (!is_item_kind(ch)) return 1;
   if (ch == '<' && menu->top > 0) return kItemSyntaxError;
   if (!menu_grow_items(menu)) {
-    menu_release_items(menu);
+    free_menu_items(menu);
     return kItemCountOver;
   }
   MenuItem* slot = &menu->items[menu->top];
   Action action;
-  int result = parse_action(store, &action);
+  int result = parse_action(set, store, &action);
   if (result < 0) return result;
   if (ch == '+') {
     add_companion(menu, action);
     return 0;
   }
   slot->stay = action.stay;
-  if (action.command != nullptr) replace_text(&slot->command, dup_string(action.command));
-  result = parse_options(menu, slot, store);
+  if (action.command != nullptr) slot->command.assign(action.command);
+  result = parse_options(set, menu, slot, store);
   if (result < 0) return result;
   if (ch == '-') {
     slot->kind = '-';

@@ -1,11 +1,10 @@
 #include "menu/menufile/menu_model.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-#include "menu/menufile/frame_styles.h"
 #include "base/exit_status.h"
-#include "platform/text_file.h"
 
 namespace {
 
@@ -15,26 +14,18 @@ constexpr int kItemGrowth = 10;
 
 [[noreturn]] void out_of_memory() { exit_out_of_memory(); }
 
-// Empty slots: zero-filled, and no line of a source file behind them.
+// Empty slots: no text, and no line of a source file behind them.
 void clear_slots(MenuItem* items, int from, int count) {
-  std::memset(items + from, 0, sizeof(MenuItem) * static_cast<size_t>(count));
-  for (int i = from; i < from + count; ++i) items[i].line_pos = -1;
+  std::fill(items + from, items + from + count, MenuItem{});
 }
 
-void free_item_texts(MenuItem* item) {
-  std::free(item->label);
-  std::free(item->value);
-  std::free(item->output);
-  std::free(item->command);
+// The item array resized to `count` slots (its texts move with it); null
+// when the memory is not there, the array then as it was.
+MenuItem* resize_slots(MenuItem* items, int count) {
+  return static_cast<MenuItem*>(std::realloc(items, sizeof(MenuItem) * static_cast<size_t>(count)));
 }
 
 }  // namespace
-
-void* menu_alloc(size_t size) {
-  void* block = std::calloc(1, size == 0 ? 1 : size);
-  if (block == nullptr) out_of_memory();
-  return block;
-}
 
 void copy_cut(char* field, size_t size, const char* text) {
   if (size == 0) return;
@@ -67,49 +58,38 @@ char* dup_string(const char* text) {
   return copy;
 }
 
-Menu* menu_register(const char* name) {
-  if (menu_table.menu_count >= MENUMAX) exit_with_message(kExitError, kMsgMenumaxOver);
-  Menu* menu = static_cast<Menu*>(menu_alloc(sizeof(Menu)));
-  menu->number = ++menu_table.menu_count;
-  menu_table.entries[menu->number] = menu;
+Menu* menu_register(MenuSet& set, const char* name) {
+  MenuTable& table = set.table;
+  if (table.menu_count >= MENUMAX) return nullptr;
+  Menu* menu = new Menu{};
+  menu->number = ++table.menu_count;
+  table.entries[menu->number] = menu;
   copy_name(menu->name, name);
   menu->last_item = kFirstCapacity;
-  menu->items = static_cast<MenuItem*>(menu_alloc(sizeof(MenuItem) * (kFirstCapacity + 1)));
+  menu->items = resize_slots(nullptr, kFirstCapacity + 1);
+  if (menu->items == nullptr) out_of_memory();
   clear_slots(menu->items, 0, kFirstCapacity + 1);
-  menu->open = menu_operations.open;
-  menu->close = menu_operations.close;
-  menu->load = menu_operations.load;
-  menu->select = menu_operations.select;
   return menu;
 }
 
-Menu* menu_find(const char* name) {
+Menu* menu_find(const MenuSet& set, const char* name) {
   if (name == nullptr) return nullptr;
-  for (int n = 1; n <= menu_table.menu_count; ++n) {
-    Menu* menu = menu_table.entries[n];
+  for (int n = 1; n <= set.table.menu_count; ++n) {
+    Menu* menu = set.table.entries[n];
     if (menu != nullptr && std::strcmp(menu->name, name) == 0) return menu;
   }
   return nullptr;
 }
 
 void item_set_label(MenuItem* item, const char* text) {
-  item->data_label = 0;
+  item->data_label = false;
   item->stored_from = 0;
-  if (text == nullptr) {
-    std::free(item->label);
-    item->label = nullptr;
-    return;
-  }
-  size_t length = std::strlen(text);
-  char* label = static_cast<char*>(std::realloc(item->label, length + 1));
-  if (label == nullptr) out_of_memory();
-  std::memcpy(label, text, length + 1);
-  item->label = label;
+  item->label.assign(text);
 }
 
 void item_set_data_label(MenuItem* item, const char* text) {
   item_set_label(item, text);
-  item->data_label = text != nullptr ? 1 : 0;
+  item->data_label = text != nullptr;
 }
 
 char item_hot_key(MenuItem* item) {
@@ -127,20 +107,12 @@ bool menu_grow_items(Menu* menu) {
   if (menu->top < menu->last_item) return true;
   int capacity = menu->last_item + kItemGrowth;
   if (capacity > kMaxItems || menu->items == nullptr) return false;
-  size_t bytes = sizeof(MenuItem) * static_cast<size_t>(capacity + 1);
-  MenuItem* items = static_cast<MenuItem*>(std::realloc(menu->items, bytes));
+  MenuItem* items = resize_slots(menu->items, capacity + 1);
   if (items == nullptr) return false;
   clear_slots(items, menu->last_item, kItemGrowth + 1);
   menu->items = items;
   menu->last_item = static_cast<int16_t>(capacity);
   return true;
-}
-
-void menu_release_items(Menu* menu) {
-  if (menu->items == nullptr) return;
-  for (int i = 0; i <= menu->last_item; ++i) free_item_texts(&menu->items[i]);
-  std::free(menu->items);
-  menu->items = nullptr;
 }
 
 void menu_finish(Menu* menu) {
@@ -159,14 +131,13 @@ void menu_finish(Menu* menu) {
       break;
     }
   }
-  int slots = menu->last_item + 1;
+  const int slots = menu->last_item + 1;
   menu->top = 0;
   menu->last_item = static_cast<int16_t>(menu->height > n ? menu->height : n);
   menu->last_selectable = static_cast<int16_t>(menu->height > d ? menu->height : d);
-  int wanted = menu->last_item + 1;
+  const int wanted = menu->last_item + 1;
   if (wanted != slots) {
-    size_t bytes = sizeof(MenuItem) * static_cast<size_t>(wanted);
-    MenuItem* items = static_cast<MenuItem*>(std::realloc(menu->items, bytes));
+    MenuItem* items = resize_slots(menu->items, wanted);
     if (items == nullptr && wanted > slots) out_of_memory();
     // A shrink that fails keeps the larger array.
     if (items != nullptr) menu->items = items;
@@ -175,32 +146,4 @@ void menu_finish(Menu* menu) {
   if (menu->height <= 0) menu->height = menu->label_rows;
   if (menu->label_rows > menu->height) menu->label_rows = menu->height;
   if (menu->width < 0) menu->width = static_cast<int16_t>(-menu->width);
-}
-
-void menu_model_reset() {
-  for (int n = 1; n <= menu_table.menu_count; ++n) {
-    Menu* menu = menu_table.entries[n];
-    if (menu == nullptr) continue;
-    // The file name buffer is shared by the menus of one file.
-    bool shared = false;
-    for (int later = n + 1; later <= menu_table.menu_count; ++later) {
-      Menu* other = menu_table.entries[later];
-      if (other != nullptr && other->file_name == menu->file_name) shared = true;
-    }
-    if (!shared) std::free(menu->file_name);
-    menu_release_items(menu);
-    std::free(menu->source);
-    std::free(menu->entry_format);
-    delete menu->source_file;
-    std::free(menu);
-  }
-  menu_table = MenuTable{};
-  MenuMark = '#';
-  EscMark = '$';
-  EnvMark = '%';
-  format_version = 230;
-  default_attributes = AttributeSet{{"", "\x1b[7m", "", ""}};
-  pending_attributes = AttributeSet{};
-  pending_frame_style = 0;
-  frame_styles_reset();
 }

@@ -7,8 +7,11 @@
 #include "base/menu_table.h"
 
 // --- Operations --------------------------------------------------------------
-Menu* menu_register(const char* name);
-Menu* menu_find(const char* name);
+// A new empty menu at the end of the set's table; null when the table
+// already holds MENUMAX menus (the caller reports "MENUMAX over!").
+Menu* menu_register(MenuSet& set, const char* name);
+// The first menu of the table with that name; null when there is none.
+Menu* menu_find(const MenuSet& set, const char* name);
 // Sets the label to a copy of text (null removes it).  A label set by
 // item_set_label is the menu file's own text, whose variable references are
 // expanded when it is shown or stored; one set by item_set_data_label is
@@ -24,18 +27,9 @@ bool menu_grow_items(Menu* menu);
 // Ends the reading of a menu (the steps after its last item line).
 void menu_finish(Menu* menu);
 
-// Puts every setting back to its start value and forgets all menus (tests).
-void menu_model_reset();
-
-// A zero-filled heap block for the menu model; running out of memory ends
-// the program like dup_string does.
-void* menu_alloc(size_t size);
 // Copies text into a field of size bytes, cut to size - 1 bytes.
 void copy_cut(char* field, size_t size, const char* text);
 // The same for a name or target field (kNameRoom bytes): at most 31 bytes
 // in code page 932, as many as they take in UTF-8 in a UTF-8 run, cut
 // there at a character boundary.
 void copy_name(char* field, const char* text);
-// Releases a menu's item array with every text it holds (an item array that
-// cannot grow any more is dropped before the program ends).
-void menu_release_items(Menu* menu);

@@ -3,42 +3,39 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
+#include "base/environment.h"
 #include "menu/menufile/directives.h"
 #include "menu/menufile/menu_search.h"
 #include "menu/menufile/scan_pattern.h"
-#include "base/environment.h"
-#include "base/exit_status.h"
 #include "menu/terminal/control_text.h"
 #include "menu/terminal/keys.h"
 #include "platform/text_file.h"
 
 namespace {
 
-
 // The finished item array of a menu holds at most 963 slots (64 KB on the
 // machines the files come from): a larger header height is cut to this.
 constexpr int kMaxHeight = kMaxItems + 2;
 
 // The state of one file's reading.  It owns the open file, and the path
-// buffer until a menu takes it, also when a fatal exit unwinds instead of
-// ending the process (a test's exit function that throws).
+// buffer until a menu takes it.
 struct Reader {
+  explicit Reader(MenuSet& menus, MenuFileResult& outcome) : set(menus), result(outcome) {}
+  MenuSet& set;
+  MenuFileResult& result;
   platform::TextFile* file = nullptr;
-  char* path = nullptr;
+  std::unique_ptr<char[]> path;     // until the set takes it
+  const char* path_text = nullptr;  // the path, also once the set has it
   int line_number = 0;
   text::LineCode code = text::LineCode::kAsIs;
   char line[kLineBufferSize];
   std::string rest;  // of a line longer than a piece
-  bool path_used = false;
 
-  Reader() = default;
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
-  ~Reader() {
-    delete file;
-    if (!path_used) std::free(path);
-  }
+  ~Reader() { delete file; }
 };
 
 // After a full piece: reads the rest of the physical line up to and with
@@ -60,45 +57,55 @@ int16_t to_int16(int value) {
   return static_cast<int16_t>(value);
 }
 
-// Ends the run with the file-and-line message; the path and the line are
+// The error of a line: the file-and-line message, the path and the line
 // quoted, so that no control function of theirs reaches the terminal.
-[[noreturn]] void exit_line_error(const Reader* reader, const char* message) {
+void line_error(Reader* reader, const char* message) {
   char path[kFileNameRoom], line[kLineBufferSize];
-  exit_with_format(kExitError, kMsgFileError,
-                   quote_control_functions(path, sizeof path, reader->path), reader->line_number,
-                   message, quote_control_functions(line, sizeof line, reader->line));
+  reader->result.error =
+      MenuError{quote_control_functions(path, sizeof path, reader->path_text), reader->line_number,
+                message, quote_control_functions(line, sizeof line, reader->line), kExitError};
 }
 
-[[noreturn]] void refuse_long_line(const Reader* reader) {
-  exit_line_error(reader, kMsgLineTooLong);
+int next_line(Reader* reader) {
+  return read_menu_line(reader->file, reader->line, &reader->line_number, reader->set.menu_mark,
+                        &reader->rest, reader->code);
 }
+
+// A line class of its own for an error that stops the reading.
+constexpr int kLineError = -2;
 
 // Reads the item lines of a menu; returns the class of the line that ended
-// the body (an empty line for a line of white space).
+// the body (an empty line for a line of white space), or kLineError.
 int read_body(Reader* reader, Menu* menu) {
   FieldStore store;
   for (;;) {
-    int line_class = read_menu_line(reader->file, reader->line, &reader->line_number,
-                                    &reader->rest, reader->code);
+    int line_class = next_line(reader);
     // A long mark line ends the body as a short one does.
-    if (line_class == kLineTooLong && reader->line[0] != MenuMark) refuse_long_line(reader);
+    if (line_class == kLineTooLong && reader->line[0] != reader->set.menu_mark) {
+      line_error(reader, kMsgLineTooLong);
+      return kLineError;
+    }
     if (line_class != kLineBody) return line_class;
     if (split_fields(reader->line, &store) == 0) return kLineEmpty;
-    int result = parse_item(menu, &store);
-    if (result < 0) exit_line_error(reader, item_error_message(result));
+    int result = parse_item(reader->set, menu, &store);
+    if (result < 0) {
+      line_error(reader, item_error_message(result));
+      return kLineError;
+    }
   }
 }
 
 // A KEY line for keys of many bytes can be longer than one piece: it is
 // read whole, its first piece and the rest joined in `joined`, up to
 // kKeyLineSize bytes with the NUL.  Any other long mark line, a header
-// above all, and a longer KEY line are refused.
+// above all, and a longer KEY line are refused (null, the error set).
 const char* whole_key_line(Reader* reader, char* joined, size_t size) {
   const char* line = reader->line;
   const size_t length = std::strlen(line);
   if (std::strncmp(line + 1, "KEY", 3) != 0 || reads_as_header(line) ||
       length + reader->rest.size() >= size || std::memchr(line, '\0', kLinePieceSize) != nullptr) {
-    refuse_long_line(reader);
+    line_error(reader, kMsgLineTooLong);
+    return nullptr;
   }
   std::memcpy(joined, line, length);
   reader->rest.copy(joined + length, reader->rest.size());
@@ -108,9 +115,10 @@ const char* whole_key_line(Reader* reader, char* joined, size_t size) {
 
 void end_menu(Reader* reader, Menu* menu) {
   menu_finish(menu);
-  menu->file_name = reader->path;
-  reader->path_used = true;
-  if (menu->source != nullptr && menu->source[0] == ':') take_entry_format(menu);
+  // The set keeps the path for every menu of the file.
+  if (reader->path != nullptr) reader->set.file_names.push_back(std::move(reader->path));
+  menu->file_name = reader->set.file_names.back().get();
+  if (menu->source != nullptr && menu->source[0] == ':') take_entry_format(reader->set, menu);
 }
 
 // The bytes of the file one read takes: more of a UTF-8 file in a UTF-8
@@ -165,8 +173,8 @@ text::LineCode menu_file_code(platform::TextFile* file) {
   return text::LineCode::kAsIs;
 }
 
-int read_menu_line(platform::TextFile* file, char* buffer, int* line_number, std::string* rest,
-                   text::LineCode code) {
+int read_menu_line(platform::TextFile* file, char* buffer, int* line_number, char menu_mark,
+                   std::string* rest, text::LineCode code) {
   for (;;) {
     bool line_end = false;
     size_t length = read_piece(file, buffer, code, &line_end);
@@ -179,7 +187,7 @@ int read_menu_line(platform::TextFile* file, char* buffer, int* line_number, std
     if (buffer[0] == ';') continue;
     if (too_long) return kLineTooLong;
     if (buffer[0] == '\0') return kLineEmpty;
-    if (buffer[0] == MenuMark) return kLineMark;
+    if (buffer[0] == menu_mark) return kLineMark;
     return kLineBody;
   }
 }
@@ -192,13 +200,19 @@ bool reads_as_header(const char* line) {
   return scan_pattern(text, "%[^ ] (%d,%d)", {{name, text::room(kNameSize)}, &x, &y}) == 3;
 }
 
-Menu* parse_mark_line(const char* line) {
+Menu* parse_mark_line(MenuSet& set, const char* line, TerminalSettings* settings,
+                      bool* table_full) {
   const char* text = line[0] != '\0' ? line + 1 : line;
   char name[kNameRoom];
   int x = 0;
   int y = 0;
   if (scan_pattern(text, "%[^ ] (%d,%d)", {{name, text::room(kNameSize)}, &x, &y}) < 3) {
-    parse_directive(line);
+    if (settings != nullptr) {
+      parse_directive(set, line, *settings);
+    } else {
+      TerminalSettings dropped;
+      parse_directive(set, line, dropped);
+    }
     return nullptr;
   }
   int w = 0;
@@ -206,7 +220,11 @@ Menu* parse_mark_line(const char* line) {
   if (scan_pattern(text, "%*[^ ] (%*d,%*d)[%d*%d]", {&w, &h}) != 2) {
     scan_pattern(text, "%*[^ ] (%*d,%*d)[%d]*%d", {&w, &h});
   }
-  Menu* menu = menu_register(name);
+  Menu* menu = menu_register(set, name);
+  if (menu == nullptr) {
+    if (table_full != nullptr) *table_full = true;
+    return nullptr;
+  }
   menu->x = to_int16(x);
   menu->y = to_int16(y);
   // A negative width saturates at -32767, so that finishing the menu can
@@ -214,54 +232,63 @@ Menu* parse_mark_line(const char* line) {
   menu->width = to_int16(w < -INT16_MAX ? -INT16_MAX : w);
   if (h > 0) menu->height = static_cast<int16_t>(h < kMaxHeight ? h : kMaxHeight);
   menu->items[0].keys[0] = kKeyEsc;
-  menu->frame_style = pending_frame_style;
-  pending_frame_style = 0;
-  menu->attributes = pending_attributes;
-  pending_attributes = AttributeSet{};
+  menu->frame_style = set.pending_frame_style;
+  set.pending_frame_style = 0;
+  menu->attributes = set.pending_attributes;
+  set.pending_attributes = AttributeSet{};
   return menu;
 }
 
-int read_menu_file(const char* file_name, const char* program_path, MenuSearch search) {
-  if (std::strlen(file_name) >= text::room(kFileNameSize)) return 1;
-  Reader reader;
-  reader.path = static_cast<char*>(menu_alloc(kFileNameRoom));
-  std::strcpy(reader.path, file_name);
-  reader.file = open_menu_file(reader.path, program_path != nullptr ? program_path : "", search);
-  if (reader.file == nullptr) return 1;
+MenuFileResult read_menu_file(MenuSet& set, const char* file_name, const char* program_path,
+                              MenuSearch search) {
+  MenuFileResult result;
+  if (std::strlen(file_name) >= text::room(kFileNameSize)) return result;
+  Reader reader(set, result);
+  reader.path = std::make_unique<char[]>(kFileNameRoom);
+  std::strcpy(reader.path.get(), file_name);
+  reader.path_text = reader.path.get();
+  reader.file =
+      open_menu_file(reader.path.get(), program_path != nullptr ? program_path : "", search);
+  if (reader.file == nullptr) return result;
+  result.found = true;
   reader.code = menu_file_code(reader.file);
-  int line_class =
-      read_menu_line(reader.file, reader.line, &reader.line_number, &reader.rest, reader.code);
+  int line_class = next_line(&reader);
   char key_line[kKeyLineSize];
   while (line_class != kLineEnd) {
     // A long line outside a menu body is ignored whole, as a short one is;
     // a long mark line is a KEY line read whole, or refused.
     const char* mark_line = reader.line;
-    if (line_class == kLineTooLong && reader.line[0] == MenuMark) {
+    if (line_class == kLineTooLong && reader.line[0] == set.menu_mark) {
       mark_line = whole_key_line(&reader, key_line, sizeof key_line);
+      if (mark_line == nullptr) break;
       line_class = kLineMark;
     }
-    Menu* menu = line_class == kLineMark ? parse_mark_line(mark_line) : nullptr;
+    bool table_full = false;
+    Menu* menu = line_class == kLineMark
+                     ? parse_mark_line(set, mark_line, &result.settings, &table_full)
+                     : nullptr;
+    if (table_full) {
+      result.error = MenuError{"", 0, kMsgMenumaxOver, "", kExitError};
+      break;
+    }
     if (menu == nullptr) {
-      line_class =
-          read_menu_line(reader.file, reader.line, &reader.line_number, &reader.rest, reader.code);
+      line_class = next_line(&reader);
       continue;
     }
     line_class = read_body(&reader, menu);
+    if (line_class == kLineError) break;
     end_menu(&reader, menu);
     // A mark line that ended the body is handled on the next turn.
-    if (line_class == kLineEmpty) {
-      line_class =
-          read_menu_line(reader.file, reader.line, &reader.line_number, &reader.rest, reader.code);
-    }
+    if (line_class == kLineEmpty) line_class = next_line(&reader);
   }
-  return 0;
+  return result;
 }
 
-void take_entry_format(Menu* menu) {
+void take_entry_format(const MenuSet& set, Menu* menu) {
   if (menu->source == nullptr || menu->source[0] != ':' || menu->last_item < 1) return;
   const char* label = menu->items[1].label;
   if (label == nullptr) return;
   char expanded[kEntryLineRoom];
-  expand_variables(expanded, text::room(kEntryLineSize), label, 1);
-  if (expanded[0] != '\0') menu->entry_format = dup_string(expanded);
+  expand_variables(expanded, text::room(kEntryLineSize), label, 1, set.esc_mark);
+  if (expanded[0] != '\0') menu->entry_format.assign(expanded);
 }

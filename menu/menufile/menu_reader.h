@@ -10,9 +10,10 @@
 #include <cstddef>
 #include <string>
 
+#include "base/text_model.h"
 #include "menu/menufile/menu_model.h"
 #include "menu/menufile/menu_search.h"
-#include "base/text_model.h"
+#include "menu/menufile/menu_settings.h"
 
 // Each read takes at most this many bytes of a physical line (in a UTF-8
 // run, of a UTF-8 file: what that many bytes of code page 932 become).
@@ -73,11 +74,13 @@ enum ItemError : int {
 const char* item_error_message(int code);
 
 // Reads every menu of a file (found through open_menu_file, searched as
-// `search` says) into the menu table.  0 when the file was read, 1 when it
-// was not found.  An error in an item line ends the program with
-// "file(line) message line".
-int read_menu_file(const char* file_name, const char* program_path,
-                   MenuSearch search = MenuSearch::kNamed);
+// `search` says) into the set's table; its directives change the set's
+// settings as they are read, and what they set on the terminal comes back
+// in the result.  The reading stops at the first error (an item error, a
+// line too long, "MENUMAX over!"), which the result carries; the menus and
+// settings before it stay.
+MenuFileResult read_menu_file(MenuSet& set, const char* file_name, const char* program_path,
+                              MenuSearch search = MenuSearch::kNamed);
 
 // Reads the next line that is not a comment into buffer (kLineBufferSize
 // bytes), its first line feed removed, and counts every line read.  A line
@@ -85,8 +88,8 @@ int read_menu_file(const char* file_name, const char* program_path,
 // longer than a piece gives kLineTooLong with its first piece.
 // For such a line `rest`, when given, gets what follows the first piece (at
 // most kKeyLineSize bytes of it).  In a UTF-8 run the line is taken as
-// `code` says.
-int read_menu_line(platform::TextFile* file, char* buffer, int* line_number,
+// `code` says.  A line that begins with `menu_mark` is a mark line.
+int read_menu_line(platform::TextFile* file, char* buffer, int* line_number, char menu_mark,
                    std::string* rest = nullptr, text::LineCode code = text::LineCode::kAsIs);
 
 // How a menu file's lines are to be taken in this run: as they are in a
@@ -98,16 +101,20 @@ text::LineCode menu_file_code(platform::TextFile* file);
 // Cuts a line into fields; returns their number.
 int split_fields(const char* line, FieldStore* store);
 
-// Adds the item of one line to the menu being read: 0 added or ignored, 1
-// not an item line, or an ItemError.
-int parse_item(Menu* menu, const FieldStore* store);
+// Adds the item of one line to the menu being read (the set's marks tell
+// jumps and variable stores): 0 added or ignored, 1 not an item line, or an
+// ItemError.
+int parse_item(const MenuSet& set, Menu* menu, const FieldStore* store);
 
 // True when a mark line reads as a menu header.
 bool reads_as_header(const char* line);
 
-// A mark line (the mark at position 0): the new menu for a header; any
-// other line goes to parse_directive and gives null.
-Menu* parse_mark_line(const char* line);
+// A mark line (the mark at position 0): the new menu of the set for a
+// header; any other line goes to parse_directive (its terminal settings to
+// `settings`) and gives null.  A header when the table is full gives null
+// too, and *table_full true.
+Menu* parse_mark_line(MenuSet& set, const char* line, TerminalSettings* settings = nullptr,
+                      bool* table_full = nullptr);
 
 // Tells whether a byte is white space in menu-file lines.
 inline bool is_line_space(char c) {
@@ -115,5 +122,6 @@ inline bool is_line_space(char c) {
 }
 
 // Run when a menu has been read: for a ':' source, the label of item 1,
-// expanded, becomes the menu's entry_format (when it is not empty).
-void take_entry_format(Menu* menu);
+// expanded with the set's escape mark, becomes the menu's entry_format
+// (when it is not empty).
+void take_entry_format(const MenuSet& set, Menu* menu);

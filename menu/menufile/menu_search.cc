@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "menu/menufile/menu_reader.h"
 #include "base/environment.h"
+#include "menu/menufile/menu_reader.h"
 #include "platform/text_file.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/text_model.h"
 #include "menu/runner/command_stage.h"
 #include "menu/runner/runner_memory.h"
-#include "base/text_model.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "base/text_model.h"
 #include "menu/runner/command_stage.h"
 #include "platform/file_name_patterns.h"
-#include "base/text_model.h"
 
 namespace {
 

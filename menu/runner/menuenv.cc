@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
+#include "base/memory_arena.h"
 #include "menu/terminal/control_text.h"
 #include "platform/error_stream.h"
 #include "platform/exit_hooks.h"
 #include "platform/file_replacement.h"
-#include "base/memory_arena.h"
 #include "platform/own_environment.h"
 #include "platform/process.h"
 
@@ -110,9 +110,9 @@ bool write_menuenv_file(const MenuenvSnapshot& snapshot, const char* path) {
   // field's text may be in it): a run that cannot write it leaves the file
   // as it was, and a link planted at the path is replaced, not followed.
   // The calling shell reads it at once, so no disk wait for a crash.
-  int error = platform::replace_file(path, script.data(), script.size(),
-                                     platform::NewFileAccess::kOwnerOnly,
-                                     platform::NewFileSync::kUnsynced);
+  int error =
+      platform::replace_file(path, script.data(), script.size(),
+                             platform::NewFileAccess::kOwnerOnly, platform::NewFileSync::kUnsynced);
   bool written = error == 0;
   if (!written) {
     platform::error_printf("%s: %s\n", quoted_text(path).c_str(), std::strerror(error));

@@ -1,4 +1,6 @@
 // Storing a chosen or typed value into a file or a variable.
+#include "menu/runner/stores.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -6,13 +8,12 @@
 #include <string>
 #include <utility>
 
-#include "base/menu_table.h"
 #include "base/environment.h"
-#include "menu/runner/stores.h"
+#include "base/menu_table.h"
+#include "base/text_model.h"
 #include "base/variables.h"
 #include "menu/terminal/control_text.h"
 #include "platform/own_environment.h"
-#include "base/text_model.h"
 
 namespace {
 

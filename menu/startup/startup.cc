@@ -22,7 +22,6 @@
 #include "platform/signals.h"
 #include "base/text_model.h"
 
-
 namespace {
 
 // Everything of the usage text after the program path; each %c is the menu
@@ -41,9 +40,9 @@ constexpr size_t kTermSize = 128;
 // Room for the full path of the running program.
 constexpr size_t kProgramPathSize = 4096;
 
-[[noreturn]] void usage_exit(const char* program) {
+[[noreturn]] void usage_exit(const char* program, char menu_mark) {
   platform::run_exit_hooks();
-  write_usage(program);
+  write_usage(program, menu_mark);
   exit_program(kExitError);
 }
 
@@ -56,11 +55,17 @@ int16_t leading_number(const char* text) {
   return static_cast<int16_t>(value);
 }
 
+// A menu file's settings take effect; its error ends the run.
+void take_menu_file(const MenuFileResult& result, KeyTable& keys) {
+  apply_terminal_settings(result.settings, keys);
+  if (result.error) exit_with_menu_error(*result.error);
+}
+
 // TERM, lower-cased, goes to the termcap set-up and is read as a menu file
 // (which need not exist), found beside the program or in MENUPATH only.
 // Without a usable entry the keys of today's terminals are known beside
 // the built-in ones.
-void read_terminal_file(Screen& screen, const char* program_path, KeyTable& keys) {
+void read_terminal_file(MenuSet& menus, Screen& screen, const char* program_path, KeyTable& keys) {
   const char* value = platform::env_get("TERM");
   if (value == nullptr) {
     keys.define_terminal_defaults();
@@ -72,10 +77,36 @@ void read_terminal_file(Screen& screen, const char* program_path, KeyTable& keys
     if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
   }
   if (term_setup(screen, term, keys) != 0) keys.define_terminal_defaults();
-  read_menu_file(term, program_path, MenuSearch::kInstalled);
+  take_menu_file(read_menu_file(menus, term, program_path, MenuSearch::kInstalled), keys);
 }
 
 }  // namespace
+
+void apply_terminal_settings(const TerminalSettings& settings, KeyTable& keys) {
+  using Kind = TerminalSetting::Kind;
+  for (const TerminalSetting& setting : settings) {
+    const int length = static_cast<int>(setting.bytes.size());
+    const uint8_t* bytes = length > 0 ? setting.bytes.data() : nullptr;
+    switch (setting.kind) {
+      case Kind::kKeyDefine:
+        keys.define(setting.slot, bytes, length);
+        break;
+      case Kind::kKeyMove:
+        keys.move(setting.from, setting.slot);
+        break;
+      case Kind::kKeySetDirect:
+        keys.set_direct(setting.slot, bytes, length);
+        break;
+      case Kind::kTerminalType:
+        terminal_type = static_cast<TerminalType>(setting.type);
+        break;
+    }
+  }
+}
+
+void exit_with_menu_error(const MenuError& error) {
+  exit_with_message(error.exit_code, menu_error_text(error).c_str());
+}
 
 StartOptions read_options(int argc, char** argv) {
   StartOptions options;
@@ -108,17 +139,18 @@ StartOptions read_options(int argc, char** argv) {
   return options;
 }
 
-Menu* choose_start_menu(const char* start_name) {
-  Menu* menu = start_name[0] != '\0' ? menu_find(start_name) : nullptr;
-  if (menu == nullptr) menu = menu_find("1");
-  if (menu == nullptr && menu_table.menu_count > 0) menu = menu_table.entries[1];
+Menu* choose_start_menu(const MenuSet& menus, const char* start_name) {
+  Menu* menu = start_name[0] != '\0' ? menu_find(menus, start_name) : nullptr;
+  if (menu == nullptr) menu = menu_find(menus, "1");
+  if (menu == nullptr && menus.table.menu_count > 0) menu = menus.table.entries[1];
   return menu;
 }
 
-void write_usage(const char* program) {
+void write_usage(const char* program, char menu_mark) {
   platform::error_puts(quoted_text(program).c_str());
   char text[sizeof kUsageText];
-  int length = std::snprintf(text, sizeof text, kUsageText, MenuMark, MenuMark, MenuMark, MenuMark);
+  int length =
+      std::snprintf(text, sizeof text, kUsageText, menu_mark, menu_mark, menu_mark, menu_mark);
   if (length > 0) platform::error_write(text, static_cast<size_t>(length));
 }
 
@@ -130,43 +162,49 @@ int menu_main(int argc, char** argv) {
   text::encoding();
   platform::default_child_signal();
   const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+  // The run's menu set.  Parts of the interaction (the labels' expansion,
+  // the frame of a menu, the directory listings) still reach it by its
+  // names, so this is process_menu_set until they take the set passed.
+  MenuSet& menus = process_menu_set;
   const StartOptions options = read_options(argc, argv);
-  if (options.menu_mark != '\0') MenuMark = options.menu_mark;
-  if (options.option_missing) usage_exit(program);
+  if (options.menu_mark != '\0') menus.menu_mark = options.menu_mark;
+  if (options.option_missing) usage_exit(program, menus.menu_mark);
   char program_path[kProgramPathSize];
   platform::program_path(program_path, sizeof program_path, program);
   environment_init();
   // The run's keys and screen: the terminal's control strings now, the
-  // screen's type once the menu files have chosen it.  The KEY lines of the
-  // menu files reach the keys through the stand-in.
+  // screen's type once the menu files have chosen it.  The menu files' KEY
+  // lines are applied to the keys here.
   KeyTable keys;
   KeyReader key_reader(keys);
   const StandInKeys stand_in_keys(keys, key_reader);
   Screen screen;
-  read_terminal_file(screen, program_path, keys);
+  read_terminal_file(menus, screen, program_path, keys);
 
   char start_name[text::utf8_room(kStartNameMax + 1)] = "";
   bool file_given = false;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (arg[0] == '-') continue;
-    if (arg[0] == MenuMark) {
+    if (arg[0] == menus.menu_mark) {
       copy_cut(start_name, text::room(kStartNameMax + 1), arg + 1);
       continue;
     }
     if (arg[0] == '\0') continue;
     file_given = true;
-    if (read_menu_file(arg, program_path) != 0) usage_exit(program);
+    const MenuFileResult result = read_menu_file(menus, arg, program_path);
+    if (!result.found) usage_exit(program, menus.menu_mark);
+    take_menu_file(result, keys);
   }
 
-  Menu* start = choose_start_menu(start_name);
+  Menu* start = choose_start_menu(menus, start_name);
   if (!file_given || start == nullptr || start->width == 0 || start->items[0].keys[0] == 0) {
-    usage_exit(program);
+    usage_exit(program, menus.menu_mark);
   }
   platform::ignore_interrupt_signal();
   if (options.default_item != 0) start->current = options.default_item;
   screen.set_type(terminal_type);
   terminal::console_encoding_start(screen.type_in_force(), text::utf8());
-  Session session(process_menu_set, screen, key_reader, options.run);
+  Session session(menus, screen, key_reader, options.run);
   exit_program(run_menus(session, start));
 }

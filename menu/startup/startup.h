@@ -11,6 +11,8 @@
 
 #include "menu/interaction/main_loop.h"
 #include "menu/menufile/menu_model.h"
+#include "menu/menufile/menu_settings.h"
+#include "menu/terminal/keys.h"
 
 // Start menu names hold at most this many bytes (longer ones are cut).
 constexpr int kStartNameMax = 15;
@@ -31,8 +33,15 @@ StartOptions read_options(int argc, char** argv);
 
 // The start menu: the one named start_name, else "1", else the first menu
 // read; null when there is no menu.
-Menu* choose_start_menu(const char* start_name);
+Menu* choose_start_menu(const MenuSet& menus, const char* start_name);
+
+// What the directives of a menu file set on the terminal, in their order:
+// the definitions of `keys`, the terminal type.
+void apply_terminal_settings(const TerminalSettings& settings, KeyTable& keys);
+
+// Ends the run with a menu file's error (the terminal restored first).
+[[noreturn]] void exit_with_menu_error(const MenuError& error);
 
 // Writes the usage text for the program path as typed, with the menu mark
 // in force, to the standard error stream.
-void write_usage(const char* program);
+void write_usage(const char* program, char menu_mark);

@@ -1,5 +1,7 @@
 // Reading the locale, character widths from the C library, and the
 // character-set converter.
+#include "platform/charset.h"
+
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -10,8 +12,6 @@
 #include <cwchar>
 #include <iterator>
 #include <string>
-
-#include "platform/charset.h"
 
 namespace platform {
 namespace {

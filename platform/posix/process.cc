@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/process_runner.h"
 #include "platform/posix/process_runner_posix.h"
+#include "platform/process_runner.h"
 
 namespace platform {
 

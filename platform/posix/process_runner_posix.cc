@@ -82,8 +82,8 @@ int PosixProcessRunner::wait(long child, ChildEnd& end) {
 }
 
 PosixProcessRunner& posix_process_runner() {
-// Lives until the process is gone, as the children it waits for may.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+  // Lives until the process is gone, as the children it waits for may.
+  // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
   static PosixProcessRunner* runner = new PosixProcessRunner;
   return *runner;
 }

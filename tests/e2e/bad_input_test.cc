@@ -363,8 +363,8 @@ TEST_F(BadInputTest, MenuenvThatCannotBeWrittenStaysAsItWas) {
   const std::string field(70, '_');
   write_menu("env.m", "#1 (1,1)[78]\n'First', 0\n'A " + field + "', #2, %A\n\n" +
                           "#2 (1,5)[78]\n'Second', 0\n'B " + field + "', 1, %B\n");
-  auto screen = start({"env"}, {"MENUENV=" + (dir_ / "env.sh").string()},
-                      "trap '' XFSZ; ulimit -f 1;");
+  auto screen =
+      start({"env"}, {"MENUENV=" + (dir_ / "env.sh").string()}, "trap '' XFSZ; ulimit -f 1;");
   menu_in(*screen, "A ____");
   screen->send(std::string(70, '\'') + "\r");
   ASSERT_TRUE(screen->wait_for_text("B ____")) << screen->text();

@@ -77,8 +77,8 @@ TEST_F(CommandStart, ACommandTooLongIsToldOnTheUsersScreen) {
   // not on the menu screen that the repaint clears.  (Sizes as a code page
   // 932 run counts them.)
   write_dos("long.m", "#main (2,2)[30]\n'Commands', 0\n'Long', #main, !'rm -rf $(D)/cache'\n");
-  PtyScreen s(menu_options({"long"},
-                           {"TERM=xterm-256color", "LC_ALL=C", "D=" + std::string(125, 'd')}));
+  PtyScreen s(
+      menu_options({"long"}, {"TERM=xterm-256color", "LC_ALL=C", "D=" + std::string(125, 'd')}));
   ASSERT_TRUE(s.wait_for_text("Long"));
   s.settle();
   s.send(xterm_key::kEnter);

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "base/console_encoding.h"
+#include "base/text_model.h"
 #include "menu/terminal/machine_console.h"
 #include "tests/e2e/encoding_fixture.h"
-#include "base/text_model.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ class Differential : public EncodingRun {
   // The screens after each step of `keys`, in both runs of the files.
   struct Step {
     std::vector<std::string> keys;  // bursts sent before the screen is taken
-    std::string shown;     // text the UTF-8 screen shows when the step is done
-    std::set<int> differ;  // rows holding one-column characters
+    std::string shown;              // text the UTF-8 screen shows when the step is done
+    std::set<int> differ;           // rows holding one-column characters
   };
 
   void compare(const std::vector<std::string>& args, const std::string& cwd,
@@ -129,25 +129,27 @@ TEST_F(Differential, SmallCorpus) {
   write_file("plain.m",
              "#1 (3,2)\r\n"
              "'\x93\xFA\x96{\x8C\xEA\x83\x81\x83j\x83\x85\x81[', 0\r\n"  // 日本語メニュー
-             "'\x8A\xBF\x8E\x9A\x82\xC6\x82\xA9\x82\xC8', 1\r\n"          // 漢字とかな
-             "'\xB6\xC0\xB6\xC5 ABC', 2\r\n"                              // ｶﾀｶﾅ ABC
+             "'\x8A\xBF\x8E\x9A\x82\xC6\x82\xA9\x82\xC8', 1\r\n"         // 漢字とかな
+             "'\xB6\xC0\xB6\xC5 ABC', 2\r\n"                             // ｶﾀｶﾅ ABC
              "-\r\n"
-             "'\x8FI\x82\xED\x82\xE8', 0\r\n");                           // 終わり
+             "'\x8FI\x82\xED\x82\xE8', 0\r\n");  // 終わり
   compare({"plain.m"}, "", {{{}, "終わり", {}}});
   // One-column characters in some rows; the longest label has none.
-  write_file("symbols.m",
-             "#1 (5,3)\r\n"
-             "'\x93\xFA\x96{\x8C\xEA\x83\x81\x83j\x83\x85\x81[', 0\r\n"
-             "'1 \x87@\x94\xD4\x82\xC6\x81\x9B\x88\xF3', 1\r\n"             // 1 ①番と○印
-             "'2 \xB6\xC0\xB6\xC5\x82\xC6\x83\x9F\x83\xA0\x83\xA1', 2\r\n"  // 2 ｶﾀｶﾅとΑΒΓ
-             "'3 \x8A\xBF\x8E\x9A\x82\xBE\x82\xAF\x82\xCC\x8Ds\x82\xC5\x82\xB7', 3\r\n");  // 3 漢字だけの行です
+  write_file(
+      "symbols.m",
+      "#1 (5,3)\r\n"
+      "'\x93\xFA\x96{\x8C\xEA\x83\x81\x83j\x83\x85\x81[', 0\r\n"
+      "'1 \x87@\x94\xD4\x82\xC6\x81\x9B\x88\xF3', 1\r\n"             // 1 ①番と○印
+      "'2 \xB6\xC0\xB6\xC5\x82\xC6\x83\x9F\x83\xA0\x83\xA1', 2\r\n"  // 2 ｶﾀｶﾅとΑΒΓ
+      "'3 \x8A\xBF\x8E\x9A\x82\xBE\x82\xAF\x82\xCC\x8Ds\x82\xC5\x82\xB7', 3\r\n");  // 3
+                                                                                    // 漢字だけの行です
   compare({"symbols.m"}, "", {{{}, "漢字だけの行です", {4, 5}}});
   // A label cut at the width keeps whole characters in both.
   write_file("cut.m",
              "#1 (1,1)[7]\r\n"
-             "'\x8C\xA9\x8Fo\x82\xB5', 0\r\n"                     // 見出し
-             "'a\x8A\xBF\x8E\x9A\x82\xC6\x82\xA9\x82\xC8', 1\r\n"  // a漢字とかな
-             "'\x8A\xBF\x8E\x9A\x82\xC6\x82\xA9\x82\xC8', 2\r\n"); // 漢字とかな
+             "'\x8C\xA9\x8Fo\x82\xB5', 0\r\n"                       // 見出し
+             "'a\x8A\xBF\x8E\x9A\x82\xC6\x82\xA9\x82\xC8', 1\r\n"   // a漢字とかな
+             "'\x8A\xBF\x8E\x9A\x82\xC6\x82\xA9\x82\xC8', 2\r\n");  // 漢字とかな
   compare({"cut.m"}, "", {{{}, "見出し", {}}});
 }
 

@@ -8,6 +8,9 @@
 
 #include "tests/e2e/encoding_fixture.h"
 
+// The literals below are split after their \x escapes by hand (an escape
+// would take the hex letter after it): the formatter leaves them as written.
+// clang-format off
 namespace {
 
 using encoding_e2e::EncodingRun;
@@ -207,3 +210,4 @@ TEST_F(EncodingRun, StoreComesBackIntoBashAsUtf8) {
 }
 
 }  // namespace
+// clang-format on

@@ -81,7 +81,9 @@ TEST_F(HostileDataTest, FileNamesInADirectoryMenu) {
 TEST_F(HostileDataTest, LinesOfATextFile) {
   // The last line holds a C1 CSI in UTF-8 form, as a file name written on
   // Linux would; in a Shift-JIS text its second byte starts no character.
-  write_file("lines.txt", "row $(HOME) end\n\x1b]52;c;SGk\x07 tail\nC1 \xc2\x9b" "31m red\n");
+  write_file("lines.txt",
+             "row $(HOME) end\n\x1b]52;c;SGk\x07 tail\nC1 \xc2\x9b"
+             "31m red\n");
   write_menu("lines.m",
              "#1 (2,2)[40*3]\n"
              "'Lines', 0, <lines.txt, >picked.txt\n"

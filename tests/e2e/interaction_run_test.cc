@@ -75,6 +75,7 @@ struct EndCase {
 constexpr char kVt[] = "vt100";
 constexpr char kXterm[] = "xterm-256color";
 
+// clang-format off
 constexpr EndCase kEndCases[] = {
     // name  downs  -V  term  exit  rows  blank rows  cursor  screen has  output has
     {"ReturnCodeErasesEveryMenuAndLeavesTheCursorOnRow23", 0, false, kVt, 7, {}, 1, 25, 23, 1,
@@ -95,6 +96,7 @@ constexpr EndCase kEndCases[] = {
      nullptr},
     {"CommandGivesTheExitCode", 8, true, kVt, 3, {}, 0, 0, 0, 0, "return code 3", nullptr},
 };
+// clang-format on
 
 class InteractionEndCase : public InteractionRun, public ::testing::WithParamInterface<EndCase> {};
 

@@ -33,7 +33,7 @@ struct RunOptions {
   std::vector<std::string> argv = {};  // argv[0] as typed; MENU_BIN is run
   std::vector<std::string> env = {};   // added to the environment without TERM and MENUPATH
   std::string cwd = {};
-  std::string input = {};  // standard input, then its end
+  std::string input = {};             // standard input, then its end
   bool child_signal_ignored = false;  // started with SIGCHLD ignored
 };
 
@@ -124,9 +124,7 @@ std::string usage(const std::string& program, char mark = '#') {
 
 class StartupE2eTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(temp_.made());
-  }
+  void SetUp() override { ASSERT_TRUE(temp_.made()); }
   void write(const std::string& name, const std::string& bytes) {
     fs::create_directories((dir_ / name).parent_path());
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
@@ -185,10 +183,8 @@ TEST_F(StartupE2eTest, UnusableCommandLines) {
 
 TEST_F(StartupE2eTest, CommandsWorkWhenStartedWithChildSignalIgnored) {
   write("cmd.m", "#c (1,1)\r\n'T', 0\r\n'Run', !'sh -c \"exit 3\"'\r\n");
-  RunResult result = run_menu({.argv = {"menu", "cmd"},
-                               .cwd = dir_.string(),
-                               .input = "\r",
-                               .child_signal_ignored = true});
+  RunResult result = run_menu(
+      {.argv = {"menu", "cmd"}, .cwd = dir_.string(), .input = "\r", .child_signal_ignored = true});
   EXPECT_EQ(result.code, 3) << result.err;
 }
 

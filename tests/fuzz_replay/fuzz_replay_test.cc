@@ -92,7 +92,8 @@ class FuzzSeedReplay : public ::testing::TestWithParam<FuzzTarget> {
   static void SetUpTestSuite() {
     std::signal(SIGABRT, on_fatal_signal);
     std::signal(SIGSEGV, on_fatal_signal);
-    if (__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(name_current_seed);
+    if (__sanitizer_set_death_callback != nullptr)
+      __sanitizer_set_death_callback(name_current_seed);
   }
 };
 

@@ -56,11 +56,11 @@ class DirectoryTest : public ::testing::Test {
   void SetUp() override {
     saved_cwd_ = fs::current_path();
     ASSERT_TRUE(temp_.made());
-    menu_model_reset();
+    process_menu_set = MenuSet{};
   }
   void TearDown() override {
     fs::current_path(saved_cwd_);
-    menu_model_reset();
+    process_menu_set = MenuSet{};
   }
 
   void make_file(const std::string& name, size_t size, time_t mtime) {
@@ -310,11 +310,11 @@ TEST_F(DirectoryTest, CurrentDirectoryTooLongForItsBufferLeavesTheRelativePatter
 // A menu as the reader leaves a directory menu: a '<' title, the source,
 // `rows` entry slots.
 Menu* directory_menu(const std::string& pattern, int rows, MenuKind kind) {
-  Menu* menu = menu_register("dir");
+  Menu* menu = menu_register(process_menu_set, "dir");
   menu->kind = kind;
   menu->items[0].kind = '<';
   item_set_label(&menu->items[0], ("<" + pattern).c_str());
-  menu->source = dup_string((":" + pattern).c_str());
+  menu->source.assign((":" + pattern).c_str());
   menu->last_selectable = static_cast<int16_t>(rows);
   menu->height = static_cast<int16_t>(rows);
   return menu;
@@ -340,7 +340,7 @@ TEST_F(DirectoryTest, ListingFillsTheEntriesAndEmptiesTheRest) {
   fs::remove(dir_ + "/Gamma.txt");
   fs::remove(dir_ + "/alpha.txt");
   fs::remove(dir_ + "/delta.txt");
-  menu->entry_format = dup_string("$P$F\t$S");
+  menu->entry_format.assign("$P$F\t$S");
   list_directory(menu);
   EXPECT_EQ(std::string(menu->items[1].label), dir_ + "/Beta.txt      \t     10");
   EXPECT_EQ(menu->items[2].label, nullptr);
@@ -356,7 +356,7 @@ TEST_F(DirectoryTest, AStoreTakesThePartAfterTheTemplatesTabOnly) {
   make_file(name, 1, local_time(2001, 1, 1, 0, 0, 0));
   Menu* menu = directory_menu(dir_ + "/x*.txt", 1, kStandardMenu);
   menu->items[1].code = 1;
-  menu->items[0].output = dup_string((">" + dir_ + "/stored").c_str());
+  menu->items[0].output.assign((">" + dir_ + "/stored").c_str());
   struct Case {
     const char* format;
     std::string stored;
@@ -367,8 +367,7 @@ TEST_F(DirectoryTest, AStoreTakesThePartAfterTheTemplatesTabOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
-    std::free(menu->entry_format);
-    menu->entry_format = dup_string(c.format);
+    menu->entry_format.assign(c.format);
     list_directory(menu);
     ASSERT_EQ(store_selection(session(), menu, 1), 0);
     std::ifstream in(dir_ + "/stored", std::ios::binary);
@@ -395,19 +394,19 @@ TEST_F(DirectoryTest, EntryFormatIsTakenFromItemOne) {
   Menu* menu = directory_menu("*.txt", 2, kStandardMenu);
   menu->last_item = 2;
   item_set_label(&menu->items[1], "$P$F\t$S");
-  take_entry_format(menu);
+  take_entry_format(process_menu_set, menu);
   ASSERT_NE(menu->entry_format, nullptr);
   EXPECT_STREQ(menu->entry_format, "$P$F $S");  // expanded for the screen: the tab is a blank
 
   Menu* empty = directory_menu("*.txt", 2, kStandardMenu);
   item_set_label(&empty->items[1], "");
-  take_entry_format(empty);
+  take_entry_format(process_menu_set, empty);
   EXPECT_EQ(empty->entry_format, nullptr);
 
-  Menu* file_fed = menu_register("plain");
-  file_fed->source = dup_string("<list.txt");
+  Menu* file_fed = menu_register(process_menu_set, "plain");
+  file_fed->source.assign("<list.txt");
   item_set_label(&file_fed->items[1], "$F");
-  take_entry_format(file_fed);
+  take_entry_format(process_menu_set, file_fed);
   EXPECT_EQ(file_fed->entry_format, nullptr);
 }
 

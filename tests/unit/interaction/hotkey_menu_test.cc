@@ -32,7 +32,7 @@ void define(int slot, const char* bytes) {
 class HotkeyMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    menu_model_reset();
+    process_menu_set = MenuSet{};
     define(2, kUp);
     define(3, kDown);
     define(6, kNext);
@@ -46,12 +46,12 @@ class HotkeyMenuTest : public ::testing::Test {
     for (int n = 1; n <= menu_table.menu_count; ++n) {
       EXPECT_FALSE(close_menu(session_, menu_table.entries[n]).failure);
     }
-    menu_model_reset();
+    process_menu_set = MenuSet{};
   }
 
   // A hot-key menu of three entries bound to '1', '2', '3'.
   Menu* hotkey_menu(const char* source = nullptr) {
-    Menu* menu = menu_register("hk");
+    Menu* menu = menu_register(process_menu_set, "hk");
     menu->kind = kHotKeyMenu;
     menu->x = 1;
     menu->y = 1;
@@ -67,7 +67,7 @@ class HotkeyMenuTest : public ::testing::Test {
       menu->items[i].keys[0] = static_cast<int16_t>('0' + i);
       item_set_label(&menu->items[i], ("entry " + std::to_string(i)).c_str());
     }
-    if (source != nullptr) menu->source = dup_string(source);
+    if (source != nullptr) menu->source.assign(source);
     EXPECT_EQ(open_menu(session_, menu).status, 0);
     return menu;
   }
@@ -90,7 +90,7 @@ class HotkeyMenuTest : public ::testing::Test {
 TEST_F(HotkeyMenuTest, BoundKeyChoosesAndStores) {
   Menu* menu = hotkey_menu();
   std::string out = dir_ + "/chosen";
-  menu->items[0].output = dup_string((">" + out).c_str());
+  menu->items[0].output.assign((">" + out).c_str());
   menu->current = 1;
   console_.clear_output();
   // Cursor and page keys do nothing in a menu that is not file-fed.
@@ -140,7 +140,7 @@ TEST_F(HotkeyMenuTest, FileFedMenuPagesAndRedrawsOnlyOnChange) {
       {kPrev, "line 4 ", true},
   };
   std::string out = dir_ + "/chosen";
-  menu->items[0].output = dup_string((">" + out).c_str());
+  menu->items[0].output.assign((">" + out).c_str());
   for (const Step& step : kSteps) {
     console_.clear_output();
     console_.burst(step.key).burst("2");
@@ -162,7 +162,7 @@ TEST_F(HotkeyMenuTest, FileFedMenuHomeAndEndShowTheFirstAndLastPage) {
       std::ofstream f(list, std::ios::binary);
       for (int i = 1; i <= 8; ++i) f << "line " << i << (i < 8 ? "\r\n" : last_end);
     }
-    menu_model_reset();
+    process_menu_set = MenuSet{};
     Menu* menu = hotkey_menu(("<" + list).c_str());
     struct Step {
       const char* key;

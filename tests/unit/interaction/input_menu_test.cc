@@ -65,7 +65,7 @@ class Screen {
 class InputMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    menu_model_reset();
+    process_menu_set = MenuSet{};
     // Save and restore as DECSC / DECRC, which the emulator knows.
     screen_.strings().sc =
         "\x1b"
@@ -81,13 +81,13 @@ class InputMenuTest : public ::testing::Test {
     ASSERT_TRUE(temp_.made());
   }
   void TearDown() override {
-    menu_model_reset();
+    process_menu_set = MenuSet{};
     format_version = 230;
   }
 
   // A menu at (1,1), `width` columns, whose item 1 is the input entry.
   Menu* input_menu(const char* label, int width = 20, char kind = '"') {
-    Menu* menu = menu_register("in");
+    Menu* menu = menu_register(process_menu_set, "in");
     menu->kind = kInputMenu;
     menu->x = 1;
     menu->y = 1;
@@ -229,9 +229,9 @@ TEST_F(InputMenuTest, EscWritesTheStoredTextBack) {
 TEST_F(InputMenuTest, SelectInputStoresAndReturnsTheEntry) {
   Menu* menu = input_menu("Name: ____");
   std::string out = dir_ + "/out.txt";
-  menu->items[1].output = dup_string((">" + out).c_str());
+  menu->items[1].output.assign((">" + out).c_str());
   item_set_label(&menu->items[1], "Name: ____");
-  menu->items[1].value = dup_string("old text");
+  menu->items[1].value.assign("old text");
   console_.burst("h").burst("i").burst(kCr);
   EXPECT_EQ(select_input(session(), menu), 1);
   EXPECT_EQ(read(out), "hi\n");
@@ -243,8 +243,7 @@ TEST_F(InputMenuTest, SelectInputStoresAndReturnsTheEntry) {
   EXPECT_FALSE(fs::exists(out));
 
   // A store that fails: -1, after the key its message waits for.
-  free(menu->items[1].output);
-  menu->items[1].output = dup_string((">" + dir_ + "/no/such/dir/f").c_str());
+  menu->items[1].output.assign((">" + dir_ + "/no/such/dir/f").c_str());
   console_.burst("x").burst(kCr).burst("k");
   EXPECT_EQ(select_input(session(), menu), -1);
   EXPECT_EQ(console_.bytes_left(), 0u);
@@ -253,7 +252,7 @@ TEST_F(InputMenuTest, SelectInputStoresAndReturnsTheEntry) {
 TEST_F(InputMenuTest, EmptyAcceptFollowsTheFormatVersion) {
   Menu* menu = input_menu("Name: ____");
   std::string out = dir_ + "/out.txt";
-  menu->items[1].output = dup_string((">" + out).c_str());
+  menu->items[1].output.assign((">" + out).c_str());
   console_.burst(kCr);
   EXPECT_EQ(select_input(session(), menu), 1);
   EXPECT_EQ(read(out), "\n");
@@ -269,7 +268,7 @@ TEST_F(InputMenuTest, KeyOfAnotherItemOnAnEmptyField) {
   Menu* menu = input_menu("Name: ____");
   key_define(10, reinterpret_cast<const uint8_t*>("\x1bOP"), 3);  // f1
   std::string out = dir_ + "/out.txt";
-  menu->items[1].output = dup_string((">" + out).c_str());
+  menu->items[1].output.assign((">" + out).c_str());
   menu->items[3].kind = ' ';
   menu->items[3].code = 1;
   menu->items[3].keys[0] = 'q';
@@ -332,7 +331,7 @@ TEST_F(InputMenuTest, AnEditingKeyCutsAUtf8CharacterBeingTypedShort) {
   text::set_encoding(text::Encoding::kUtf8);
   Menu* menu = input_menu("Name: ________");
   const int length = edit(menu, {"a", "\xC3", "\x15", "\xA9", kCr});
-  const std::string value = menu->items[1].value;
+  const std::string value = menu->items[1].value.get();
   text::set_encoding(text::Encoding::kCp932);
   EXPECT_EQ(length, 1);
   EXPECT_EQ(value, "\xA9");

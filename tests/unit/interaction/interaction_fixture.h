@@ -14,6 +14,7 @@
 #include "menu/interaction/open_close.h"
 #include "menu/interaction/session.h"
 #include "menu/menufile/frame_styles.h"
+#include "menu/startup/startup.h"
 #include "menu/menufile/menu_model.h"
 #include "menu/menufile/menu_reader.h"
 #include "menu/terminal/keys.h"
@@ -30,8 +31,7 @@ class InteractionTest : public ::testing::Test {
   // The menu set and the key table are still the process-wide stand-ins:
   // they are emptied for each test.
   void SetUp() override {
-    menu_model_reset();
-    frame_styles_reset();
+    process_menu_set = MenuSet{};
     fresh_session();
     captured_errors.clear();
     platform::set_error_sink(
@@ -46,13 +46,12 @@ class InteractionTest : public ::testing::Test {
     platform::set_error_sink(nullptr);
     session_.reset();
     terminal_.reset();
-    menu_model_reset();
+    process_menu_set = MenuSet{};
   }
 
   // Forgets the menus and the screen, for the next case of a table.
   void restart() {
-    menu_model_reset();
-    frame_styles_reset();
+    process_menu_set = MenuSet{};
     fresh_session();
     screen();
     grid_ = ScreenGrid();
@@ -75,7 +74,9 @@ class InteractionTest : public ::testing::Test {
   Menu* read_menus(const std::string& text) {
     const int before = menu_table.menu_count;
     const std::string path = write_file("test" + std::to_string(++files_) + ".m", text);
-    EXPECT_EQ(read_menu_file(path.c_str(), ""), 0);
+    const MenuFileResult result = read_menu_file(process_menu_set, path.c_str(), "");
+    EXPECT_TRUE(result.found && !result.error);
+    apply_terminal_settings(result.settings, keys_);
     return menu_table.menu_count > before ? menu_table.entries[before + 1] : nullptr;
   }
 

@@ -36,10 +36,10 @@ constexpr Area kAreas[] = {
 // Headers of the operating system (and the C++ headers that are only its
 // doors): console device, files, directories, processes, signals, locale.
 constexpr std::string_view kOsHeaders[] = {
-    "unistd.h", "termios.h", "fcntl.h",  "signal.h", "csignal", "dirent.h", "spawn.h",
-    "poll.h",   "pwd.h",     "grp.h",    "langinfo.h", "locale.h", "clocale",  "iconv.h",
-    "strings.h", "utime.h",  "fnmatch.h", "glob.h",  "pty.h",    "dlfcn.h",  "pthread.h",
-    "sched.h",  "netdb.h",   "wordexp.h",
+    "unistd.h", "termios.h", "fcntl.h",   "signal.h", "csignal",    "dirent.h",
+    "spawn.h",  "poll.h",    "pwd.h",     "grp.h",    "langinfo.h", "locale.h",
+    "clocale",  "iconv.h",   "strings.h", "utime.h",  "fnmatch.h",  "glob.h",
+    "pty.h",    "dlfcn.h",   "pthread.h", "sched.h",  "netdb.h",    "wordexp.h",
 };
 constexpr std::string_view kOsHeaderFolders[] = {"sys/", "arpa/", "netinet/", "linux/", "asm/"};
 
@@ -160,7 +160,8 @@ TEST(LayersTest, NoIncludeRunsUpAndNoOsHeaderOutsidePlatform) {
         bool system = false;
         if (!parse_include(line, &header, &system)) continue;
         if (!system) {
-          EXPECT_TRUE(include_allowed(path, header)) << path << ":" << number << " includes " << header;
+          EXPECT_TRUE(include_allowed(path, header))
+              << path << ":" << number << " includes " << header;
         } else {
           EXPECT_TRUE(system_include_allowed(path, header))
               << path << ":" << number << " includes <" << header << ">";

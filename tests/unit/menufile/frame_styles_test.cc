@@ -45,89 +45,89 @@ TEST_F(FrameStylesTest, BuiltInTable) {
   };
   for (int i = 1; i <= kFrameStyleCount; ++i) {
     SCOPED_TRACE(rows[i].name);
-    EXPECT_STREQ(frame_styles[i].style_name, rows[i].name);
-    EXPECT_EQ(frame_styles[i].line_width, rows[i].width);
-    EXPECT_EQ(elements(frame_styles[i]), rows[i].elements);
+    EXPECT_STREQ(set_.frames.styles[i].style_name, rows[i].name);
+    EXPECT_EQ(set_.frames.styles[i].line_width, rows[i].width);
+    EXPECT_EQ(elements(set_.frames.styles[i]), rows[i].elements);
   }
-  EXPECT_EQ(default_frame_style, 6);
+  EXPECT_EQ(set_.frames.default_style, 6);
 }
 
 TEST_F(FrameStylesTest, ChoosingStyles) {
   Menu menu{};
-  EXPECT_EQ(frame_style_for(&menu), &frame_styles[6]);
-  EXPECT_EQ(mfline("#line IBM2"), 0);
-  EXPECT_EQ(default_frame_style, 6) << "lower case chooses the next menu only";
-  EXPECT_EQ(pending_frame_style, 7);
-  EXPECT_EQ(mfline("#LINE IBM2"), 0);
-  EXPECT_EQ(default_frame_style, 7);
-  EXPECT_EQ(pending_frame_style, 0);
-  EXPECT_EQ(frame_style_for(&menu), &frame_styles[7]);
+  EXPECT_EQ(frame_style_for(set_, &menu), &set_.frames.styles[6]);
+  EXPECT_EQ(mfline(set_, "#line IBM2"), 0);
+  EXPECT_EQ(set_.frames.default_style, 6) << "lower case chooses the next menu only";
+  EXPECT_EQ(set_.pending_frame_style, 7);
+  EXPECT_EQ(mfline(set_, "#LINE IBM2"), 0);
+  EXPECT_EQ(set_.frames.default_style, 7);
+  EXPECT_EQ(set_.pending_frame_style, 0);
+  EXPECT_EQ(frame_style_for(set_, &menu), &set_.frames.styles[7]);
   // Prefixes: IBM2 before IBM, NEC2..4 before NEC.
-  mfline("#line IBM");
-  EXPECT_EQ(pending_frame_style, 8);
-  mfline("#line NEC");
-  EXPECT_EQ(pending_frame_style, 12);
-  mfline("#line NEC4");
-  EXPECT_EQ(pending_frame_style, 11);
-  mfline("#line NO");
-  menu.frame_style = pending_frame_style;
-  EXPECT_EQ(frame_style_for(&menu)->line_width, 0);
+  mfline(set_, "#line IBM");
+  EXPECT_EQ(set_.pending_frame_style, 8);
+  mfline(set_, "#line NEC");
+  EXPECT_EQ(set_.pending_frame_style, 12);
+  mfline(set_, "#line NEC4");
+  EXPECT_EQ(set_.pending_frame_style, 11);
+  mfline(set_, "#line NO");
+  menu.frame_style = set_.pending_frame_style;
+  EXPECT_EQ(frame_style_for(set_, &menu)->line_width, 0);
   // An undefined style is not pending, and a menu set to one draws with
   // the default.
-  mfline("#line USR1");
-  EXPECT_EQ(pending_frame_style, 0);
+  mfline(set_, "#line USR1");
+  EXPECT_EQ(set_.pending_frame_style, 0);
   menu.frame_style = 1;
-  EXPECT_EQ(frame_style_for(&menu), &frame_styles[7]);
+  EXPECT_EQ(frame_style_for(set_, &menu), &set_.frames.styles[7]);
   // A default that is undefined is used all the same.
-  mfline("#Line USR2");
-  EXPECT_EQ(default_frame_style, 2);
-  EXPECT_EQ(frame_style_for(&menu), &frame_styles[2]);
+  mfline(set_, "#Line USR2");
+  EXPECT_EQ(set_.frames.default_style, 2);
+  EXPECT_EQ(frame_style_for(set_, &menu), &set_.frames.styles[2]);
 }
 
 TEST_F(FrameStylesTest, InvalidLabel) {
-  mfline("#line NEC3");
-  EXPECT_EQ(mfline("#line XYZ"), 1);
+  mfline(set_, "#line NEC3");
+  EXPECT_EQ(mfline(set_, "#line XYZ"), 1);
   EXPECT_EQ(errors(), "mfline: Invalid line label.\a\n");
-  EXPECT_EQ(pending_frame_style, 0);
-  EXPECT_EQ(mfline("#line"), 1);
-  EXPECT_EQ(mfline("#line  usr1"), 1) << "labels are case-sensitive";
+  EXPECT_EQ(set_.pending_frame_style, 0);
+  EXPECT_EQ(mfline(set_, "#line"), 1);
+  EXPECT_EQ(mfline(set_, "#line  usr1"), 1) << "labels are case-sensitive";
 }
 
 TEST_F(FrameStylesTest, Definitions) {
-  mfline("#line USR1 *");
-  EXPECT_EQ(pending_frame_style, 1);
-  EXPECT_EQ(frame_styles[1].line_width, 1);
-  EXPECT_EQ(elements(frame_styles[1]), "*,*,*,*,*,*,*,*,,,");
+  mfline(set_, "#line USR1 *");
+  EXPECT_EQ(set_.pending_frame_style, 1);
+  EXPECT_EQ(set_.frames.styles[1].line_width, 1);
+  EXPECT_EQ(elements(set_.frames.styles[1]), "*,*,*,*,*,*,*,*,,,");
 
-  mfline("#Line USR2 \x81\xA1 ignored words");
-  EXPECT_EQ(default_frame_style, 2);
-  EXPECT_EQ(frame_styles[2].line_width, 2);
-  EXPECT_STREQ(frame_styles[2].rb, "\x81\xA1");
+  mfline(set_, "#Line USR2 \x81\xA1 ignored words");
+  EXPECT_EQ(set_.frames.default_style, 2);
+  EXPECT_EQ(set_.frames.styles[2].line_width, 2);
+  EXPECT_STREQ(set_.frames.styles[2].rb, "\x81\xA1");
 
-  mfline("#line USR3 UL=DA UR=BF LL=C0 LR=D9 V=B3 R=C4 LB=C3 RB=B4");
-  EXPECT_EQ(elements(frame_styles[3]), elements(frame_styles[7]));
-  EXPECT_EQ(frame_styles[3].line_width, 1);
+  mfline(set_, "#line USR3 UL=DA UR=BF LL=C0 LR=D9 V=B3 R=C4 LB=C3 RB=B4");
+  EXPECT_EQ(elements(set_.frames.styles[3]), elements(set_.frames.styles[7]));
+  EXPECT_EQ(set_.frames.styles[3].line_width, 1);
 
-  mfline("#line USR3 UR=BF");
-  EXPECT_EQ(frame_styles[3].line_width, 5);
-  EXPECT_EQ(elements(frame_styles[3]), "UR=BF,UR=BF,UR=BF,UR=BF,UR=BF,UR=BF,UR=BF,UR=BF,,,");
+  mfline(set_, "#line USR3 UR=BF");
+  EXPECT_EQ(set_.frames.styles[3].line_width, 5);
+  EXPECT_EQ(elements(set_.frames.styles[3]), "UR=BF,UR=BF,UR=BF,UR=BF,UR=BF,UR=BF,UR=BF,UR=BF,,,");
 
   // Keyword form: unknown keys are skipped, a word without '=' ends it, a
   // lone last digit is one byte, a byte that is not hex ends the string.
-  mfline("#line USR4 UL=2B XX=41 SO=1b2 V=7Cz7C end R=2D");
-  EXPECT_EQ(elements(frame_styles[4]), "+,,,,|,,,,\x1B\x02,,");
+  mfline(set_, "#line USR4 UL=2B XX=41 SO=1b2 V=7Cz7C end R=2D");
+  EXPECT_EQ(elements(set_.frames.styles[4]), "+,,,,|,,,,\x1B\x02,,");
   // The decoded strings share a store of 100 bytes; what does not fit is cut.
   std::string line = "#line USR4 UL=" + std::string(240, '4') + " UR=41";
-  mfline(line.c_str());
-  EXPECT_EQ(std::string(frame_styles[4].ul), std::string(99, '\x44'));
-  EXPECT_STREQ(frame_styles[4].ur, "");
+  mfline(set_, line.c_str());
+  EXPECT_EQ(std::string(set_.frames.styles[4].ul), std::string(99, '\x44'));
+  EXPECT_STREQ(set_.frames.styles[4].ur, "");
   // Renaming: the label word becomes the name, and later prefixes follow it.
-  mfline("#line NEC2x +");
-  EXPECT_EQ(pending_frame_style, 9);
-  EXPECT_STREQ(frame_styles[9].style_name, "NEC2x");
-  EXPECT_EQ(elements(frame_styles[9]), "+,+,+,+,+,+,+,+,,,");
-  mfline("#line NEC2");
-  EXPECT_EQ(pending_frame_style, 12);
+  mfline(set_, "#line NEC2x +");
+  EXPECT_EQ(set_.pending_frame_style, 9);
+  EXPECT_STREQ(set_.frames.styles[9].style_name, "NEC2x");
+  EXPECT_EQ(elements(set_.frames.styles[9]), "+,+,+,+,+,+,+,+,,,");
+  mfline(set_, "#line NEC2");
+  EXPECT_EQ(set_.pending_frame_style, 12);
 }
 
 }  // namespace

@@ -8,18 +8,17 @@ namespace {
 
 class FuzzRegression : public ::testing::Test {
  protected:
-  void SetUp() override { menu_model_reset(); }
-  void TearDown() override { menu_model_reset(); }
+  MenuSet set_;
 };
 
 // A label entry without an action field copied its absent action text into
 // the target (a null source handed to memcpy).
 TEST_F(FuzzRegression, LabelWithoutActionHasEmptyTarget) {
-  Menu* menu = menu_register("m");
+  Menu* menu = menu_register(set_, "m");
   for (const char* line : {"'\x0b", "'Title'", "\"Entry\""}) {
     FieldStore store;
     ASSERT_GT(split_fields(line, &store), 0) << line;
-    EXPECT_EQ(parse_item(menu, &store), 0) << line;
+    EXPECT_EQ(parse_item(set_, menu, &store), 0) << line;
   }
   EXPECT_STREQ(menu->items[0].target, "");
   EXPECT_EQ(menu->items[1].code, 0);

@@ -11,13 +11,13 @@ class ItemParserTest : public MenuFileTest {
  protected:
   void SetUp() override {
     MenuFileTest::SetUp();
-    menu_ = parse_mark_line("#m (1,1)");
+    menu_ = mark_line("#m (1,1)");
     ASSERT_NE(menu_, nullptr);
   }
   int item(const std::string& line) {
     FieldStore store;
     split_fields(line.c_str(), &store);
-    return parse_item(menu_, &store);
+    return parse_item(set_, menu_, &store);
   }
   const MenuItem& slot(int i) const { return menu_->items[i]; }
 
@@ -91,8 +91,8 @@ TEST_F(ItemParserTest, EntryLines) {
   };
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(c.line);
-    menu_model_reset();
-    menu_ = parse_mark_line("#m (1,1)");
+    reset_set();
+    menu_ = mark_line("#m (1,1)");
     ASSERT_EQ(item("'T', 0"), 0);
     ASSERT_EQ(item(c.line), 0);
     ASSERT_EQ(menu_->top, 2);
@@ -152,12 +152,12 @@ TEST_F(ItemParserTest, TitleLine) {
 TEST_F(ItemParserTest, TitleSources) {
   ASSERT_EQ(item("'Title', 0, <list.txt"), 0);
   EXPECT_STREQ(menu_->source, "<list.txt");
-  menu_model_reset();
-  menu_ = parse_mark_line("#m (1,1)");
+  reset_set();
+  menu_ = mark_line("#m (1,1)");
   ASSERT_EQ(item("'Title', 0, <*.txt"), 0);
   EXPECT_STREQ(menu_->source, ":*.txt");
-  menu_model_reset();
-  menu_ = parse_mark_line("#m (1,1)");
+  reset_set();
+  menu_ = mark_line("#m (1,1)");
   ASSERT_EQ(item("<*.doc>"), 0);
   EXPECT_EQ(slot(0).kind, '<');
   EXPECT_STREQ(slot(0).label, "<*.doc");
@@ -179,8 +179,8 @@ TEST_F(ItemParserTest, CompanionLine) {
   EXPECT_EQ(slot(1).keys[0], 0);
   EXPECT_EQ(slot(1).output, nullptr);
   // A companion line without a positive code sets nothing.
-  menu_model_reset();
-  menu_ = parse_mark_line("#m (1,1)");
+  reset_set();
+  menu_ = mark_line("#m (1,1)");
   ASSERT_EQ(item("+, 3"), 0);
   EXPECT_EQ(menu_->companion_mark, 0);
 }
@@ -228,10 +228,10 @@ TEST_F(ItemParserTest, AutomaticWidthAndLabelRows) {
   EXPECT_EQ(menu_->last_selectable, 3);
   EXPECT_EQ(menu_->top, 0);
   // A width from the header is kept.
-  Menu* fixed = parse_mark_line("#f (1,1)[4*2]");
+  Menu* fixed = mark_line("#f (1,1)[4*2]");
   FieldStore store;
   split_fields("'much longer', 1", &store);
-  ASSERT_EQ(parse_item(fixed, &store), 0);
+  ASSERT_EQ(parse_item(set_, fixed, &store), 0);
   EXPECT_EQ(fixed->width, 4);
 }
 

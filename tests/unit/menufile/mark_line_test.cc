@@ -48,11 +48,11 @@ TEST_F(MarkLineTest, HeaderPatterns) {
   };
   for (const HeaderCase& c : cases) {
     SCOPED_TRACE(c.line);
-    menu_model_reset();
-    Menu* menu = parse_mark_line(c.line);
+    reset_set();
+    Menu* menu = mark_line(c.line);
     ASSERT_EQ(menu != nullptr, c.header);
     if (menu == nullptr) {
-      EXPECT_EQ(menu_table.menu_count, 0);
+      EXPECT_EQ(set_.table.menu_count, 0);
       continue;
     }
     EXPECT_STREQ(menu->name, c.name);
@@ -66,10 +66,10 @@ TEST_F(MarkLineTest, HeaderPatterns) {
 }
 
 TEST_F(MarkLineTest, HeaderTakesThePendingSettings) {
-  parse_directive("#color N=^[[37m R=^[[44m");
-  parse_directive("#line NEC3");
-  Menu* a = parse_mark_line("#a (1,1)");
-  Menu* b = parse_mark_line("#b (1,9)");
+  directive("#color N=^[[37m R=^[[44m");
+  directive("#line NEC3");
+  Menu* a = mark_line("#a (1,1)");
+  Menu* b = mark_line("#b (1,9)");
   EXPECT_STREQ(a->attributes.text[kAttrNormal], "\x1b[37m");
   EXPECT_STREQ(a->attributes.text[kAttrReverse], "\x1b[44m");
   EXPECT_STREQ(a->attributes.text[kAttrBorder], "");
@@ -80,10 +80,9 @@ TEST_F(MarkLineTest, HeaderTakesThePendingSettings) {
   EXPECT_EQ(b->number, 2);
 }
 
-// Slot contents as hex pairs, for comparing key tables: the table that the
-// KEY lines define (the fixture's, in place as the stand-in).
-std::string slot_bytes(int slot) {
-  const KeySequence sequence = StandInKeys::table().slot(slot);
+// Slot contents as hex pairs, for comparing key tables.
+std::string slot_bytes(const KeyTable& keys, int slot) {
+  const KeySequence sequence = keys.slot(slot);
   std::string bytes;
   for (int i = 0; i < sequence.length; ++i) {
     char hex[4];
@@ -93,17 +92,17 @@ std::string slot_bytes(int slot) {
   return bytes;
 }
 
-std::vector<std::string> slots(int from, int to) {
+std::vector<std::string> slots(const KeyTable& keys, int from, int to) {
   std::vector<std::string> list;
-  for (int slot = from; slot <= to; ++slot) list.push_back(slot_bytes(slot));
+  for (int slot = from; slot <= to; ++slot) list.push_back(slot_bytes(keys, slot));
   return list;
 }
 
 TEST_F(MarkLineTest, KeyDirectiveEighteenFields) {
-  parse_directive(
+  directive(
       "#KEY 000B 000A 000C 0008 0000 0000 441B 0008 531B 541B 551B 561B 571B 451B 4A1B 501B 511B "
       "211B");
-  EXPECT_EQ(slots(0, 19),
+  EXPECT_EQ(slots(keys_, 0, 19),
             (std::vector<std::string>{"1B",   "0D",   "0B",   "0A",   "0C",   "08",   "00",
                                       "00",   "1B44", "08",   "1B53", "1B54", "1B55", "1B56",
                                       "1B57", "1B45", "1B4A", "1B50", "1B51", "1B21"}));
@@ -114,10 +113,11 @@ TEST_F(MarkLineTest, KeyDirectiveEighteenFields) {
 }
 
 TEST_F(MarkLineTest, KeyDirectiveOlderLayout) {
-  parse_directive("#KEY 000B 000A 000C 0008 531B 541B 551B 561B 571B 451B 4A1B 501B 511B 211B");
-  EXPECT_EQ(slots(2, 19), (std::vector<std::string>{"0B", "0A", "0C", "08", "", "", "", "08",
-                                                    "1B53", "1B54", "1B55", "1B56", "1B57", "1B45",
-                                                    "1B4A", "1B50", "1B51", "1B21"}));
+  directive("#KEY 000B 000A 000C 0008 531B 541B 551B 561B 571B 451B 4A1B 501B 511B 211B");
+  EXPECT_EQ(
+      slots(keys_, 2, 19),
+      (std::vector<std::string>{"0B", "0A", "0C", "08", "", "", "", "08", "1B53", "1B54", "1B55",
+                                "1B56", "1B57", "1B45", "1B4A", "1B50", "1B51", "1B21"}));
   // The moves do not count in the summaries: only the 14 definitions do.
   EXPECT_EQ(keys_.longest(), 2);
   EXPECT_EQ(keys_.first_byte_count(), 5);
@@ -125,21 +125,21 @@ TEST_F(MarkLineTest, KeyDirectiveOlderLayout) {
 
 TEST_F(MarkLineTest, KeyDirectiveFieldForms) {
   // 17 fields: the new layout, and f10 keeps its sequence.
-  parse_directive(
+  directive(
       "#KEY 4800 5000 4D00 4B00 5100 4900 5300 000E 3B00 3C00 3D00 3E00 3F00 4000 4100 4200 "
       "4300");
-  EXPECT_EQ(slot_bytes(2), "0048");
-  EXPECT_EQ(slot_bytes(18), "0043");
-  EXPECT_EQ(slot_bytes(19), "1B21");
+  EXPECT_EQ(slot_bytes(keys_, 2), "0048");
+  EXPECT_EQ(slot_bytes(keys_, 18), "0043");
+  EXPECT_EQ(slot_bytes(keys_, 19), "1B21");
   keys_ = KeyTable();
   // Lower case, extra blanks, short and broken fields (a missing number is
   // 00); six digits are a key of three bytes, the first byte at the right.
-  parse_directive("#KEY   1b5b   1B  zz1B 0 41531B");
-  EXPECT_EQ(slots(2, 5), (std::vector<std::string>{"5B1B", "001B", "00", "00"}));
+  directive("#KEY   1b5b   1B  zz1B 0 41531B");
+  EXPECT_EQ(slots(keys_, 2, 5), (std::vector<std::string>{"5B1B", "001B", "00", "00"}));
   // The older layout then applies, since fewer than 17 fields were read.
-  EXPECT_EQ(slot_bytes(10), "1B5341");
-  EXPECT_EQ(slot_bytes(6), "");
-  EXPECT_EQ(slot_bytes(9), "08");
+  EXPECT_EQ(slot_bytes(keys_, 10), "1B5341");
+  EXPECT_EQ(slot_bytes(keys_, 6), "");
+  EXPECT_EQ(slot_bytes(keys_, 9), "08");
 }
 
 TEST_F(MarkLineTest, KeyDirectiveLongFields) {
@@ -164,12 +164,12 @@ TEST_F(MarkLineTest, KeyDirectiveLongFields) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
     keys_ = KeyTable();
-    parse_directive((std::string("#KEY ") + c.field + " 000A").c_str());
-    EXPECT_EQ(slot_bytes(2), c.bytes);
-    EXPECT_EQ(slot_bytes(3), "0A") << "the next field is the next slot";
+    directive((std::string("#KEY ") + c.field + " 000A").c_str());
+    EXPECT_EQ(slot_bytes(keys_, 2), c.bytes);
+    EXPECT_EQ(slot_bytes(keys_, 3), "0A") << "the next field is the next slot";
   }
   keys_ = KeyTable();
-  parse_directive(
+  directive(
       "#KEY 414F1B 000A 000C 0008 7E365B1B 0000 0000 0008 0000 0000 0000 0000 0000 "
       "0000 0000 0000 0000 0000");
   EXPECT_EQ(keys_.longest(), 4);
@@ -186,64 +186,64 @@ TEST_F(MarkLineTest, TerminalTypeDirective) {
   };
   for (const Case& c : cases) {
     terminal_type = kIbm;
-    parse_directive(c.line);
+    directive(c.line);
     EXPECT_EQ(terminal_type, c.type) << c.line;
   }
   terminal_type = kNec;
-  parse_directive("#ansi IBM");
+  directive("#ansi IBM");
   EXPECT_EQ(terminal_type, kNec);
 }
 
 TEST_F(MarkLineTest, AttributeDirectives) {
-  parse_directive("#COLOR N=^[[m R=^[[7m B=^[[36m T=^[[33m");
-  EXPECT_STREQ(default_attributes.text[kAttrNormal], "\x1b[m");
-  EXPECT_STREQ(default_attributes.text[kAttrReverse], "\x1b[7m");
-  EXPECT_STREQ(default_attributes.text[kAttrBorder], "\x1b[36m");
-  EXPECT_STREQ(default_attributes.text[kAttrTitle], "\x1b[33m");
+  directive("#COLOR N=^[[m R=^[[7m B=^[[36m T=^[[33m");
+  EXPECT_STREQ(set_.default_attributes.text[kAttrNormal], "\x1b[m");
+  EXPECT_STREQ(set_.default_attributes.text[kAttrReverse], "\x1b[7m");
+  EXPECT_STREQ(set_.default_attributes.text[kAttrBorder], "\x1b[36m");
+  EXPECT_STREQ(set_.default_attributes.text[kAttrTitle], "\x1b[33m");
 
   // Scanning stops at the first part that does not match.
-  parse_directive("#color R=^[[7m");
-  EXPECT_STREQ(pending_attributes.text[kAttrNormal], "\x1b[m");
-  EXPECT_STREQ(pending_attributes.text[kAttrReverse], "");
-  parse_directive("#CBLUE N=^[[34m B=x");
-  EXPECT_STREQ(default_attributes.text[kAttrNormal], "\x1b[34m");
-  EXPECT_STREQ(default_attributes.text[kAttrReverse], "") << "the whole set is emptied first";
-  EXPECT_STREQ(default_attributes.text[kAttrBorder], "");
+  directive("#color R=^[[7m");
+  EXPECT_STREQ(set_.pending_attributes.text[kAttrNormal], "\x1b[m");
+  EXPECT_STREQ(set_.pending_attributes.text[kAttrReverse], "");
+  directive("#CBLUE N=^[[34m B=x");
+  EXPECT_STREQ(set_.default_attributes.text[kAttrNormal], "\x1b[34m");
+  EXPECT_STREQ(set_.default_attributes.text[kAttrReverse], "") << "the whole set is emptied first";
+  EXPECT_STREQ(set_.default_attributes.text[kAttrBorder], "");
 
   // "\^" is a caret; a caret at the very end stays; strings are cut to 31.
-  parse_directive("#COLOR N=a\\^b R=x^");
-  EXPECT_STREQ(default_attributes.text[kAttrNormal], "a^b");
-  EXPECT_STREQ(default_attributes.text[kAttrReverse], "x^");
-  parse_directive(("#COLOR N=" + std::string(60, 'n') + " R=" + std::string(40, 'r')).c_str());
-  EXPECT_EQ(std::string(default_attributes.text[kAttrNormal]), std::string(31, 'n'));
-  EXPECT_EQ(std::string(default_attributes.text[kAttrReverse]), std::string(31, 'r'));
+  directive("#COLOR N=a\\^b R=x^");
+  EXPECT_STREQ(set_.default_attributes.text[kAttrNormal], "a^b");
+  EXPECT_STREQ(set_.default_attributes.text[kAttrReverse], "x^");
+  directive(("#COLOR N=" + std::string(60, 'n') + " R=" + std::string(40, 'r')).c_str());
+  EXPECT_EQ(std::string(set_.default_attributes.text[kAttrNormal]), std::string(31, 'n'));
+  EXPECT_EQ(std::string(set_.default_attributes.text[kAttrReverse]), std::string(31, 'r'));
   // Any caret pair makes one byte, without regard to its range.
-  parse_directive("#COLOR N=^!^a");
-  EXPECT_STREQ(default_attributes.text[kAttrNormal], "\xE1\x21");
+  directive("#COLOR N=^!^a");
+  EXPECT_STREQ(set_.default_attributes.text[kAttrNormal], "\xE1\x21");
 }
 
 TEST_F(MarkLineTest, MarkVersionAndUnknownDirectives) {
-  parse_directive("#ESC @");
-  parse_directive("#ENV !");
-  parse_directive("#VER 220");
-  EXPECT_EQ(EscMark, '@');
-  EXPECT_EQ(EnvMark, '!');
-  EXPECT_EQ(format_version, 220);
+  directive("#ESC @");
+  directive("#ENV !");
+  directive("#VER 220");
+  EXPECT_EQ(set_.esc_mark, '@');
+  EXPECT_EQ(set_.env_mark, '!');
+  EXPECT_EQ(set_.format_version, 220);
   // Not punctuation, too short, no digit, no blank after VER: ignored.
   for (const char* line : {"#ESC a", "#ESC", "#ENV 1", "#MARK a", "#MARK", "#MARK ", "#VER x",
                            "#VERSION 300", "#VER", "#mark &", "#foo"}) {
-    parse_directive(line);
+    directive(line);
   }
-  EXPECT_EQ(EscMark, '@');
-  EXPECT_EQ(EnvMark, '!');
-  EXPECT_EQ(MenuMark, '#');
-  EXPECT_EQ(format_version, 220);
-  parse_directive("#VER 99999");
-  EXPECT_EQ(format_version, INT16_MAX);
-  parse_directive("#MARK &");
-  EXPECT_EQ(MenuMark, '&');
-  parse_directive("&MARK ~");
-  EXPECT_EQ(MenuMark, '~');
+  EXPECT_EQ(set_.esc_mark, '@');
+  EXPECT_EQ(set_.env_mark, '!');
+  EXPECT_EQ(set_.menu_mark, '#');
+  EXPECT_EQ(set_.format_version, 220);
+  directive("#VER 99999");
+  EXPECT_EQ(set_.format_version, INT16_MAX);
+  directive("#MARK &");
+  EXPECT_EQ(set_.menu_mark, '&');
+  directive("&MARK ~");
+  EXPECT_EQ(set_.menu_mark, '~');
   EXPECT_EQ(errors(), "");
 }
 

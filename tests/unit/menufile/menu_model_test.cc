@@ -8,46 +8,61 @@ namespace {
 using MenuModelTest = MenuFileTest;
 
 TEST_F(MenuModelTest, RegisterAndFind) {
-  Menu* main = menu_register("main");
-  Menu* twin = menu_register("main");
-  Menu* other = menu_register("Other");
+  Menu* main = menu_register(set_, "main");
+  Menu* twin = menu_register(set_, "main");
+  Menu* other = menu_register(set_, "Other");
   EXPECT_EQ(main->number, 1);
   EXPECT_EQ(other->number, 3);
-  EXPECT_EQ(menu_table.entries[2], twin);
-  EXPECT_EQ(menu_table.menu_count, 3);
+  EXPECT_EQ(set_.table.entries[2], twin);
+  EXPECT_EQ(set_.table.menu_count, 3);
   EXPECT_EQ(main->last_item, 30);
   EXPECT_EQ(main->items[30].kind, 0);
-  EXPECT_EQ(menu_find("main"), main) << "the first of two equal names";
-  EXPECT_EQ(menu_find("Main"), nullptr);
-  EXPECT_EQ(menu_find("mai"), nullptr);
-  EXPECT_EQ(menu_find("other"), nullptr);
-  EXPECT_EQ(menu_find(nullptr), nullptr);
-  EXPECT_STREQ(menu_register(std::string(40, 'n').c_str())->name, std::string(31, 'n').c_str());
-}
-
-TEST_F(MenuModelTest, OperationsAreCopiedAtCreation) {
-  MenuOperation open = [](Menu*) { return 7; };
-  menu_operations.open = open;
-  Menu* menu = menu_register("m");
-  menu_operations = MenuOperations{};
-  EXPECT_EQ(menu->open, open);
-  EXPECT_EQ(menu->close, nullptr);
+  EXPECT_EQ(find("main"), main) << "the first of two equal names";
+  EXPECT_EQ(find("Main"), nullptr);
+  EXPECT_EQ(find("mai"), nullptr);
+  EXPECT_EQ(find("other"), nullptr);
+  EXPECT_EQ(find(nullptr), nullptr);
+  EXPECT_STREQ(menu_register(set_, std::string(40, 'n').c_str())->name,
+               std::string(31, 'n').c_str());
 }
 
 TEST_F(MenuModelTest, MenumaxOver) {
-  for (int i = 0; i < MENUMAX; ++i) menu_register("m");
-  try {
-    menu_register("one too many");
-    FAIL() << "no exit";
-  } catch (const Exited& exited) {
-    EXPECT_EQ(exited.code, 255);
+  for (int i = 0; i < MENUMAX; ++i) ASSERT_NE(menu_register(set_, "m"), nullptr);
+  EXPECT_EQ(menu_register(set_, "one too many"), nullptr);
+  EXPECT_EQ(set_.table.menu_count, MENUMAX);
+  EXPECT_EQ(errors(), "");
+}
+
+// A set moved into another keeps its menus and its redefined frame styles,
+// whose texts are then the new set's own: nothing points into the old one.
+TEST_F(MenuModelTest, MovedSetOwnsWhatItHolds) {
+  MenuSet old;
+  Menu* menu = menu_register(old, "m");
+  item_set_label(&menu->items[0], "Title");
+  ASSERT_EQ(mfline(old, "#line USR1 UL=41 UR=42"), 0);
+  ASSERT_EQ(mfline(old, "#line USR2 *"), 0);
+  set_ = std::move(old);
+  EXPECT_EQ(old.table.menu_count, 0);
+  old = MenuSet{};
+  ASSERT_EQ(set_.table.menu_count, 1);
+  EXPECT_EQ(find("m"), menu);
+  EXPECT_STREQ(menu->items[0].label, "Title");
+  const FrameStyle& keyword = set_.frames.styles[1];
+  const FrameStyle& literal = set_.frames.styles[2];
+  const char* begin = reinterpret_cast<const char*>(set_.frames.stores);
+  const char* end = begin + sizeof set_.frames.stores;
+  for (const char* text :
+       {keyword.style_name, keyword.ul, keyword.ur, literal.style_name, literal.v}) {
+    EXPECT_TRUE(text >= begin && text < end) << text;
   }
-  EXPECT_EQ(errors(), "MENUMAX over!\r\n");
-  EXPECT_EQ(menu_table.menu_count, MENUMAX);
+  EXPECT_STREQ(keyword.ul, "A");
+  EXPECT_STREQ(keyword.ur, "B");
+  EXPECT_STREQ(literal.v, "*");
+  EXPECT_STREQ(set_.frames.styles[6].ul, "+") << "a built-in style stays as it is";
 }
 
 TEST_F(MenuModelTest, GrowthByTenUpToTheCap) {
-  Menu* menu = menu_register("m");
+  Menu* menu = menu_register(set_, "m");
   int growths = 0;
   for (int top = 0; top < kMaxItems; ++top) {
     int capacity = menu->last_item;
@@ -70,7 +85,7 @@ TEST_F(MenuModelTest, GrowthByTenUpToTheCap) {
 }
 
 TEST_F(MenuModelTest, FinishWithAFixedHeight) {
-  Menu* menu = menu_register("m");
+  Menu* menu = menu_register(set_, "m");
   menu->height = 10;
   for (int i = 0; i <= 3; ++i) {
     menu->items[i].kind = '"';
@@ -88,7 +103,7 @@ TEST_F(MenuModelTest, FinishWithAFixedHeight) {
 }
 
 TEST_F(MenuModelTest, FinishCountsEveryKindButSelectsOnlySome) {
-  Menu* menu = menu_register("m");
+  Menu* menu = menu_register(set_, "m");
   const char kinds[] = {'"', '"', '-', '?', ' ', ' '};
   for (int i = 0; i < 6; ++i) menu->items[i].kind = kinds[i];
   menu->label_rows = 3;
@@ -97,7 +112,7 @@ TEST_F(MenuModelTest, FinishCountsEveryKindButSelectsOnlySome) {
   EXPECT_EQ(menu->last_selectable, 3);
   EXPECT_EQ(menu->height, 3);
   // A header height above the items grows the array with empty slots.
-  Menu* tall = menu_register("tall");
+  Menu* tall = menu_register(set_, "tall");
   tall->height = 50;
   tall->items[0].kind = '"';
   menu_finish(tall);
@@ -105,7 +120,7 @@ TEST_F(MenuModelTest, FinishCountsEveryKindButSelectsOnlySome) {
   EXPECT_EQ(tall->items[50].kind, 0);
   EXPECT_EQ(tall->items[50].line_pos, -1);
   // The label rows are cut to the height.
-  Menu* short_menu = menu_register("short");
+  Menu* short_menu = menu_register(set_, "short");
   short_menu->height = 2;
   short_menu->label_rows = 5;
   menu_finish(short_menu);
@@ -151,13 +166,13 @@ TEST_F(MenuModelTest, LabelsAndCopies) {
 }
 
 TEST_F(MenuModelTest, SettingsStartValues) {
-  EXPECT_EQ(MenuMark, '#');
-  EXPECT_EQ(EscMark, '$');
-  EXPECT_EQ(EnvMark, '%');
-  EXPECT_EQ(format_version, 230);
-  EXPECT_STREQ(default_attributes.text[kAttrReverse], "\x1b[7m");
-  EXPECT_STREQ(default_attributes.text[kAttrNormal], "");
-  EXPECT_EQ(pending_frame_style, 0);
+  EXPECT_EQ(set_.menu_mark, '#');
+  EXPECT_EQ(set_.esc_mark, '$');
+  EXPECT_EQ(set_.env_mark, '%');
+  EXPECT_EQ(set_.format_version, 230);
+  EXPECT_STREQ(set_.default_attributes.text[kAttrReverse], "\x1b[7m");
+  EXPECT_STREQ(set_.default_attributes.text[kAttrNormal], "");
+  EXPECT_EQ(set_.pending_frame_style, 0);
 }
 
 }  // namespace

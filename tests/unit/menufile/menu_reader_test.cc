@@ -27,14 +27,14 @@ TEST_F(MenuReaderTest, MenusBodiesAndComments) {
       "#third (1,1)",
   });
   ASSERT_EQ(read_text(file), -1);
-  ASSERT_EQ(menu_table.menu_count, 3);
-  Menu* main = menu_find("main");
+  ASSERT_EQ(set_.table.menu_count, 3);
+  Menu* main = find("main");
   EXPECT_EQ(main->x, 10);
   EXPECT_EQ(main->last_item, 2);
   EXPECT_STREQ(main->items[1].command, "mi %1");
   EXPECT_STREQ(main->items[2].target, "sub");
   EXPECT_EQ(main->width, 4);
-  Menu* sub = menu_find("sub");
+  Menu* sub = find("sub");
   EXPECT_EQ(sub->last_item, 4);
   EXPECT_EQ(sub->height, 4);
   EXPECT_EQ(sub->items[1].kind, 0);
@@ -43,30 +43,30 @@ TEST_F(MenuReaderTest, MenusBodiesAndComments) {
   // The menus of one file share the path under which it was found.
   EXPECT_EQ(main->file_name, sub->file_name);
   EXPECT_EQ(std::string(main->file_name), (dir_ / "test.m").string());
-  Menu* third = menu_find("third");
+  Menu* third = find("third");
   EXPECT_EQ(third->last_item, 0);
   EXPECT_EQ(third->width, 0);
 }
 
 TEST_F(MenuReaderTest, HugeNegativeWidthEndsPositive) {
   ASSERT_EQ(read_text(dos({"#m (1,1)[-40000*2]", "'T', 0", "'a', 1"})), -1);
-  EXPECT_EQ(menu_find("m")->width, 32767);
+  EXPECT_EQ(find("m")->width, 32767);
 }
 
 TEST_F(MenuReaderTest, DosTextAndLineEnds) {
   // LF alone, CR LF, a Ctrl-Z that ends the file, and a header without a
   // line end as the last line.
   ASSERT_EQ(read_text("#a (1,1)\n'A', 0\r\n\x1a#never (1,1)\r\n"), -1);
-  EXPECT_EQ(menu_table.menu_count, 1);
-  EXPECT_STREQ(menu_find("a")->items[0].label, "A");
-  menu_model_reset();
+  EXPECT_EQ(set_.table.menu_count, 1);
+  EXPECT_STREQ(find("a")->items[0].label, "A");
+  reset_set();
   ASSERT_EQ(read_text("#a (1,1)\r\n'A', 0\r\n#last (2,2)"), -1);
-  EXPECT_EQ(menu_table.menu_count, 2);
-  EXPECT_EQ(menu_find("last")->x, 2);
+  EXPECT_EQ(set_.table.menu_count, 2);
+  EXPECT_EQ(find("last")->x, 2);
   // A CR that is not before a LF stays in the text.
-  menu_model_reset();
+  reset_set();
   ASSERT_EQ(read_text("#a (1,1)\r\n'A\rB', 0\r\n"), -1);
-  EXPECT_STREQ(menu_find("a")->items[0].label, "A\rB");
+  EXPECT_STREQ(find("a")->items[0].label, "A\rB");
 }
 
 TEST_F(MenuReaderTest, ErrorsNameFileAndLine) {
@@ -83,7 +83,7 @@ TEST_F(MenuReaderTest, ErrorsNameFileAndLine) {
       {"'A', 1, a, b, c, d, e", "item option over 4."},
   };
   for (const Case& c : cases) {
-    menu_model_reset();
+    reset_set();
     captured_errors().clear();
     EXPECT_EQ(read_text(dos({"#m (1,1)", "'T', 0", c.line}), "bad.m"), 255);
     EXPECT_EQ(errors(), path + "(3) " + c.message + " " + c.line + "\n");
@@ -108,7 +108,7 @@ TEST_F(MenuReaderTest, LongLinesAreReadWholeOrRefused) {
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.what);
-    menu_model_reset();
+    reset_set();
     captured_errors().clear();
     EXPECT_EQ(read_text(dos({"#m (1,1)", ";" + tail, "'T', 0", c.line, "'after', 1"})), 255);
     EXPECT_EQ(errors(), path + "(4) line too long. " + c.line.substr(0, 126) + "\n");
@@ -116,14 +116,14 @@ TEST_F(MenuReaderTest, LongLinesAreReadWholeOrRefused) {
 
   // A long line outside any menu body is ignored whole, as a short one is;
   // a line of exactly 126 bytes is a line like any other.
-  menu_model_reset();
+  reset_set();
   const std::string full = "'" + std::string(124, 'c') + "'";
   ASSERT_EQ(full.size(), 126u);
   ASSERT_EQ(
       read_text(dos({"text " + tail + "#evil (1,1)", "#m (1,1)", "'T', 0", full, "'after', 1"})),
       -1);
-  EXPECT_EQ(menu_table.menu_count, 1);
-  Menu* menu = menu_find("m");
+  EXPECT_EQ(set_.table.menu_count, 1);
+  Menu* menu = find("m");
   ASSERT_EQ(menu->last_item, 2);
   EXPECT_EQ(std::string(menu->items[1].label), std::string(124, 'c'));
   EXPECT_STREQ(menu->items[2].label, "after");
@@ -144,7 +144,7 @@ TEST_F(MenuReaderTest, KeyLineIsReadWholeAcrossPieces) {
   EXPECT_EQ(bytes(3), "\x1bOB");
   EXPECT_EQ(bytes(9), "\x7f");
   EXPECT_EQ(bytes(19), "\x1b[21~") << "the last field, in the second piece";
-  EXPECT_EQ(menu_find("m")->last_item, 0) << "no piece of the line became an item";
+  EXPECT_EQ(find("m")->last_item, 0) << "no piece of the line became an item";
   // A long line that is no KEY line still reads in pieces.
   EXPECT_EQ(read_text(dos({"#KEYS (1,1)", "'T', 0", "'" + std::string(125, 'b') + "'Run', mi"}),
                       "other.m"),
@@ -155,17 +155,17 @@ TEST_F(MenuReaderTest, MarkChangesFromTheNextLine) {
   ASSERT_EQ(
       read_text(dos({"#MARK &", "&m (1,1)", "'T', &other", "#x (1,1)", "&other (2,2)", "'O', 0"})),
       -1);
-  EXPECT_EQ(menu_table.menu_count, 2);
-  EXPECT_STREQ(menu_find("m")->items[0].target, "other");
-  EXPECT_EQ(menu_find("m")->last_item, 0) << "#x ... is a body line of no use";
+  EXPECT_EQ(set_.table.menu_count, 2);
+  EXPECT_STREQ(find("m")->items[0].target, "other");
+  EXPECT_EQ(find("m")->last_item, 0) << "#x ... is a body line of no use";
 }
 
 TEST_F(MenuReaderTest, ItemCountOver) {
   std::vector<std::string> lines = {"#m (1,1)"};
   for (int i = 0; i < kMaxItems; ++i) lines.push_back("'item', 1");
   ASSERT_EQ(read_text(dos(lines)), -1);
-  EXPECT_EQ(menu_find("m")->last_item, kMaxItems - 1);
-  menu_model_reset();
+  EXPECT_EQ(find("m")->last_item, kMaxItems - 1);
+  reset_set();
   lines.push_back("'one more', 1");
   EXPECT_EQ(read_text(dos(lines)), 255);
   EXPECT_EQ(errors(), (dir_ / "test.m").string() + "(962) item count over. 'one more', 1\n");
@@ -173,15 +173,69 @@ TEST_F(MenuReaderTest, ItemCountOver) {
 
 TEST_F(MenuReaderTest, DirectoryMenusTakeTheirEntryFormat) {
   ASSERT_EQ(read_text(dos({"#d (1,1)", "<*.txt>", "'$(NO_SUCH_VARIABLE)[entry]', 1"})), -1);
-  Menu* menu = menu_find("d");
+  Menu* menu = find("d");
   EXPECT_STREQ(menu->source, ":*.txt");
   EXPECT_STREQ(menu->entry_format, "[entry]");
 }
 
 TEST_F(MenuReaderTest, NotFound) {
-  EXPECT_EQ(read_menu_file((dir_ / "missing").c_str(), ""), 1);
-  EXPECT_EQ(read_menu_file(std::string(200, 'n').c_str(), ""), 1);
+  for (const std::string& name : {(dir_ / "missing").string(), std::string(200, 'n')}) {
+    const MenuFileResult result = read_menu_file(set_, name.c_str(), "");
+    EXPECT_FALSE(result.found);
+    EXPECT_FALSE(result.error);
+  }
+  EXPECT_EQ(set_.table.menu_count, 0);
   EXPECT_EQ(errors(), "");
+}
+
+// The reader leaves the terminal alone: what KEY and ANSI lines set comes
+// back in reading order, and takes effect when start-up applies it, a
+// second file's after the first's.
+TEST_F(MenuReaderTest, TerminalSettingsComeBackInOrder) {
+  using Kind = TerminalSetting::Kind;
+  const std::string first = write("first.m", dos({"#KEY 1B5B", "#ANSI NEC", "#m (1,1)", "'T', 0"}));
+  const std::string second = write("second.m", dos({"#ANSI IBM", "#KEY 1B5C"}));
+  terminal_type = kAnsi;
+  const KeySequence before = keys_.slot(2);
+  MenuFileResult a = read_menu_file(set_, first.c_str(), "");
+  MenuFileResult b = read_menu_file(set_, second.c_str(), "");
+  EXPECT_EQ(terminal_type, kAnsi);
+  EXPECT_EQ(keys_.slot(2).length, before.length);
+  ASSERT_FALSE(a.error);
+  ASSERT_FALSE(b.error);
+  // One field: the older layout's moves follow its definition.
+  ASSERT_GE(a.settings.size(), 2u);
+  EXPECT_EQ(a.settings.front().kind, Kind::kKeyDefine);
+  EXPECT_EQ(a.settings.front().slot, 2);
+  EXPECT_EQ(a.settings.front().bytes, (std::vector<uint8_t>{0x5B, 0x1B}));
+  EXPECT_EQ(a.settings[1].kind, Kind::kKeyMove);
+  EXPECT_EQ(a.settings.back().kind, Kind::kTerminalType);
+  EXPECT_EQ(a.settings.back().type, TerminalChoice::kNec);
+  EXPECT_EQ(b.settings.front().type, TerminalChoice::kIbm);
+  apply_terminal_settings(a.settings, keys_);
+  EXPECT_EQ(terminal_type, kNec);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(keys_.slot(2).bytes)), "\x5B\x1B");
+  apply_terminal_settings(b.settings, keys_);
+  EXPECT_EQ(terminal_type, kIbm);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(keys_.slot(2).bytes)), "\x5C\x1B");
+}
+
+// An error stops the reading: it carries file, line and message, the menus
+// and settings before it stay in the result.
+TEST_F(MenuReaderTest, ErrorStopsTheReading) {
+  const std::string path =
+      write("bad.m", dos({"#ANSI FMR", "#m (1,1)", "'T', 0", "'x', #", "#KEY 1B5B", "#n (1,1)"}));
+  const MenuFileResult result = read_menu_file(set_, path.c_str(), "");
+  ASSERT_TRUE(result.error);
+  EXPECT_EQ(result.error->file, path);
+  EXPECT_EQ(result.error->line, 4);
+  EXPECT_EQ(result.error->message, "item number error.");
+  EXPECT_EQ(result.error->text, "'x', #");
+  EXPECT_EQ(result.error->exit_code, 255);
+  ASSERT_EQ(result.settings.size(), 1u);
+  EXPECT_EQ(result.settings[0].type, TerminalChoice::kFmr);
+  EXPECT_EQ(set_.table.menu_count, 1);
+  EXPECT_EQ(find("n"), nullptr);
 }
 
 // Input no menu file should hold: it must end in a message or a normal
@@ -211,13 +265,13 @@ TEST_F(MenuReaderTest, HostileInput) {
   for (int i = 0; i < 100000; ++i) many += (i % 2 != 0) ? ";c\r\n" : "\r\n";
   inputs.push_back(many);
   for (size_t i = 0; i < inputs.size(); ++i) {
-    menu_model_reset();
+    reset_set();
     keys_ = KeyTable();
     int code = read_text(inputs[i]);
     EXPECT_TRUE(code == -1 || code == 255) << "input " << i << " ended with " << code;
   }
   // Many headers: the 33rd ends the run.
-  menu_model_reset();
+  reset_set();
   std::string headers;
   for (int i = 0; i < 40; ++i) headers += "#m" + std::to_string(i) + " (1,1)\r\n";
   captured_errors().clear();

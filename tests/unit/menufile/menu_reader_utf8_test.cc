@@ -3,8 +3,8 @@
 // targets and lines that fit in code page 932 kept whole in UTF-8.
 #include <string>
 
-#include "tests/unit/menufile/menufile_fixture.h"
 #include "base/text_model.h"
+#include "tests/unit/menufile/menufile_fixture.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ class ReaderUtf8 : public MenuFileTest {
     MenuFileTest::TearDown();
     text::set_encoding(text::Encoding::kCp932);
   }
-  static const char* label(int menu, int item) {
-    return menu_table.entries[menu]->items[item].label;
+  const char* label(int menu, int item) const {
+    return set_.table.entries[menu]->items[item].label;
   }
 };
 
@@ -48,8 +48,9 @@ TEST_F(ReaderUtf8, EachFileIsUtf8OrShiftJisAsAWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     reset_all();
+    reset_set();
     ASSERT_EQ(read_text(c.file), -1) << errors();
-    ASSERT_EQ(menu_table.menu_count, 1);
+    ASSERT_EQ(set_.table.menu_count, 1);
     EXPECT_STREQ(label(1, 0), c.title.c_str());
     EXPECT_STREQ(label(1, 1), c.item.c_str());
   }
@@ -64,22 +65,22 @@ TEST_F(ReaderUtf8, WhatFitsInCodePage932FitsInUtf8) {
   for (bool utf8 : {false, true}) {
     SCOPED_TRACE(utf8);
     reset_all();
+    reset_set();
     const std::string name = utf8 ? utf8_name : sjis_name;
     const std::string text = utf8 ? utf8_label : sjis_label;
     ASSERT_EQ(read_text(dos({"#" + name + " (1,1)", "'" + text + "', #" + name})), -1) << errors();
-    ASSERT_EQ(menu_table.menu_count, 1);
-    EXPECT_EQ(std::string(menu_table.entries[1]->name), utf8_name);
-    EXPECT_EQ(std::string(menu_table.entries[1]->items[0].target), utf8_name);
+    ASSERT_EQ(set_.table.menu_count, 1);
+    EXPECT_EQ(std::string(set_.table.entries[1]->name), utf8_name);
+    EXPECT_EQ(std::string(set_.table.entries[1]->items[0].target), utf8_name);
     EXPECT_EQ(std::string(label(1, 0)), utf8_label);
-    EXPECT_EQ(menu_table.entries[1]->width, 80);  // columns, not bytes
+    EXPECT_EQ(set_.table.entries[1]->width, 80);  // columns, not bytes
   }
 }
 
 TEST_F(ReaderUtf8, LiteralFrameStyleTakesTheColumnsOfItsCharacter) {
   ASSERT_EQ(read_text("#line USR1 \xE2\x96\xA0\n#1 (1,1)\n'a', 0\n"), -1) << errors();
-  EXPECT_EQ(frame_styles[1].line_width, 1);  // ■ is one column on a UTF-8 terminal
-  EXPECT_TRUE(frame_styles[1].text_elements);
-  frame_styles_reset();
+  EXPECT_EQ(set_.frames.styles[1].line_width, 1);  // ■ is one column on a UTF-8 terminal
+  EXPECT_TRUE(set_.frames.styles[1].text_elements);
 }
 
 }  // namespace

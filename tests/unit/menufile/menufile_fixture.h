@@ -1,6 +1,6 @@
-// The menu-file test bed: a clean menu table, key table and frame-style
-// table for every test, fatal exits turned into exceptions, and the error
-// stream captured.
+// The menu-file test bed: a fresh menu set for every test, a clean key
+// table, the errors of the reading checked as the bytes start-up would end
+// with, and the error stream captured.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "menu/menufile/directives.h"
 #include "menu/menufile/frame_styles.h"
 #include "menu/menufile/menu_model.h"
 #include "menu/menufile/menu_reader.h"
-#include "base/exit_status.h"
+#include "menu/startup/startup.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 #include "platform/error_stream.h"
@@ -23,11 +24,6 @@
 namespace menufile_test {
 
 namespace fs = std::filesystem;
-
-// What a fatal exit threw.
-struct Exited {
-  int code;
-};
 
 inline std::string& captured_errors() {
   static std::string errors;
@@ -38,26 +34,35 @@ inline void capture_error(const char* bytes, size_t length) {
   captured_errors().append(bytes, length);
 }
 
-[[noreturn]] inline void throw_exit(int code) { throw Exited{code}; }
-
 class MenuFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_all();
     captured_errors().clear();
     platform::set_error_sink(capture_error);
-    set_exit_function(throw_exit);
     ASSERT_TRUE(temp_.made());
   }
   void TearDown() override {
-    set_exit_function(nullptr);
     platform::set_error_sink(nullptr);
     reset_all();
   }
 
-  static void reset_all() {
-    menu_model_reset();
-    terminal_type = kAnsi;  // the directives write it for start-up
+  static void reset_all() { terminal_type = kAnsi; }  // the stand-in the start-up reads
+
+  // A fresh menu set in place of the test's.
+  void reset_set() { set_ = MenuSet{}; }
+
+  // A directive line read into the set, its terminal settings applied.
+  void directive(const char* line) {
+    TerminalSettings settings;
+    parse_directive(set_, line, settings);
+    apply_terminal_settings(settings, keys_);
+  }
+  Menu* mark_line(const char* line) {
+    TerminalSettings settings;
+    Menu* menu = parse_mark_line(set_, line, &settings);
+    apply_terminal_settings(settings, keys_);
+    return menu;
   }
 
   const std::string& errors() const { return captured_errors(); }
@@ -70,22 +75,24 @@ class MenuFileTest : public ::testing::Test {
     return path.string();
   }
 
-  // Reads bytes as a menu file; returns the exit code of a fatal exit, or
-  // -1 when reading ended normally.
+  // Reads bytes as a menu file into the set and applies its terminal
+  // settings as start-up does; returns the exit code of its error, whose
+  // text goes to errors(), or -1 when reading ended normally.
   int read_text(const std::string& bytes, const std::string& name = "test.m") {
     std::string path = write(name, bytes);
-    try {
-      EXPECT_EQ(read_menu_file(path.c_str(), ""), 0);
-    } catch (const Exited& exited) {
-      return exited.code;
-    }
-    return -1;
+    const MenuFileResult result = read_menu_file(set_, path.c_str(), "");
+    EXPECT_TRUE(result.found);
+    apply_terminal_settings(result.settings, keys_);
+    if (!result.error) return -1;
+    captured_errors() += menu_error_text(*result.error);
+    return result.error->exit_code;
   }
 
-  // What the KEY lines define (the stand-in's while the test runs).
+  Menu* find(const char* name) const { return menu_find(set_, name); }
+
+  MenuSet set_;
+  // What the KEY lines define, applied as start-up applies them.
   KeyTable keys_;
-  KeyReader key_reader_{keys_};
-  StandInKeys stand_in_keys_{keys_, key_reader_};
   TempDir temp_{"menufile_test"};
   const fs::path dir_ = temp_.path();
 };

@@ -18,9 +18,7 @@ namespace fs = std::filesystem;
 
 class TextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(temp_.made());
-  }
+  void SetUp() override { ASSERT_TRUE(temp_.made()); }
   platform::TextFile* open(const std::string& bytes) {
     std::ofstream(path_, std::ios::binary) << bytes;
     return platform::TextFile::open(path_.c_str());

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "base/text_model.h"
 #include "menu/runner/command_stage.h"
 #include "menu/runner/command_tail.h"
 #include "menu/runner/program_search.h"
 #include "menu/runner/runner_memory.h"
-#include "base/text_model.h"
 
 namespace {
 

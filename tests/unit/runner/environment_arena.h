@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/memory_arena.h"
 #include "menu/menufile/menu_model.h"
 #include "platform/error_stream.h"
-#include "base/memory_arena.h"
 
 using dos::Paragraph;
 using namespace std::literals;

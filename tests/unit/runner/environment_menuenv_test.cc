@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "base/environment.h"
-#include "menu/runner/stores.h"
 #include "menu/runner/menuenv.h"
+#include "menu/runner/stores.h"
 #include "platform/exit_hooks.h"
 #include "tests/support/pty_screen.h"
 #include "tests/support/temp_dir.h"
@@ -264,12 +264,12 @@ TEST_F(MenuenvTest, ValuesHoldingEqualsReachTheCallingShell) {
              "#3 (1,9)[30]\r\n'Third', 0\r\n'X ________', 4, %X\r\n");
   std::string bin = fs::path(MENU_BIN).parent_path().string();
   for (const char* shell : {"bash", "dash"}) {
-    PtyScreen screen({.argv = {shell, "-c",
-                               ". ./menu_run.sh; export X=p=q; W=old; menu_run vals; "
-                               "echo \"rc=$? [$V|$W|${X-unset}]\"; sleep 5"},
-                      .env = {"TERM=xterm-256color", "LC_ALL=C.UTF-8",
-                              "PATH=" + bin + ":/usr/bin:/bin"},
-                      .cwd = dir_.string()});
+    PtyScreen screen(
+        {.argv = {shell, "-c",
+                  ". ./menu_run.sh; export X=p=q; W=old; menu_run vals; "
+                  "echo \"rc=$? [$V|$W|${X-unset}]\"; sleep 5"},
+         .env = {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "PATH=" + bin + ":/usr/bin:/bin"},
+         .cwd = dir_.string()});
     ASSERT_TRUE(screen.wait_for_text("V ____")) << shell << "\n" << screen.text();
     screen.send("a=b\r");
     ASSERT_TRUE(screen.wait_for_text("W ____")) << shell << "\n" << screen.text();

@@ -1,10 +1,11 @@
 // Storing a chosen or typed value into a file or a variable.
+#include "menu/runner/stores.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "base/environment.h"
-#include "menu/runner/stores.h"
 #include "platform/own_environment.h"
 #include "tests/support/fake_console.h"
 #include "tests/support/temp_dir.h"

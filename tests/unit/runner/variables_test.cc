@@ -13,9 +13,10 @@ class VariablesTest : public ArenaTest {
     build("HOME=C:\\USR\0TABBED=a\tb\0EMPTY=\0\0"sv, 8);
     setenv("HOME_ONLY_OWN", "own", 1);
   }
-  std::string expand(const char* source, int blank_controls, size_t size = 128) {
+  std::string expand(const char* source, int blank_controls, size_t size = 128,
+                     char esc_mark = '$') {
     std::vector<char> buffer(size + 4, '#');
-    char* result = expand_variables(buffer.data(), size, source, blank_controls);
+    char* result = expand_variables(buffer.data(), size, source, blank_controls, esc_mark);
     EXPECT_EQ(result, buffer.data());
     EXPECT_EQ(std::string(buffer.data() + size, 4), "####") << "wrote past the buffer";
     return buffer.data();
@@ -72,8 +73,7 @@ TEST_F(VariablesTest, ParentBlockComesBeforeOwnEnvironment) {
 }
 
 TEST_F(VariablesTest, FollowsTheEscapeMark) {
-  EscMark = '#';
-  EXPECT_EQ(expand("#(HOME) $(HOME)", 0), "C:\\USR $(HOME)");
+  EXPECT_EQ(expand("#(HOME) $(HOME)", 0, 128, '#'), "C:\\USR $(HOME)");
 }
 
 TEST_F(VariablesTest, LongNamesAreCutTo31Bytes) {
@@ -114,7 +114,8 @@ TEST_F(VariablesTest, CommandExpansionMarksValuesAndRefusesWhatDoesNotFit) {
   for (const Case& c : cases) {
     std::vector<char> text(c.size + 4, '#');
     std::vector<char> mask(c.size + 4, '#');
-    EXPECT_EQ(expand_command(text.data(), mask.data(), c.size, c.source, 1), c.fits) << c.source;
+    EXPECT_EQ(expand_command(text.data(), mask.data(), c.size, c.source, 1, '$'), c.fits)
+        << c.source;
     EXPECT_EQ(std::string(text.data()), c.text) << c.source;
     std::string marks;
     for (size_t i = 0; text[i] != '\0'; ++i) marks += mask[i] == 1 ? '1' : mask[i] == 0 ? '0' : '?';

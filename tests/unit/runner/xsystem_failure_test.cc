@@ -116,7 +116,8 @@ TEST_F(RunFailure, ARedirectionThatCannotBeSetUpStopsTheLine) {
     std::vector<std::string> files;  // what the line left in the directory
   } cases[] = {
       {"argv_probe @say=ran < nosuch > out", "menu: nosuch: No such file or directory\n", {"in"}},
-      {"argv_probe @say=ran > no/such/out", "menu: no/such/out: No such file or directory\n",
+      {"argv_probe @say=ran > no/such/out",
+       "menu: no/such/out: No such file or directory\n",
        {"in"}},
       {"argv_probe @say=ran >> .", "menu: .: Is a directory\n", {"in"}},
       // The stages before the one that fails have run; none after it runs.
@@ -155,8 +156,8 @@ TEST_F(RunFailure, APipelineWithoutItsPipeFilesDoesNotRun) {
     std::string message;
     std::string reason;  // empty: the system's text varies (read-only sysfs)
   } cases[] = {
-      {"/nonexistent/dir", "menu: cannot make a pipe file in /nonexistent/dir: ",
-       "No such file or directory\n"},
+      {"/nonexistent/dir",
+       "menu: cannot make a pipe file in /nonexistent/dir: ", "No such file or directory\n"},
       {path("file"), "menu: cannot make a pipe file in " + path("file").string() + ": ",
        "Not a directory\n"},
       {locked, "menu: cannot make a pipe file in " + locked + ": ", ""},
@@ -214,7 +215,8 @@ class DescriptorsTaken {
   explicit DescriptorsTaken(int free) {
     getrlimit(RLIMIT_NOFILE, &saved_);
     int highest = 0;
-    for (const auto& [fd, target] : runner_test::descriptor_snapshot()) highest = std::max(highest, fd);
+    for (const auto& [fd, target] : runner_test::descriptor_snapshot())
+      highest = std::max(highest, fd);
     rlimit low = saved_;
     low.rlim_cur = static_cast<rlim_t>(highest + 32);
     setrlimit(RLIMIT_NOFILE, &low);

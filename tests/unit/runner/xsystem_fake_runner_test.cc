@@ -77,7 +77,7 @@ TEST_F(FakeRunner, TheSearchStartsTheFileItFindsWithTheWordAsArgvZero) {
     EXPECT_EQ(xsystem(c.line).status, 0);
     ASSERT_EQ(runner_.runs().size(), before + 1);
     const FakeProcessRunner::Run& run = runner_.runs().back();
-    std::string expected = c.path.starts_with("/") ? c.path
+    std::string expected = c.path.starts_with("/")    ? c.path
                            : c.path.starts_with("./") ? c.path.substr(2)
                                                       : path(c.path).string();
     EXPECT_EQ(run.path, expected);
@@ -89,7 +89,8 @@ TEST_F(FakeRunner, TheSearchStartsTheFileItFindsWithTheWordAsArgvZero) {
 TEST_F(FakeRunner, EachStageStartsOnThePipeFileTheStageBeforeWrote) {
   for (const char* name : {"bin/one", "bin/two", "bin/three"}) make_file(name);
   write_file(path("in.txt"), "input\n");
-  runner_.child(FakeProcessRunner::writes("from one\n")).child(FakeProcessRunner::writes("from two\n"));
+  runner_.child(FakeProcessRunner::writes("from one\n"))
+      .child(FakeProcessRunner::writes("from two\n"));
 
   EXPECT_EQ(xsystem("one <in.txt | two 2>&1 | three >out.txt").status, 0);
 

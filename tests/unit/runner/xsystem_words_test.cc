@@ -21,8 +21,8 @@ class Words : public runner_test::RunnerTest {
  protected:
   void SetUp() override {
     RunnerTest::SetUp();
-    for (const char* name : {"b.m", "a.m", "x y.m", ".hidden.m", "c.txt", "sub/d.m",
-                             "\x83\x5Cx.m", "[a].m"}) {
+    for (const char* name :
+         {"b.m", "a.m", "x y.m", ".hidden.m", "c.txt", "sub/d.m", "\x83\x5Cx.m", "[a].m"}) {
       fs::create_directories(path(name).parent_path());
       write_file(path(name), "");
     }

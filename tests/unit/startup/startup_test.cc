@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "menu/menufile/menu_model.h"
 #include "base/exit_status.h"
+#include "menu/menufile/menu_model.h"
 #include "platform/error_stream.h"
 #include "platform/exit_hooks.h"
 #include "platform/out_of_memory.h"
@@ -25,20 +25,18 @@ void capture(const char* bytes, size_t length) { captured().append(bytes, length
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    menu_model_reset();
+    set_ = MenuSet{};
     captured().clear();
     platform::set_error_sink(capture);
   }
-  void TearDown() override {
-    platform::set_error_sink(nullptr);
-    menu_model_reset();
-  }
+  void TearDown() override { platform::set_error_sink(nullptr); }
   StartOptions options(std::vector<std::string> args) {
     args.insert(args.begin(), "menu");
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     return read_options(static_cast<int>(argv.size()), argv.data());
   }
+  MenuSet set_;
 };
 
 TEST_F(StartupTest, Options) {
@@ -85,16 +83,16 @@ TEST_F(StartupTest, Options) {
 }
 
 TEST_F(StartupTest, StartMenuChoice) {
-  EXPECT_EQ(choose_start_menu(""), nullptr);
-  Menu* first = menu_register("first");
-  EXPECT_EQ(choose_start_menu("nothing"), first);
-  Menu* one = menu_register("1");
-  Menu* main = menu_register("main");
-  EXPECT_EQ(choose_start_menu(""), one);
-  EXPECT_EQ(choose_start_menu("nothing"), one);
-  EXPECT_EQ(choose_start_menu("main"), main);
-  EXPECT_EQ(choose_start_menu("Main"), one);
-  EXPECT_EQ(choose_start_menu("first"), first);
+  EXPECT_EQ(choose_start_menu(set_, ""), nullptr);
+  Menu* first = menu_register(set_, "first");
+  EXPECT_EQ(choose_start_menu(set_, "nothing"), first);
+  Menu* one = menu_register(set_, "1");
+  Menu* main = menu_register(set_, "main");
+  EXPECT_EQ(choose_start_menu(set_, ""), one);
+  EXPECT_EQ(choose_start_menu(set_, "nothing"), one);
+  EXPECT_EQ(choose_start_menu(set_, "main"), main);
+  EXPECT_EQ(choose_start_menu(set_, "Main"), one);
+  EXPECT_EQ(choose_start_menu(set_, "first"), first);
 }
 
 TEST_F(StartupTest, UsageText) {
@@ -105,13 +103,12 @@ TEST_F(StartupTest, UsageText) {
       "   -Mx : menumark. (now:x=#)\n"
       "   -C  : cls start.(-C- off)\n"
       "   -V  : display return code\n";
-  write_usage("./bin/menu");
+  write_usage("./bin/menu", '#');
   EXPECT_EQ(captured(), "./bin/menu ver 2.3\n" + lines);
   // The mark in force shows in all four places, also a NUL byte.
   for (char mark : {'%', '\0'}) {
     captured().clear();
-    MenuMark = mark;
-    write_usage("menu");
+    write_usage("menu", mark);
     std::string expected = "menu ver 2.3\n" + lines;
     for (char& c : expected) {
       if (c == '#') c = mark;
@@ -123,63 +120,33 @@ TEST_F(StartupTest, UsageText) {
 // Memory that runs out while the menu files are read: the exit's message
 // still reaches handle 2 when the error sink has no memory to convert it.
 TEST_F(StartupTest, OutOfMemoryMessageNeedsNoMemory) {
-  struct Exited {
-    int code;
-  };
-  platform::set_error_sink([](const char*, size_t) { throw std::bad_alloc(); });
-  set_exit_function([](int code) { throw Exited{code}; });
-  std::FILE* file = std::tmpfile();
-  ASSERT_NE(file, nullptr);
-  int saved = dup(2);
-  dup2(fileno(file), 2);
-  int code = -1;
-  try {
-    exit_with_message(kExitNoMemory, kMsgAbnormal);
-  } catch (const Exited& exited) {
-    code = exited.code;
-  } catch (const std::bad_alloc&) {
-    code = -2;
-  }
-  dup2(saved, 2);
-  close(saved);
-  set_exit_function(nullptr);
-  EXPECT_EQ(code, 3);
-  std::string written(64, '\0');
-  std::rewind(file);
-  written.resize(std::fread(written.data(), 1, written.size(), file));
-  std::fclose(file);
-  EXPECT_EQ(written, "\r\nabnormal program termination\r\n");
+  EXPECT_EXIT(
+      {
+        platform::set_error_sink([](const char*, size_t) { throw std::bad_alloc(); });
+        exit_with_message(kExitNoMemory, kMsgAbnormal);
+      },
+      ::testing::ExitedWithCode(3), "^\r\nabnormal program termination\r\n$");
 }
 
 // Memory that runs out anywhere after the start (operator new, or a
 // platform buffer): the terminal is put back first, its hooks may still
 // allocate, then the message and exit code 3.
 TEST_F(StartupTest, EveryShortageEndsThroughTheOutOfMemoryExit) {
-  struct Exited {
-    int code;
-  };
-  static bool hook_ran;
-  set_exit_function([](int code) { throw Exited{code}; });
   using Shortage = void (*)();
   const Shortage shortages[] = {[] { std::get_new_handler()(); },
                                 [] { platform::out_of_memory(); }};
   for (Shortage shortage : shortages) {
-    hook_ran = false;
-    captured().clear();
-    platform::push_exit_hook([] { hook_ran = !std::string(4096, 'x').empty(); }, false);
-    install_out_of_memory_exit();
-    int code = -1;
-    try {
-      shortage();
-    } catch (const Exited& exited) {
-      code = exited.code;
-    }
-    EXPECT_EQ(code, 3);
-    EXPECT_TRUE(hook_ran);
-    EXPECT_EQ(captured(), "\r\nabnormal program termination\r\n");
+    EXPECT_EXIT(
+        {
+          platform::set_error_sink(nullptr);
+          platform::push_exit_hook(
+              [] { platform::error_puts(std::string(4096, 'x').empty() ? "" : "hook ran"); },
+              false);
+          install_out_of_memory_exit();
+          shortage();
+        },
+        ::testing::ExitedWithCode(3), "^hook ran\r\nabnormal program termination\r\n$");
   }
-  std::set_new_handler(nullptr);
-  set_exit_function(nullptr);
 }
 
 }  // namespace

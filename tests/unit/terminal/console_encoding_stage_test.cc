@@ -6,16 +6,16 @@
 #include <string>
 
 #include "platform/error_stream.h"
-#include "tests/support/fake_console.h"
 #include "tests/support/console_encoding_test_util.h"
+#include "tests/support/fake_console.h"
 
 namespace {
 
 using encoding_test::hex;
 using platform::ConsoleChannel;
-using text::ConsoleEncoding;
 using platform::ConsoleWait;
 using terminal::EncodingConsole;
+using text::ConsoleEncoding;
 
 // The terminal type the stage reads at every write.
 TerminalType type_in_force = kAnsi;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "menu/menufile/frame_styles.h"
+#include "base/frame_style.h"
 #include "tests/support/console_encoding_test_util.h"
 
 namespace {
@@ -14,8 +14,8 @@ namespace {
 using encoding_test::characters;
 using encoding_test::columns;
 using encoding_test::hex;
-using text::ConsoleEncoding;
 using terminal::MachineConsole;
+using text::ConsoleEncoding;
 
 // The machines by name: the PC-98 is the NEC type, the DOS/V the IBM type.
 constexpr TerminalType kPc98 = kNec;
@@ -191,7 +191,7 @@ bool is_line_cell(char32_t c) {
 }
 
 TEST(MachineConsole, EveryMachineStyleDrawsAClosedRectangle) {
-  frame_styles_reset();
+  const FrameStyleTable frames;
   struct {
     const char* style;
     TerminalType type;
@@ -202,7 +202,7 @@ TEST(MachineConsole, EveryMachineStyleDrawsAClosedRectangle) {
   for (const auto& p : pairs) {
     const FrameStyle* style = nullptr;
     for (int i = 1; i <= kFrameStyleCount; ++i) {
-      if (std::string(frame_styles[i].style_name) == p.style) style = &frame_styles[i];
+      if (std::string(frames.styles[i].style_name) == p.style) style = &frames.styles[i];
     }
     ASSERT_NE(style, nullptr) << p.style;
     const int width = 10;

@@ -35,6 +35,7 @@ TEST_F(TextModel, Cp932KeepsTheClassicRules) {
     int n;
     const char* out;
   };
+  // clang-format off
   const Case cases[] = {
       // in, n, out
       {"ab\x93\xfa", 3, "ab"},        // the lead at the cut goes
@@ -43,6 +44,7 @@ TEST_F(TextModel, Cp932KeepsTheClassicRules) {
       {"abc", 0, ""},
       {"abc", 9, "abc"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(cut(c.in, c.n), c.out) << c.in << " " << c.n;
   const std::string s = std::string("a") + kSjis + "b";
   EXPECT_EQ(text::byte_class(s.c_str(), 1), text::ByteClass::kLead);
@@ -58,6 +60,7 @@ TEST_F(TextModel, Utf8ColumnsPerCharacter) {
     std::string in;
     int columns;
   };
+  // clang-format off
   const Case cases[] = {
       // in, columns
       {"Caf\xc3\xa9", 4},
@@ -70,6 +73,7 @@ TEST_F(TextModel, Utf8ColumnsPerCharacter) {
       {"\xe6\x97", 2},            // so is each byte of a cut sequence
       {"\xed\xa0\x80", 3},        // a surrogate is no valid sequence
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(text::columns(c.in.c_str()), c.columns) << c.in;
 }
 
@@ -80,6 +84,7 @@ TEST_F(TextModel, Utf8CutsAtCharacterBoundaries) {
     int n;
     std::string out;
   };
+  // clang-format off
   const Case cases[] = {
       // in, n, out
       {std::string("a") + kNihon, 2, "a"},  // a wide character straddling the cut goes
@@ -89,6 +94,7 @@ TEST_F(TextModel, Utf8CutsAtCharacterBoundaries) {
       {"a\xff" "b", 2, "a\xff"},
       {"abc", 0, ""},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(cut(c.in, c.n), c.out) << c.in << " " << c.n;
   int used = 0;
   EXPECT_EQ(text::fit(kNihon, 3, &used), 3u);
@@ -118,6 +124,7 @@ TEST_F(TextModel, CharLengthAndWholeCharsFollowTheEncoding) {
     size_t max_bytes;
     size_t first_length, whole;
   };
+  // clang-format off
   const Case cases[] = {
       // encoding, in, max_bytes, length of the first character, head that fits
       {Encoding::kCp932, "\x95\\x", 1, 2, 0},  // 95h 5Ch is one character
@@ -126,6 +133,7 @@ TEST_F(TextModel, CharLengthAndWholeCharsFollowTheEncoding) {
       {Encoding::kUtf8, kNihon, 5, 3, 3},
       {Encoding::kUtf8, kRocket, 3, 4, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     text::set_encoding(c.encoding);
     EXPECT_EQ(text::char_length(c.in.c_str(), c.in.size()), c.first_length) << c.in;
@@ -150,9 +158,9 @@ TEST_F(TextModel, DecodedLinesAreInTheRunsEncoding) {
 TEST_F(TextModel, ValidUtf8) {
   EXPECT_TRUE(text::valid_utf8(kNihon, 6));
   EXPECT_FALSE(text::valid_utf8(kSjis, 4));
-  EXPECT_FALSE(text::valid_utf8("\xc0\xaf", 2));      // overlong
+  EXPECT_FALSE(text::valid_utf8("\xc0\xaf", 2));          // overlong
   EXPECT_FALSE(text::valid_utf8("\xf4\x90\x80\x80", 4));  // past 10FFFFh
-  EXPECT_FALSE(text::valid_utf8(kNihon, 5));           // cut short
+  EXPECT_FALSE(text::valid_utf8(kNihon, 5));              // cut short
 }
 
 }  // namespace
