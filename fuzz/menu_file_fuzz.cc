@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 
+#include "base/text_model.h"
 #include "fuzz/fuzz_support.h"
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/open_close.h"
@@ -24,7 +25,6 @@
 #include "menu/startup/startup.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
-#include "base/text_model.h"
 
 namespace {
 

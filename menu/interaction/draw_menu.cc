@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "base/text_model.h"
 #include "menu/interaction/item_text.h"
 #include "menu/menufile/frame_styles.h"
 #include "menu/terminal/screen.h"
-#include "base/text_model.h"
 
 namespace {
 
@@ -31,9 +31,9 @@ const char* piece(const char* text) { return text != nullptr ? text : ""; }
 
 FramePieces pieces_of(const FrameStyle* style) {
   if (style == nullptr) return {0, "", "", "", "", "", "", "", "", "", "", true};
-  return {style->line_width, piece(style->ul), piece(style->ur),  piece(style->ll),
-          piece(style->lr),  piece(style->v),  piece(style->r),   piece(style->lb),
-          piece(style->rb),  piece(style->so), piece(style->si),  style->text_elements};
+  return {style->line_width, piece(style->ul), piece(style->ur), piece(style->ll),
+          piece(style->lr),  piece(style->v),  piece(style->r),  piece(style->lb),
+          piece(style->rb),  piece(style->so), piece(style->si), style->text_elements};
 }
 
 // Frame bytes as the screen takes them (converted in a UTF-8 run unless

@@ -4,15 +4,16 @@
 
 #include <cstddef>
 
+#include "base/text_model.h"
 #include "menu/interaction/session.h"
 #include "menu/menufile/menu_model.h"
-#include "base/text_model.h"
 
 // Fixed working storage of the drawing code, as code page 932 counts it;
 // the buffers have the room of the same text in UTF-8 (text::utf8_room),
 // and the limits in a UTF-8 run are what the same text takes there
 // (text::room).  Widths are columns.
-constexpr size_t kDrawLineSize = Screen::kScratchSize;  // one frame line or item row
+// One frame line or item row: the screen's scratch line.
+constexpr size_t kDrawLineSize = Screen::kScratchSize;
 constexpr size_t kRuleSize = 256;            // the horizontal run, 255 bytes
 constexpr size_t kSideSize = 32;             // the side string, 31 bytes
 constexpr size_t kRowTextSize = 192;         // an expanded title or label

@@ -8,14 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/environment.h"
+#include "base/text_model.h"
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/item_text.h"
 #include "menu/interaction/key_wait.h"
 #include "menu/interaction/line_editor.h"
 #include "menu/interaction/select_standard.h"
-#include "base/environment.h"
 #include "menu/terminal/keys.h"
-#include "base/text_model.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // and its UTF-8 keys (utf8_editor.cc).
 #pragma once
 
-#include "menu/interaction/input_menu.h"
 #include "base/text_model.h"
+#include "menu/interaction/input_menu.h"
 
 // One run of the editor: the field, the buffer and the cursor.
 struct Editor {

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "base/environment.h"
+#include "base/exit_status.h"
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/open_close.h"
 #include "menu/interaction/select_standard.h"
-#include "base/environment.h"
 #include "menu/runner/xsystem.h"
-#include "base/exit_status.h"
 #include "menu/terminal/control_text.h"
 #include "platform/console.h"
 #include "platform/error_stream.h"
@@ -29,8 +29,8 @@ MenuItem& chosen_item(Menu* menu, int index) {
 // expansion does not fit the command line).  A runner that could not
 // allocate ends the run with its own code and message.
 int run_command_item(Session& session, const MenuItem& item) {
-  const XsystemResult result = run_expanded_command(session, item, text::room(kCommandLineSize), 1,
-                                                    AfterCommand::kRunEnds);
+  const XsystemResult result =
+      run_expanded_command(session, item, text::room(kCommandLineSize), 1, AfterCommand::kRunEnds);
   if (result.failure) end_run_for_runner_failure(*result.failure);
   return status_exit_code(result.status);
 }

@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/environment.h"
+#include "base/exit_status.h"
+#include "base/text_model.h"
 #include "menu/interaction/directory.h"
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/screen_fit.h"
-#include "base/environment.h"
-#include "base/exit_status.h"
 #include "menu/terminal/control_text.h"
 #include "menu/terminal/screen.h"
 #include "platform/text_file.h"
-#include "base/text_model.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 #include <cstring>
 #include <vector>
 
+#include "base/environment.h"
+#include "base/text_model.h"
 #include "menu/interaction/item_text.h"
 #include "menu/interaction/main_loop.h"
 #include "menu/interaction/repaint.h"
 #include "menu/interaction/select_standard.h"
-#include "base/environment.h"
-#include "menu/runner/stores.h"
 #include "menu/runner/program_search.h"
+#include "menu/runner/stores.h"
 #include "menu/runner/xsystem.h"
 #include "platform/error_stream.h"
-#include "base/text_model.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ XsystemResult run_on_screen(Session& session, const char* command_line, const ch
   // that shares it); without one, what the command wrote stays around the
   // menus, painted back whole.
   repaint_open_menus(session, screen.strings().ti != nullptr ? RepaintFrom::kBlankScreen
-                                                              : RepaintFrom::kScreenAsItIs);
+                                                             : RepaintFrom::kScreenAsItIs);
   return result;
 }
 
@@ -101,8 +101,7 @@ int run_item_command(Session& session, Menu* menu, int index) {
       item.command[0] == '\0') {
     return -1;
   }
-  const XsystemResult result =
-      run_expanded_command(session, item, text::room(kItemCommandSize), 0);
+  const XsystemResult result = run_expanded_command(session, item, text::room(kItemCommandSize), 0);
   // The selection loops carry no failure back to the main loop: its end
   // for the runner's own failure is called from here.
   if (result.failure) end_run_for_runner_failure(*result.failure);
@@ -129,7 +128,7 @@ XsystemResult run_expanded_command(Session& session, const MenuItem& item, size_
     screen.take_back();
     screen.cursor(false);
     repaint_open_menus(session, screen.strings().ti != nullptr ? RepaintFrom::kBlankScreen
-                                                                : RepaintFrom::kScreenAsItIs);
+                                                               : RepaintFrom::kScreenAsItIs);
   }
   return XsystemResult{status_word(kRunNotFound), std::nullopt};
 }

@@ -9,15 +9,13 @@
 #include <cstring>
 #include <string>
 
+#include "base/console_encoding_scanner.h"
 #include "menu/interaction/line_editor.h"
 #include "menu/terminal/keys.h"
-#include "base/console_encoding_scanner.h"
 
 namespace {
 
-int column_of(const Editor& ed, int at) {
-  return text::columns(ed.text, static_cast<size_t>(at));
-}
+int column_of(const Editor& ed, int at) { return text::columns(ed.text, static_cast<size_t>(at)); }
 
 int columns_between(const Editor& ed, int from, int to) {
   return text::columns(ed.text + from, static_cast<size_t>(to - from));

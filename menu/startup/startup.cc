@@ -4,23 +4,23 @@
 #include <cstring>
 #include <string>
 
+#include "base/environment.h"
+#include "base/exit_status.h"
+#include "base/text_model.h"
 #include "menu/interaction/main_loop.h"
 #include "menu/interaction/session.h"
 #include "menu/menufile/menu_reader.h"
-#include "base/environment.h"
 #include "menu/runner/menuenv.h"
-#include "base/exit_status.h"
+#include "menu/terminal/console_encoding_stage.h"
 #include "menu/terminal/control_text.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 #include "menu/terminal/termcap_setup.h"
-#include "menu/terminal/console_encoding_stage.h"
 #include "platform/error_stream.h"
 #include "platform/exit_hooks.h"
 #include "platform/own_environment.h"
 #include "platform/program_path.h"
 #include "platform/signals.h"
-#include "base/text_model.h"
 
 namespace {
 

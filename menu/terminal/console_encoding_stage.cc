@@ -61,7 +61,8 @@ void EncodingConsole::write_device(const char* bytes, size_t length) {
     // The ANSI type has no machine console of its own.
     if (type != kAnsi) {
       machine_ = std::make_unique<MachineConsole>(
-          type, utf8_ ? text::ConsoleEncoding::kUtf8 : text::ConsoleEncoding::kPassThrough, utf8_text_);
+          type, utf8_ ? text::ConsoleEncoding::kUtf8 : text::ConsoleEncoding::kPassThrough,
+          utf8_text_);
     }
     machine_type_ = type;
   }
@@ -83,7 +84,8 @@ void EncodingConsole::flush() { inner_->flush(); }
 void EncodingConsole::finish() {
   out_.clear();
   screen_.finish(out_);
-  if (!out_.empty()) inner_->write(platform::ConsoleChannel::kStandardOutput, out_.data(), out_.size());
+  if (!out_.empty())
+    inner_->write(platform::ConsoleChannel::kStandardOutput, out_.data(), out_.size());
   out_.clear();
   device_.finish(out_);
   if (machine_) machine_->finish(out_);
@@ -157,7 +159,8 @@ bool EncodingConsole::screen_size(int* cols, int* rows) { return inner_->screen_
 // ---- the run ----
 
 void console_encoding_start_messages() {
-  if (error_converter != nullptr || text::console_encoding() != text::ConsoleEncoding::kUtf8) return;
+  if (error_converter != nullptr || text::console_encoding() != text::ConsoleEncoding::kUtf8)
+    return;
   // Without memory for the converter the messages go out as they are,
   // which still says what happened.
   try {
@@ -174,7 +177,8 @@ void console_encoding_start(TerminalTypeQuery terminal_type, bool utf8_text) {
   // The stage goes over the run's console, so that console comes first
   // (a later platform::console_start finds it started and changes nothing).
   platform::console_start();
-  stage = new EncodingConsole(platform::console_backend(), text::console_encoding(), terminal_type, utf8_text);
+  stage = new EncodingConsole(platform::console_backend(), text::console_encoding(), terminal_type,
+                              utf8_text);
   platform::set_console_backend(stage);
 }
 

@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/console.h"
 #include "base/console_encoding.h"
 #include "menu/terminal/machine_console.h"
+#include "platform/console.h"
 
 namespace terminal {
 
@@ -27,8 +27,8 @@ using TerminalTypeQuery = const TerminalType*;
 class EncodingConsole : public platform::ConsoleBackend {
  public:
   // inner stays the caller's.  A null query counts as ANSI.
-  EncodingConsole(platform::ConsoleBackend* inner, text::ConsoleEncoding encoding, TerminalTypeQuery query,
-                  bool utf8_text = false);
+  EncodingConsole(platform::ConsoleBackend* inner, text::ConsoleEncoding encoding,
+                  TerminalTypeQuery query, bool utf8_text = false);
   ~EncodingConsole() override;
 
   bool byte_available() override;

@@ -87,8 +87,7 @@ class Differential : public EncodingRun {
   // The code page 932 screen bytes as a UTF-8 console converts them, shown
   // on an emulator of its own.
   PtyScreen& converted(const std::string& bytes) {
-    terminal::MachineConsole console(kAnsi,
-                                     text::ConsoleEncoding::kUtf8);
+    terminal::MachineConsole console(kAnsi, text::ConsoleEncoding::kUtf8);
     std::string out;
     console.put(bytes.data(), bytes.size(), out);
     console.finish(out);

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "base/text_model.h"
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/open_close.h"
 #include "tests/unit/interaction/interaction_fixture.h"
-#include "base/text_model.h"
 
 namespace {
 

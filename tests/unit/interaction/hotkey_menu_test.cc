@@ -134,8 +134,8 @@ TEST_F(HotkeyMenuTest, FileFedMenuPagesAndRedrawsOnlyOnChange) {
       {kNext, "line 4 ", true},
       {kDown, "line 5 ", true},
       {kUp, "line 4 ", true},
-      {kNext, "line 7 ", true},  // the last page: lines 7, 8 and an
-                                 // empty slot
+      {kNext, "line 7 ", true},   // the last page: lines 7, 8 and an
+                                  // empty slot
       {kNext, "line 7 ", false},  // next on the last page leaves it
       {kPrev, "line 4 ", true},
   };

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/text_model.h"
 #include "menu/interaction/draw_menu.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
-#include "base/text_model.h"
 #include "tests/support/fake_console.h"
 #include "tests/support/temp_dir.h"
 

@@ -23,9 +23,7 @@ class ScreenTest : public ::testing::Test {
     default_attributes = AttributeSet{{"", "\x1b[7m", "", ""}};
     menu_ = Menu{};
   }
-  void TearDown() override {
-    default_attributes = AttributeSet{{"", "\x1b[7m", "", ""}};
-  }
+  void TearDown() override { default_attributes = AttributeSet{{"", "\x1b[7m", "", ""}}; }
   std::string out() const { return console_.output(Channel::kStandardOutput); }
   std::string device() const { return console_.output(Channel::kDevice); }
   void set(AttributeSet& set, const char* n, const char* r, const char* b, const char* t) {
@@ -164,7 +162,8 @@ TEST_F(ScreenTest, AttributeFallBacks) {
     SCOPED_TRACE(c.name);
     set(menu_.attributes, c.menu[0], c.menu[1], c.menu[2], c.menu[3]);
     set(default_attributes, c.global[0], c.global[1], c.global[2], c.global[3]);
-    for (int k = 0; k < 4; ++k) EXPECT_STREQ(Screen::attr_string(menu_attribute(&menu_, k)), c.result[k]) << k;
+    for (int k = 0; k < 4; ++k)
+      EXPECT_STREQ(Screen::attr_string(menu_attribute(&menu_, k)), c.result[k]) << k;
   }
 }
 
@@ -305,7 +304,8 @@ TEST(ClassicGotoTest, Conversions) {
       {"%n%d", 0, 1, "97"},
   };
   GotoText text;
-  for (const auto& c : cases) EXPECT_STREQ(classic_goto(c.cm, c.col, c.line, text), c.result) << c.cm;
+  for (const auto& c : cases)
+    EXPECT_STREQ(classic_goto(c.cm, c.col, c.line, text), c.result) << c.cm;
   EXPECT_EQ(classic_goto("%q", 1, 1, text), nullptr);
   EXPECT_EQ(classic_goto("%", 1, 1, text), nullptr);
   EXPECT_EQ(classic_goto("%+", 1, 1, text), nullptr);
