@@ -32,7 +32,6 @@ void define(int slot, const char* bytes) {
 class HotkeyMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    process_menu_set = MenuSet{};
     define(2, kUp);
     define(3, kDown);
     define(6, kNext);
@@ -43,15 +42,15 @@ class HotkeyMenuTest : public ::testing::Test {
   }
   void TearDown() override {
     clock_console = nullptr;
-    for (int n = 1; n <= menu_table.menu_count; ++n) {
-      EXPECT_FALSE(close_menu(session_, menu_table.entries[n]).failure);
+    for (int n = 1; n <= menus_.table.menu_count; ++n) {
+      EXPECT_FALSE(close_menu(session_, menus_.table.entries[n]).failure);
     }
-    process_menu_set = MenuSet{};
+    menus_ = MenuSet{};
   }
 
   // A hot-key menu of three entries bound to '1', '2', '3'.
   Menu* hotkey_menu(const char* source = nullptr) {
-    Menu* menu = menu_register(process_menu_set, "hk");
+    Menu* menu = menu_register(menus_, "hk");
     menu->kind = kHotKeyMenu;
     menu->x = 1;
     menu->y = 1;
@@ -82,7 +81,8 @@ class HotkeyMenuTest : public ::testing::Test {
   KeyReader key_reader_{keys_};
   StandInKeys stand_in_keys_{keys_, key_reader_};
   Screen screen_;
-  Session session_{process_menu_set, screen_, key_reader_};
+  MenuSet menus_;
+  Session session_{menus_, screen_, key_reader_};
   TempDir temp_{"hotkey_menu"};
   const std::string dir_ = temp_.path();
 };
@@ -162,7 +162,7 @@ TEST_F(HotkeyMenuTest, FileFedMenuHomeAndEndShowTheFirstAndLastPage) {
       std::ofstream f(list, std::ios::binary);
       for (int i = 1; i <= 8; ++i) f << "line " << i << (i < 8 ? "\r\n" : last_end);
     }
-    process_menu_set = MenuSet{};
+    menus_ = MenuSet{};
     Menu* menu = hotkey_menu(("<" + list).c_str());
     struct Step {
       const char* key;
