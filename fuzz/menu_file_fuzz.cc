@@ -89,7 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text::set_encoding(encoding);
     KeyTable keys;  // what KEY lines define
     KeyReader key_reader(keys);
-    const StandInKeys stand_in_keys(keys, key_reader);
     MenuSet menus;
     const MenuFileResult result = read_menu_file(menus, input_path().c_str(), "");
     apply_terminal_settings(result.settings, keys);

@@ -175,7 +175,6 @@ int menu_main(int argc, char** argv) {
   // lines are applied to the keys here.
   KeyTable keys;
   KeyReader key_reader(keys);
-  const StandInKeys stand_in_keys(keys, key_reader);
   Screen screen;
   read_terminal_file(menus, screen, program_path, keys);
 

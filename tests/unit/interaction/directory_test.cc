@@ -86,10 +86,9 @@ class DirectoryTest : public ::testing::Test {
   TempDir temp_{"directory"};
   const std::string dir_ = temp_.path();
   fs::path saved_cwd_;
-  // The keys a store's message waits for (the stand-in's while the test runs).
+  // The keys a store's message waits for.
   KeyTable keys_;
   KeyReader key_reader_{keys_};
-  StandInKeys stand_in_keys_{keys_, key_reader_};
   Screen screen_;
   MenuSet menus_;
   Session session_{menus_, screen_, key_reader_};

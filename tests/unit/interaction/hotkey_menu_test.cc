@@ -25,17 +25,17 @@ constexpr char kPrev[] = "\x1b[5~";
 FakeConsole* clock_console = nullptr;
 int64_t fake_clock() { return clock_console->elapsed_ms(); }
 
-void define(int slot, const char* bytes) {
-  key_define(slot, reinterpret_cast<const uint8_t*>(bytes), static_cast<int>(std::strlen(bytes)));
+void define(KeyTable& keys, int slot, const char* bytes) {
+  keys.define(slot, reinterpret_cast<const uint8_t*>(bytes), static_cast<int>(std::strlen(bytes)));
 }
 
 class HotkeyMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    define(2, kUp);
-    define(3, kDown);
-    define(6, kNext);
-    define(7, kPrev);
+    define(keys_, 2, kUp);
+    define(keys_, 3, kDown);
+    define(keys_, 6, kNext);
+    define(keys_, 7, kPrev);
     clock_console = &console_;
     session_.wait_clock = fake_clock;
     ASSERT_TRUE(temp_.made());
@@ -76,10 +76,9 @@ class HotkeyMenuTest : public ::testing::Test {
   Session& session() { return session_; }
 
   FakeConsole console_;
-  // The keys the loops read (the stand-in's while the test runs).
+  // The keys the loops read.
   KeyTable keys_;
   KeyReader key_reader_{keys_};
-  StandInKeys stand_in_keys_{keys_, key_reader_};
   Screen screen_;
   MenuSet menus_;
   Session session_{menus_, screen_, key_reader_};

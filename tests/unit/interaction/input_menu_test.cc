@@ -72,10 +72,10 @@ class InputMenuTest : public ::testing::Test {
     screen_.strings().rc =
         "\x1b"
         "8";
-    key_define(4, reinterpret_cast<const uint8_t*>(kRight), 3);
-    key_define(5, reinterpret_cast<const uint8_t*>(kLeft), 3);
-    key_define(8, reinterpret_cast<const uint8_t*>(kDelete), 4);
-    key_define(9, reinterpret_cast<const uint8_t*>(kBs), 1);
+    keys_.define(4, reinterpret_cast<const uint8_t*>(kRight), 3);
+    keys_.define(5, reinterpret_cast<const uint8_t*>(kLeft), 3);
+    keys_.define(8, reinterpret_cast<const uint8_t*>(kDelete), 4);
+    keys_.define(9, reinterpret_cast<const uint8_t*>(kBs), 1);
     menus_.format_version = 230;
     ASSERT_TRUE(temp_.made());
   }
@@ -127,10 +127,9 @@ class InputMenuTest : public ::testing::Test {
   ::Screen& term() { return screen_; }
 
   FakeConsole console_;
-  // The keys the loops read (the stand-in's while the test runs).
+  // The keys the loops read.
   KeyTable keys_;
   KeyReader key_reader_{keys_};
-  StandInKeys stand_in_keys_{keys_, key_reader_};
   ::Screen screen_;
   MenuSet menus_;
   Session session_{menus_, screen_, key_reader_};
@@ -265,7 +264,7 @@ TEST_F(InputMenuTest, EmptyAcceptFollowsTheFormatVersion) {
 
 TEST_F(InputMenuTest, KeyOfAnotherItemOnAnEmptyField) {
   Menu* menu = input_menu("Name: ____");
-  key_define(10, reinterpret_cast<const uint8_t*>("\x1bOP"), 3);  // f1
+  keys_.define(10, reinterpret_cast<const uint8_t*>("\x1bOP"), 3);  // f1
   std::string out = dir_ + "/out.txt";
   menu->items[1].output.assign((">" + out).c_str());
   menu->items[3].kind = ' ';

@@ -115,7 +115,6 @@ class InteractionTest : public ::testing::Test {
   // The keys the loops read (the stand-in's while the test runs).
   KeyTable keys_;
   KeyReader key_reader_{keys_};
-  StandInKeys stand_in_keys_{keys_, key_reader_};
   TempDir temp_{"interaction_test"};
   const std::filesystem::path dir_ = temp_.path();
   MenuSet menus_;
