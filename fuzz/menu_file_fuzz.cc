@@ -47,9 +47,9 @@ bool write_input(const uint8_t* data, size_t size) {
   return std::fclose(file) == 0 && ok;
 }
 
-void draw_every_menu(MenuSet& menus, KeyReader& keys) {
+void draw_every_menu(MenuSet& menus, KeyReader& keys, TerminalType type) {
   Screen screen;
-  screen.set_type(terminal_type);
+  screen.set_type(type);
   Session session(menus, screen, keys);
   MenuTable& menu_table = menus.table;
   char* sources[MENUMAX + 1] = {};
@@ -91,9 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KeyReader key_reader(keys);
     MenuSet menus;
     const MenuFileResult result = read_menu_file(menus, input_path().c_str(), "");
-    apply_terminal_settings(result.settings, keys);
-    if (result.found && !result.error) draw_every_menu(menus, key_reader);
-    terminal_type = kAnsi;
+    TerminalType type = kAnsi;
+    apply_terminal_settings(result.settings, keys, type);
+    if (result.found && !result.error) draw_every_menu(menus, key_reader, type);
   }
   return 0;
 }

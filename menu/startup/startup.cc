@@ -56,8 +56,8 @@ int16_t leading_number(const char* text) {
 }
 
 // A menu file's settings take effect; its error ends the run.
-void take_menu_file(const MenuFileResult& result, KeyTable& keys) {
-  apply_terminal_settings(result.settings, keys);
+void take_menu_file(const MenuFileResult& result, KeyTable& keys, TerminalType& type) {
+  apply_terminal_settings(result.settings, keys, type);
   if (result.error) exit_with_menu_error(*result.error);
 }
 
@@ -65,7 +65,8 @@ void take_menu_file(const MenuFileResult& result, KeyTable& keys) {
 // (which need not exist), found beside the program or in MENUPATH only.
 // Without a usable entry the keys of today's terminals are known beside
 // the built-in ones.
-void read_terminal_file(MenuSet& menus, Screen& screen, const char* program_path, KeyTable& keys) {
+void read_terminal_file(MenuSet& menus, Screen& screen, const char* program_path, KeyTable& keys,
+                        TerminalType& type) {
   const char* value = platform::env_get("TERM");
   if (value == nullptr) {
     keys.define_terminal_defaults();
@@ -77,12 +78,13 @@ void read_terminal_file(MenuSet& menus, Screen& screen, const char* program_path
     if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
   }
   if (term_setup(screen, term, keys) != 0) keys.define_terminal_defaults();
-  take_menu_file(read_menu_file(menus, term, program_path, MenuSearch::kInstalled), keys);
+  take_menu_file(read_menu_file(menus, term, program_path, MenuSearch::kInstalled), keys, type);
 }
 
 }  // namespace
 
-void apply_terminal_settings(const TerminalSettings& settings, KeyTable& keys) {
+void apply_terminal_settings(const TerminalSettings& settings, KeyTable& keys,
+                             TerminalType& type) {
   using Kind = TerminalSetting::Kind;
   for (const TerminalSetting& setting : settings) {
     const int length = static_cast<int>(setting.bytes.size());
@@ -98,7 +100,7 @@ void apply_terminal_settings(const TerminalSettings& settings, KeyTable& keys) {
         keys.set_direct(setting.slot, bytes, length);
         break;
       case Kind::kTerminalType:
-        terminal_type = static_cast<TerminalType>(setting.type);
+        type = static_cast<TerminalType>(setting.type);
         break;
     }
   }
@@ -176,7 +178,8 @@ int menu_main(int argc, char** argv) {
   KeyTable keys;
   KeyReader key_reader(keys);
   Screen screen;
-  read_terminal_file(menus, screen, program_path, keys);
+  TerminalType type = kAnsi;  // what the ANSI lines of the menu files choose
+  read_terminal_file(menus, screen, program_path, keys, type);
 
   char start_name[text::utf8_room(kStartNameMax + 1)] = "";
   bool file_given = false;
@@ -191,7 +194,7 @@ int menu_main(int argc, char** argv) {
     file_given = true;
     const MenuFileResult result = read_menu_file(menus, arg, program_path);
     if (!result.found) usage_exit(program, menus.menu_mark);
-    take_menu_file(result, keys);
+    take_menu_file(result, keys, type);
   }
 
   Menu* start = choose_start_menu(menus, start_name);
@@ -200,7 +203,7 @@ int menu_main(int argc, char** argv) {
   }
   platform::ignore_interrupt_signal();
   if (options.default_item != 0) start->current = options.default_item;
-  screen.set_type(terminal_type);
+  screen.set_type(type);
   terminal::console_encoding_start(screen.type_in_force(), text::utf8());
   Session session(menus, screen, key_reader, options.run);
   exit_program(run_menus(session, start));

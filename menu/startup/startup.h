@@ -36,8 +36,9 @@ StartOptions read_options(int argc, char** argv);
 Menu* choose_start_menu(const MenuSet& menus, const char* start_name);
 
 // What the directives of a menu file set on the terminal, in their order:
-// the definitions of `keys`, the terminal type.
-void apply_terminal_settings(const TerminalSettings& settings, KeyTable& keys);
+// the definitions of `keys`, the terminal `type` the screen is to get.
+void apply_terminal_settings(const TerminalSettings& settings, KeyTable& keys,
+                             TerminalType& type);
 
 // Ends the run with a menu file's error (the terminal restored first).
 [[noreturn]] void exit_with_menu_error(const MenuError& error);

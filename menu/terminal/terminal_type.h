@@ -12,8 +12,3 @@ enum TerminalType : uint8_t {
   kIbm = 2,   // DOS/V
   kFmr = 3,   // FMR
 };
-
-// The terminal type the menu files' directives chose: the reader writes it
-// here and start-up hands it to the run's screen (a stand-in until the
-// reader returns its settings).
-extern TerminalType terminal_type;

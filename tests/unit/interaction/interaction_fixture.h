@@ -73,7 +73,8 @@ class InteractionTest : public ::testing::Test {
     const std::string path = write_file("test" + std::to_string(++files_) + ".m", text);
     const MenuFileResult result = read_menu_file(menus_, path.c_str(), "");
     EXPECT_TRUE(result.found && !result.error);
-    apply_terminal_settings(result.settings, keys_);
+    TerminalType type = kAnsi;
+    apply_terminal_settings(result.settings, keys_, type);
     return menus_.table.menu_count > before ? menus_.table.entries[before + 1] : nullptr;
   }
 

@@ -185,13 +185,13 @@ TEST_F(MarkLineTest, TerminalTypeDirective) {
       {"#ANSI-NEC", kNec}, {"#ANSI NE", kAnsi}, {"#ANSI XYZ", kAnsi},
   };
   for (const Case& c : cases) {
-    terminal_type = kIbm;
+    terminal_type_ = kIbm;
     directive(c.line);
-    EXPECT_EQ(terminal_type, c.type) << c.line;
+    EXPECT_EQ(terminal_type_, c.type) << c.line;
   }
-  terminal_type = kNec;
+  terminal_type_ = kNec;
   directive("#ansi IBM");
-  EXPECT_EQ(terminal_type, kNec);
+  EXPECT_EQ(terminal_type_, kNec);
 }
 
 TEST_F(MarkLineTest, AttributeDirectives) {

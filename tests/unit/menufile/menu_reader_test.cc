@@ -195,11 +195,11 @@ TEST_F(MenuReaderTest, TerminalSettingsComeBackInOrder) {
   using Kind = TerminalSetting::Kind;
   const std::string first = write("first.m", dos({"#KEY 1B5B", "#ANSI NEC", "#m (1,1)", "'T', 0"}));
   const std::string second = write("second.m", dos({"#ANSI IBM", "#KEY 1B5C"}));
-  terminal_type = kAnsi;
+  terminal_type_ = kAnsi;
   const KeySequence before = keys_.slot(2);
   MenuFileResult a = read_menu_file(set_, first.c_str(), "");
   MenuFileResult b = read_menu_file(set_, second.c_str(), "");
-  EXPECT_EQ(terminal_type, kAnsi);
+  EXPECT_EQ(terminal_type_, kAnsi);
   EXPECT_EQ(keys_.slot(2).length, before.length);
   ASSERT_FALSE(a.error);
   ASSERT_FALSE(b.error);
@@ -212,11 +212,11 @@ TEST_F(MenuReaderTest, TerminalSettingsComeBackInOrder) {
   EXPECT_EQ(a.settings.back().kind, Kind::kTerminalType);
   EXPECT_EQ(a.settings.back().type, TerminalChoice::kNec);
   EXPECT_EQ(b.settings.front().type, TerminalChoice::kIbm);
-  apply_terminal_settings(a.settings, keys_);
-  EXPECT_EQ(terminal_type, kNec);
+  apply_terminal_settings(a.settings, keys_, terminal_type_);
+  EXPECT_EQ(terminal_type_, kNec);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(keys_.slot(2).bytes)), "\x5B\x1B");
-  apply_terminal_settings(b.settings, keys_);
-  EXPECT_EQ(terminal_type, kIbm);
+  apply_terminal_settings(b.settings, keys_, terminal_type_);
+  EXPECT_EQ(terminal_type_, kIbm);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(keys_.slot(2).bytes)), "\x5C\x1B");
 }
 

@@ -47,7 +47,7 @@ class MenuFileTest : public ::testing::Test {
     reset_all();
   }
 
-  static void reset_all() { terminal_type = kAnsi; }  // the stand-in the start-up reads
+  void reset_all() { terminal_type_ = kAnsi; }
 
   // A fresh menu set in place of the test's.
   void reset_set() { set_ = MenuSet{}; }
@@ -56,12 +56,12 @@ class MenuFileTest : public ::testing::Test {
   void directive(const char* line) {
     TerminalSettings settings;
     parse_directive(set_, line, settings);
-    apply_terminal_settings(settings, keys_);
+    apply_terminal_settings(settings, keys_, terminal_type_);
   }
   Menu* mark_line(const char* line) {
     TerminalSettings settings;
     Menu* menu = parse_mark_line(set_, line, &settings);
-    apply_terminal_settings(settings, keys_);
+    apply_terminal_settings(settings, keys_, terminal_type_);
     return menu;
   }
 
@@ -82,7 +82,7 @@ class MenuFileTest : public ::testing::Test {
     std::string path = write(name, bytes);
     const MenuFileResult result = read_menu_file(set_, path.c_str(), "");
     EXPECT_TRUE(result.found);
-    apply_terminal_settings(result.settings, keys_);
+    apply_terminal_settings(result.settings, keys_, terminal_type_);
     if (!result.error) return -1;
     captured_errors() += menu_error_text(*result.error);
     return result.error->exit_code;
@@ -93,6 +93,7 @@ class MenuFileTest : public ::testing::Test {
   MenuSet set_;
   // What the KEY lines define, applied as start-up applies them.
   KeyTable keys_;
+  TerminalType terminal_type_ = kAnsi;  // what the ANSI lines chose
   TempDir temp_{"menufile_test"};
   const fs::path dir_ = temp_.path();
 };

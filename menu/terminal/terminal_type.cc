@@ -1,3 +1,0 @@
-#include "menu/terminal/terminal_type.h"
-
-TerminalType terminal_type = kAnsi;
