@@ -10,8 +10,6 @@
 
 namespace {
 
-ExitFunction exit_function = nullptr;
-
 // Memory kept back for the way out when memory has run out.
 constexpr size_t kReserveSize = size_t{64} * 1024;
 // Given back by the new-handler, when memory has run out, on the way out.
@@ -19,7 +17,6 @@ constexpr size_t kReserveSize = size_t{64} * 1024;
 void* reserve = nullptr;
 
 [[noreturn]] void finish(int code) {
-  if (exit_function != nullptr) exit_function(code);
   std::exit(code);
 }
 
@@ -82,4 +79,3 @@ void install_out_of_memory_exit() {
   std::set_new_handler([] { exit_out_of_memory(); });
 }
 
-void set_exit_function(ExitFunction function) { exit_function = function; }

@@ -32,7 +32,3 @@ inline constexpr char kMsgReturnCode[] = "\nreturn code %d\n";
 
 // Every failed operator new from here on ends through exit_out_of_memory.
 void install_out_of_memory_exit();
-
-// Tests replace the process exit with a throw or a longjmp; null restores it.
-using ExitFunction = void (*)(int code);
-void set_exit_function(ExitFunction function);

@@ -6,8 +6,6 @@
 
 namespace {
 
-[[noreturn]] void throw_exit(int code) { throw FuzzExit{code}; }
-
 void drop_message(const char*, size_t) {}
 
 class SilentConsole : public platform::ConsoleBackend {
@@ -30,7 +28,6 @@ void fuzz_setup() {
   static bool done = false;
   if (done) return;
   done = true;
-  set_exit_function(throw_exit);
   platform::set_error_sink(drop_message);
 }
 

@@ -1,6 +1,7 @@
-// What every fuzz target shares: a fatal exit of the program ends only the
-// input that caused it (it becomes a FuzzExit exception), and the program's
+// What every fuzz target shares: the end of the keys ends only the input
+// that reached it (it becomes a FuzzExit exception), and the program's
 // messages are dropped so that the fuzzer's own output stays readable.
+// Nothing the targets call ends the run: errors come back as values.
 #pragma once
 
 #include <cstddef>
@@ -10,10 +11,9 @@ struct FuzzExit {
   int code;
 };
 
-// Installs the throwing exit function and the silent error sink.  Safe to
-// call on every input.
+// Installs the silent error sink.  Safe to call on every input.
 void fuzz_setup();
 
 // Installs a console that drops what is written and has no keys (a read
-// ends the input like a fatal exit).
+// ends the input with a FuzzExit).
 void fuzz_silence_console();
