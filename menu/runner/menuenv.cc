@@ -19,6 +19,7 @@ struct MenuenvAtExit {
   MenuenvSnapshot snapshot;
   std::string path;
 };
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 MenuenvAtExit menuenv_at_exit;
 
 const EnvironmentEntry* find_entry(const std::vector<EnvironmentEntry>& entries,

@@ -50,6 +50,7 @@ std::string directory_of(const char* name) {
 // the run in the middle of a stage (the terminal closed, a kill) reaches
 // the exit hooks but not the end of xsystem, so a signal-safe hook deletes
 // them then.  Process-wide: delete_live_pipe_files, that exit hook, reads it.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 const char* volatile live_pipe_files[2] = {nullptr, nullptr};
 
 void delete_live_pipe_files() {

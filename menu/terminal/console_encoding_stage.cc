@@ -13,8 +13,13 @@ long long now_ms() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The stage stands between the console and the terminal for the whole run:
+// the exit hooks write the terminal's restore through it, and messages at
+// exit pass the converting error sink.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 EncodingConsole* stage = nullptr;
 text::Cp932ToUtf8* error_converter = nullptr;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 void converting_error_sink(const char* bytes, size_t length) {
   std::string out;
