@@ -16,9 +16,7 @@ constexpr size_t kReserveSize = size_t{64} * 1024;
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 void* reserve = nullptr;
 
-[[noreturn]] void finish(int code) {
-  std::exit(code);
-}
+[[noreturn]] void finish(int code) { std::exit(code); }
 
 // The message of a fatal exit gets out also when memory has run out: a
 // sink that needs memory to convert it is dropped, and the bytes go to
@@ -78,4 +76,3 @@ void install_out_of_memory_exit() {
   if (reserve == nullptr) reserve = std::malloc(kReserveSize);
   std::set_new_handler([] { exit_out_of_memory(); });
 }
-

@@ -5,9 +5,9 @@
 
 #include <cstddef>
 
+#include "base/text_model.h"
 #include "menu/menufile/menu_model.h"
 #include "platform/dir_search.h"
-#include "base/text_model.h"
 
 // The current directory as read for the title.
 constexpr size_t kCurrentDirSize = 128;

@@ -214,8 +214,8 @@ int draw_menu(Session& session, Menu* menu) {
   if (sw > 0) {
     char* p = side;
     for (const char* part :
-         {screen.attr_off_string(), Screen::attr_string(menu_attribute(session.menus, menu, kAttrBorder)), f.so,
-          f.v, f.si}) {
+         {screen.attr_off_string(),
+          Screen::attr_string(menu_attribute(session.menus, menu, kAttrBorder)), f.so, f.v, f.si}) {
       p = append_string(p, part, side + kSideSize);
     }
   }
@@ -238,8 +238,7 @@ void highlight_item(Session& session, Menu* menu, int index) {
   char text[text::utf8_room(kHighlightLabelSize)] = "";
   if (index >= 0 && index <= menu->last_selectable && index <= menu->last_item &&
       menu->items[index].label != nullptr) {
-    shown_label(text, text::room(kHighlightLabelSize), menu->items[index],
-                session.menus.esc_mark);
+    shown_label(text, text::room(kHighlightLabelSize), menu->items[index], session.menus.esc_mark);
     cut_at_char_boundary(text, width);
   }
   // The cut keeps the text within the width, so padding only adds.

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/text_model.h"
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/open_close.h"
 #include "menu/interaction/screen_fit.h"
 #include "platform/text_file.h"
-#include "base/text_model.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ bool fill_item(Menu* menu, MenuItem& item, platform::TextFile* file) {
   // Each line is taken in the run's encoding on its own (a file may mix
   // UTF-8 and code page 932 lines); the position stays the file's offset.
   char line[text::utf8_room(kSourceLineSize)];
-  const size_t length = text::decode_line(raw, raw_length, text::LineCode::kDecide, line, sizeof line);
+  const size_t length =
+      text::decode_line(raw, raw_length, text::LineCode::kDecide, line, sizeof line);
   for (size_t i = 0; i < length; ++i) {
     if (text::is_white_space(line[i])) line[i] = ' ';
   }

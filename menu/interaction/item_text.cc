@@ -1,13 +1,12 @@
 #include "menu/interaction/item_text.h"
 
-#include "menu/menufile/menu_model.h"
 #include "base/environment.h"
+#include "menu/menufile/menu_model.h"
 #include "menu/terminal/control_text.h"
 
 namespace {
 
-char* label_text(char* out, size_t size, const MenuItem& item, int blank_controls,
-                 char esc_mark) {
+char* label_text(char* out, size_t size, const MenuItem& item, int blank_controls, char esc_mark) {
   const char* label = item.label != nullptr ? item.label : "";
   if (item.data_label) {
     copy_cut(out, size, label);

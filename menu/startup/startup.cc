@@ -83,8 +83,7 @@ void read_terminal_file(MenuSet& menus, Screen& screen, const char* program_path
 
 }  // namespace
 
-void apply_terminal_settings(const TerminalSettings& settings, KeyTable& keys,
-                             TerminalType& type) {
+void apply_terminal_settings(const TerminalSettings& settings, KeyTable& keys, TerminalType& type) {
   using Kind = TerminalSetting::Kind;
   for (const TerminalSetting& setting : settings) {
     const int length = static_cast<int>(setting.bytes.size());

@@ -21,10 +21,10 @@ int menu_main(int argc, char** argv);
 
 // What the options of the command line ask.
 struct StartOptions {
-  RunOptions run;            // -V, -C
-  char menu_mark = '\0';     // -M: the menu mark (NUL: not given)
+  RunOptions run;               // -V, -C
+  char menu_mark = '\0';        // -M: the menu mark (NUL: not given)
   bool option_missing = false;  // an option lacked its part (-M alone): usage
-  int16_t default_item = 0;  // -n
+  int16_t default_item = 0;     // -n
 };
 
 // The first pass over the arguments: every argument that begins with '-'
@@ -37,8 +37,7 @@ Menu* choose_start_menu(const MenuSet& menus, const char* start_name);
 
 // What the directives of a menu file set on the terminal, in their order:
 // the definitions of `keys`, the terminal `type` the screen is to get.
-void apply_terminal_settings(const TerminalSettings& settings, KeyTable& keys,
-                             TerminalType& type);
+void apply_terminal_settings(const TerminalSettings& settings, KeyTable& keys, TerminalType& type);
 
 // Ends the run with a menu file's error (the terminal restored first).
 [[noreturn]] void exit_with_menu_error(const MenuError& error);

@@ -46,7 +46,6 @@ int cut_length(int length) {
 // least one more byte have come (a lone ESC is never waited on).
 constexpr int kEscapeTailWaitMs = 50;
 
-
 }  // namespace
 
 const char* const kKeyNames[kKeySlots] = {

@@ -1,7 +1,6 @@
 // Directory menus over a directory the test creates: the search, the entry
 // lines, the title and prefix, and the items of a listed menu.
 #include "menu/interaction/directory.h"
-#include "menu/menufile/menu_reader.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,11 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "base/text_model.h"
 #include "menu/interaction/select_standard.h"
+#include "menu/menufile/menu_reader.h"
 #include "menu/terminal/keys.h"
 #include "platform/dir_search.h"
 #include "tests/support/temp_dir.h"
-#include "base/text_model.h"
 
 namespace fs = std::filesystem;
 
@@ -136,10 +136,9 @@ TEST_F(DirectoryTest, PatternCharactersFollowTheRunsEncoding) {
   };
   const Case kCases[] = {
       // pattern, name, code page 932, UTF-8
-      {"?.txt", "\xC3\xA9.txt", false, true},                // é
-      {"??.txt", "\xC3\xA9.txt", true, false},
-      {"?.txt", "\xE6\x97\xA5.txt", false, true},           // 日
-      {"?.txt", "\xFF.txt", true, true},                    // a stray byte
+      {"?.txt", "\xC3\xA9.txt", false, true},                                               // é
+      {"??.txt", "\xC3\xA9.txt", true, false}, {"?.txt", "\xE6\x97\xA5.txt", false, true},  // 日
+      {"?.txt", "\xFF.txt", true, true},  // a stray byte
       {"caf?", "caf\xC3\xA9", false, true},
   };
   for (text::Encoding e : {text::Encoding::kCp932, text::Encoding::kUtf8}) {
@@ -361,10 +360,12 @@ TEST_F(DirectoryTest, AStoreTakesThePartAfterTheTemplatesTabOnly) {
     const char* format;
     std::string stored;
   };
+  // clang-format off
   const Case cases[] = {
       {"$F\t$P$F", dir_ + "/" + name},
       {"$F", name},  // no tab in the template: the whole line
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
     menu->entry_format.assign(c.format);

@@ -79,9 +79,7 @@ class InputMenuTest : public ::testing::Test {
     menus_.format_version = 230;
     ASSERT_TRUE(temp_.made());
   }
-  void TearDown() override {
-    menus_.format_version = 230;
-  }
+  void TearDown() override { menus_.format_version = 230; }
 
   // A menu at (1,1), `width` columns, whose item 1 is the input entry.
   Menu* input_menu(const char* label, int width = 20, char kind = '"') {

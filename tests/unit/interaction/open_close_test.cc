@@ -68,8 +68,7 @@ TEST_F(OpenCloseTest, CompanionChainThatComesBackOpensAndClosesEachMenuOnce) {
       "#c (20,1)[4*1]\n'C', 0\n'z', 1\n+, #a\n\n"
       "#self (30,1)[4*1]\n'S', 0\n'w', 1\n+, #self\n");
   ASSERT_EQ(open(a), 0);
-  for (const char* name : {"a", "b", "c"})
-    EXPECT_EQ(menu_find(menus_, name)->is_open, 1) << name;
+  for (const char* name : {"a", "b", "c"}) EXPECT_EQ(menu_find(menus_, name)->is_open, 1) << name;
   // Each menu's frame was drawn once.
   const std::string out = console_.output();
   size_t tops = 0;
@@ -78,8 +77,7 @@ TEST_F(OpenCloseTest, CompanionChainThatComesBackOpensAndClosesEachMenuOnce) {
   }
   EXPECT_EQ(tops, 6u);  // top and bottom line of three menus
   ASSERT_EQ(close(menu_find(menus_, "b")), 0);
-  for (const char* name : {"a", "b", "c"})
-    EXPECT_EQ(menu_find(menus_, name)->is_open, 0) << name;
+  for (const char* name : {"a", "b", "c"}) EXPECT_EQ(menu_find(menus_, name)->is_open, 0) << name;
   Menu* self = menu_find(menus_, "self");
   ASSERT_EQ(open(self), 0);
   EXPECT_EQ(close(self), 0);

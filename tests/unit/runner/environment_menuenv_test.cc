@@ -79,7 +79,8 @@ TEST_F(MenuenvTest, RealShellsSourceTheFileSafely) {
   ASSERT_EQ(set_variable_from_selection("%gone", "", mark_).code, 0);
   ASSERT_EQ(set_variable_from_selection("%pick", "\x82\xA0\x83\x5C", mark_).code, 0);  // Shift-JIS
   ASSERT_EQ(set_variable_from_selection("%eq", "a=b", mark_).code, 0);
-  ASSERT_EQ(set_variable_from_selection("%after", "1", mark_).code, 0);  // a store after it still lands
+  ASSERT_EQ(set_variable_from_selection("%after", "1", mark_).code,
+            0);  // a store after it still lands
   fs::path file = dir_ / "menuenv";
   ASSERT_TRUE(write_menuenv_file(snapshot, file.c_str()));
 

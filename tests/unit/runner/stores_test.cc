@@ -83,7 +83,8 @@ TEST_F(StoresTest, FollowsTheEnvironmentMark) {
 TEST_F(StoresTest, TargetsThatStoreNothing) {
   build("A=1\0\0"s, 2);
   for (const char* target : {static_cast<const char*>(nullptr), "", "%", ">", "xyz", "#a"}) {
-    EXPECT_EQ(set_variable_from_selection(target, "v", mark_).code, 0) << (target ? target : "null");
+    EXPECT_EQ(set_variable_from_selection(target, "v", mark_).code, 0)
+        << (target ? target : "null");
   }
   EXPECT_EQ(strings_of(parent_block_), std::vector<std::string>{"A=1"});
   EXPECT_TRUE(fs::is_empty(dir_));
