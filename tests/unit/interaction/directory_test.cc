@@ -134,13 +134,16 @@ TEST_F(DirectoryTest, PatternCharactersFollowTheRunsEncoding) {
     const char* name;
     bool cp932, utf8;
   };
+  // clang-format off
   const Case kCases[] = {
       // pattern, name, code page 932, UTF-8
-      {"?.txt", "\xC3\xA9.txt", false, true},                                               // é
-      {"??.txt", "\xC3\xA9.txt", true, false}, {"?.txt", "\xE6\x97\xA5.txt", false, true},  // 日
-      {"?.txt", "\xFF.txt", true, true},  // a stray byte
+      {"?.txt", "\xC3\xA9.txt", false, true},                // é
+      {"??.txt", "\xC3\xA9.txt", true, false},
+      {"?.txt", "\xE6\x97\xA5.txt", false, true},           // 日
+      {"?.txt", "\xFF.txt", true, true},                    // a stray byte
       {"caf?", "caf\xC3\xA9", false, true},
   };
+  // clang-format on
   for (text::Encoding e : {text::Encoding::kCp932, text::Encoding::kUtf8}) {
     text::set_encoding(e);
     for (const Case& c : kCases) {
