@@ -134,14 +134,13 @@ TEST_F(Differential, SmallCorpus) {
              "'\x8FI\x82\xED\x82\xE8', 0\r\n");  // 終わり
   compare({"plain.m"}, "", {{{}, "終わり", {}}});
   // One-column characters in some rows; the longest label has none.
-  write_file(
-      "symbols.m",
-      "#1 (5,3)\r\n"
-      "'\x93\xFA\x96{\x8C\xEA\x83\x81\x83j\x83\x85\x81[', 0\r\n"
-      "'1 \x87@\x94\xD4\x82\xC6\x81\x9B\x88\xF3', 1\r\n"             // 1 ①番と○印
-      "'2 \xB6\xC0\xB6\xC5\x82\xC6\x83\x9F\x83\xA0\x83\xA1', 2\r\n"  // 2 ｶﾀｶﾅとΑΒΓ
-      "'3 \x8A\xBF\x8E\x9A\x82\xBE\x82\xAF\x82\xCC\x8Ds\x82\xC5\x82\xB7', 3\r\n");  // 3
-                                                                                    // 漢字だけの行です
+  write_file("symbols.m",
+             "#1 (5,3)\r\n"
+             "'\x93\xFA\x96{\x8C\xEA\x83\x81\x83j\x83\x85\x81[', 0\r\n"
+             "'1 \x87@\x94\xD4\x82\xC6\x81\x9B\x88\xF3', 1\r\n"             // 1 ①番と○印
+             "'2 \xB6\xC0\xB6\xC5\x82\xC6\x83\x9F\x83\xA0\x83\xA1', 2\r\n"  // 2 ｶﾀｶﾅとΑΒΓ
+             // 3 漢字だけの行です
+             "'3 \x8A\xBF\x8E\x9A\x82\xBE\x82\xAF\x82\xCC\x8Ds\x82\xC5\x82\xB7', 3\r\n");
   compare({"symbols.m"}, "", {{{}, "漢字だけの行です", {4, 5}}});
   // A label cut at the width keeps whole characters in both.
   write_file("cut.m",

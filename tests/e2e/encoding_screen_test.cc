@@ -21,8 +21,8 @@ const std::string kJapaneseMenu =
     "'1 \x87@\x94\xD4\x82\xC6\x81\x9B\x88\xF3', 1\r\n"             // 1 ①番と○印
     "'2 \xB6\xC0\xB6\xC5\x82\xC6\x83\x9F\x83\xA0\x83\xA1', 2\r\n"  // 2 ｶﾀｶﾅとΑΒΓ
     "'3 \x8Cr\x90\xFC\x84\x9F\x84\xA0\x84\xA1', 3\r\n"             // 3 罫線─│┌
-    "'4 \x8A\xBF\x8E\x9A\x82\xBE\x82\xAF\x82\xCC\x8Ds\x82\xC5\x82\xB7', 4\r\n";  // 4
-                                                                                 // 漢字だけの行です
+    // 4 漢字だけの行です
+    "'4 \x8A\xBF\x8E\x9A\x82\xBE\x82\xAF\x82\xCC\x8Ds\x82\xC5\x82\xB7', 4\r\n";
 
 TEST_F(EncodingRun, JapaneseLabelsShowInClosedFrameWithTheTitleCentred) {
   write_file("ja.m", kJapaneseMenu);
