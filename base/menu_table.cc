@@ -5,8 +5,6 @@
 
 #include "platform/text_file.h"
 
-MenuSet process_menu_set;
-
 namespace {
 
 // Frees every menu of the table and everything it holds.
@@ -74,8 +72,4 @@ const char* menu_attribute(const MenuSet& set, const Menu* menu, int index) {
   if (k == kAttrBorder && g.text[kAttrBorder][0] == 0) k = kAttrNormal;
   if (g.text[k][0] != 0) return g.text[k];
   return nullptr;
-}
-
-const char* menu_attribute(const Menu* menu, int index) {
-  return menu_attribute(process_menu_set, menu, index);
 }

@@ -155,18 +155,6 @@ struct MenuSet {
   ~MenuSet();
 };
 
-// The menu set of the run, reached by name where it is not passed down yet
-// (the names below stand for its members).
-extern MenuSet process_menu_set;
-inline MenuTable& menu_table = process_menu_set.table;
-inline char& MenuMark = process_menu_set.menu_mark;
-inline char& EscMark = process_menu_set.esc_mark;
-inline char& EnvMark = process_menu_set.env_mark;
-inline int16_t& format_version = process_menu_set.format_version;
-inline AttributeSet& default_attributes = process_menu_set.default_attributes;
-inline AttributeSet& pending_attributes = process_menu_set.pending_attributes;
-inline int16_t& pending_frame_style = process_menu_set.pending_frame_style;
-
 // Releases a menu's item array with every text its items hold (an item
 // array that cannot grow any more is dropped before the set goes).
 void free_menu_items(Menu* menu);
@@ -177,4 +165,3 @@ void free_menu_items(Menu* menu);
 // (within the menu's set only when it gives a normal attribute).  Null
 // when none is set anywhere.
 const char* menu_attribute(const MenuSet& set, const Menu* menu, int index);
-const char* menu_attribute(const Menu* menu, int index);

@@ -39,32 +39,31 @@ fs::path many_files() {
 }
 
 // A directory menu of `rows` entry items (10 rows shown) over the directory.
-Menu* directory_menu(const fs::path& dir, int rows) {
-  process_menu_set = MenuSet{};
+Menu* directory_menu(MenuSet& menus, const fs::path& dir, int rows) {
   const fs::path menu_path = fs::temp_directory_path() / "directory_bench.m";
   std::string text = "#files (1,1)[40*10]\r\n<" + (dir / "*.txt").string() + ">, 0\r\n";
   text += "\"$F $S\", 1\r\n";
   for (int i = 2; i <= rows; ++i) text += "\"x\", 1\r\n";  // labels the listing replaces
   std::ofstream(menu_path, std::ios::binary) << text;
-  if (!read_menu_file(process_menu_set, menu_path.string().c_str(), "").found) return nullptr;
-  return process_menu_set.table.entries[1];
+  if (!read_menu_file(menus, menu_path.string().c_str(), "").found) return nullptr;
+  return menus.table.entries[1];
 }
 
 void BM_ListDirectory(benchmark::State& state) {
   const fs::path dir = many_files();
   const int rows = static_cast<int>(state.range(0));
-  Menu* menu = directory_menu(dir, rows);
+  MenuSet menus;
+  Menu* menu = directory_menu(menus, dir, rows);
   if (menu == nullptr || menu->last_selectable != rows) {
     state.SkipWithError("the directory menu was not read");
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(load_items(menu));
+  for (auto _ : state) benchmark::DoNotOptimize(load_items(menu, menus));
   // The entries the search keeps while it reads the directory.
   platform::DirSearch search;
   platform::find_first((dir / "*.txt").c_str(), 0, &search, static_cast<size_t>(rows));
   state.counters["kept_kB"] =
       static_cast<double>(search.entries.capacity() * sizeof(platform::DirEntry)) / 1024;
-  process_menu_set = MenuSet{};
 }
 
 // For comparison: a search that keeps every entry of the directory.

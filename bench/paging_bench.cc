@@ -57,19 +57,18 @@ std::string text_file(int64_t bytes) {
 }
 
 // A standard menu of kRows rows fed from the file.
-Menu* file_menu(const std::string& file) {
-  process_menu_set = MenuSet{};
+Menu* file_menu(MenuSet& menus, const std::string& file) {
   const fs::path menu_path =
       fs::temp_directory_path() / ("paging_bench_" + std::to_string(getpid()) + ".m");
   std::string text =
       "#pages (1,1)[60*" + std::to_string(kRows) + "]\r\n'Pages', 0, <" + file + "\r\n";
   for (int i = 0; i < kRows; ++i) text += ", 1\r\n";
   std::ofstream(menu_path, std::ios::binary) << text;
-  bool read = read_menu_file(process_menu_set, menu_path.string().c_str(), "").found;
+  bool read = read_menu_file(menus, menu_path.string().c_str(), "").found;
   fs::remove(menu_path);
   if (!read) return nullptr;
-  Menu* menu = process_menu_set.table.entries[1];
-  load_items(menu);
+  Menu* menu = menus.table.entries[1];
+  load_items(menu, menus);
   menu->rows_shown = kRows;
   return menu;
 }
@@ -85,7 +84,8 @@ double seconds_of(const std::chrono::steady_clock::time_point& start) {
 }
 
 void BM_PageForward(benchmark::State& state) {
-  Menu* menu = file_menu(text_file(state.range(0)));
+  MenuSet menus;
+  Menu* menu = file_menu(menus, text_file(state.range(0)));
   if (menu == nullptr || menu->source_file == nullptr) {
     state.SkipWithError("the file-fed menu did not open");
     return;
@@ -100,11 +100,11 @@ void BM_PageForward(benchmark::State& state) {
     state.SetIterationTime(seconds_of(start));
   }
   state.SetBytesProcessed(state.iterations() * kRows * kLineLength);
-  process_menu_set = MenuSet{};
 }
 
 void BM_PageBackward(benchmark::State& state) {
-  Menu* menu = file_menu(text_file(state.range(0)));
+  MenuSet menus;
+  Menu* menu = file_menu(menus, text_file(state.range(0)));
   if (menu == nullptr || menu->source_file == nullptr) {
     state.SkipWithError("the file-fed menu did not open");
     return;
@@ -120,7 +120,6 @@ void BM_PageBackward(benchmark::State& state) {
     state.SetIterationTime(seconds_of(start));
   }
   state.SetBytesProcessed(state.iterations() * kRows * kLineLength);
-  process_menu_set = MenuSet{};
 }
 
 constexpr int64_t kSmall = 1024;

@@ -47,10 +47,11 @@ bool write_input(const uint8_t* data, size_t size) {
   return std::fclose(file) == 0 && ok;
 }
 
-void draw_every_menu(KeyReader& keys) {
+void draw_every_menu(MenuSet& menus, KeyReader& keys) {
   Screen screen;
   screen.set_type(terminal_type);
-  Session session(process_menu_set, screen, keys);
+  Session session(menus, screen, keys);
+  MenuTable& menu_table = menus.table;
   char* sources[MENUMAX + 1] = {};
   for (int n = 1; n <= menu_table.menu_count; ++n) {
     sources[n] = menu_table.entries[n]->source.release();
@@ -88,12 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text::set_encoding(encoding);
     KeyTable keys;  // what KEY lines define
     KeyReader key_reader(keys);
-    const StandInKeys stand_in_keys(keys, key_reader);
-    // The drawing code reaches the menus through the run's set.
-    const MenuFileResult result = read_menu_file(process_menu_set, input_path().c_str(), "");
+    MenuSet menus;
+    const MenuFileResult result = read_menu_file(menus, input_path().c_str(), "");
     apply_terminal_settings(result.settings, keys);
-    if (result.found && !result.error) draw_every_menu(key_reader);
-    process_menu_set = MenuSet{};
+    if (result.found && !result.error) draw_every_menu(menus, key_reader);
     terminal_type = kAnsi;
   }
   return 0;

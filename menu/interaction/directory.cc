@@ -118,9 +118,9 @@ bool append_field(char code, const char* prefix, const platform::DirEntry& entry
 }
 
 void template_layout(const char* prefix, const platform::DirEntry& entry, const char* format,
-                     LineBuilder* line, size_t* stored_from) {
+                     char esc_mark, LineBuilder* line, size_t* stored_from) {
   for (const char* p = format; *p != '\0'; ++p) {
-    if (*p != EscMark) {
+    if (*p != esc_mark) {
       line->append_char(*p);
       if (*p == '\t' && *stored_from == 0) *stored_from = line->length();
       continue;
@@ -134,13 +134,13 @@ void template_layout(const char* prefix, const platform::DirEntry& entry, const 
 }  // namespace
 
 char* format_entry(const char* prefix, const platform::DirEntry& entry, const char* format,
-                   char* out, size_t* stored_from) {
+                   char* out, size_t* stored_from, char esc_mark) {
   LineBuilder line(out);
   size_t split = 0;
   if (format == nullptr) {
     default_layout(entry, &line);
   } else {
-    template_layout(prefix, entry, format, &line, &split);
+    template_layout(prefix, entry, format, esc_mark, &line, &split);
   }
   if (stored_from != nullptr) *stored_from = split;
   return out;
@@ -169,7 +169,7 @@ void directory_title(const char* pattern, char* title, char* prefix) {
   }
 }
 
-int list_directory(Menu* menu) {
+int list_directory(Menu* menu, char esc_mark) {
   const char* pattern = menu->source != nullptr ? menu->source + 1 : nullptr;
   platform::DirSearch search;
   // Only the entries the items can show are kept.
@@ -190,7 +190,7 @@ int list_directory(Menu* menu) {
     if (done) continue;
     size_t stored_from = 0;
     item_set_data_label(item, format_entry(prefix, platform::found_entry(search),
-                                           menu->entry_format, line, &stored_from));
+                                           menu->entry_format, line, &stored_from, esc_mark));
     item->stored_from = static_cast<int16_t>(stored_from);
     item->kind = '"';
     if (menu->kind == kStandardMenu) item_hot_key(item);

@@ -42,10 +42,6 @@ std::string frame_text(const Screen& screen, const FramePieces& f, const char* b
   return f.text ? std::string(bytes) : screen.frame_text(bytes);
 }
 
-const FrameStyle* resolved_frame(const Menu* menu) {
-  return menu->frame != nullptr ? menu->frame : frame_style_for(process_menu_set, menu);
-}
-
 // The horizontal run: whole R pieces while the width has room for one
 // more, and while the run's 255 bytes have room for it.
 void build_rule(char* rule, const FramePieces& f, int width) {
@@ -104,18 +100,19 @@ void put_padded(Screen& screen, const char* text, int width) {
   screen.puts(screen.scratch());
 }
 
-void draw_title(Screen& screen, Menu* menu, int sw) {
+void draw_title(Session& session, Menu* menu, int sw) {
+  Screen& screen = session.screen;
   const char* label = menu->items[0].label;
   if (label == nullptr || label[0] == '\0') return;
   char title[text::utf8_room(kRowTextSize)];
-  shown_label(title, text::room(kRowTextSize), menu->items[0]);
+  shown_label(title, text::room(kRowTextSize), menu->items[0], session.menus.esc_mark);
   // A title wider than the frame is cut to it.
   cut_at_char_boundary(title, menu->width + 2 * sw);
   const int length = text::columns(title);
   int column = sw + (menu->width - length) / 2 + menu->x;
   if (column < 1) column = 1;
   screen.move(column, menu->y);
-  screen.set_attr(menu_attribute(menu, kAttrTitle));
+  screen.set_attr(menu_attribute(session.menus, menu, kAttrTitle));
   screen.puts(title);
 }
 
@@ -130,21 +127,22 @@ bool shows_label(const MenuItem* item) {
   return item != nullptr && (item->kind == '"' || item->kind == '?') && item->label != nullptr;
 }
 
-void draw_row(Screen& screen, Menu* menu, int r, const FramePieces& f, const char* rule,
+void draw_row(Session& session, Menu* menu, int r, const FramePieces& f, const char* rule,
               const char* side) {
+  Screen& screen = session.screen;
   screen.move(menu->x, menu->y + r);
   const MenuItem* item = row_item(menu, r);
   if (item != nullptr && item->kind == '-') {
     if (f.width <= 0) return;
-    screen.set_attr(menu_attribute(menu, kAttrBorder));
+    screen.set_attr(menu_attribute(session.menus, menu, kAttrBorder));
     put_frame_line(screen, f, f.lb, rule, f.rb);
     return;
   }
   screen.emit(side);
-  screen.set_attr(menu_attribute(menu, kAttrNormal));
+  screen.set_attr(menu_attribute(session.menus, menu, kAttrNormal));
   char text[text::utf8_room(kRowTextSize)] = "";
   if (r <= menu->last_selectable && shows_label(item)) {
-    shown_label(text, text::room(kRowTextSize), *item);
+    shown_label(text, text::room(kRowTextSize), *item, session.menus.esc_mark);
     cut_at_char_boundary(text, menu->width);
   }
   put_padded(screen, text, menu->width);
@@ -171,7 +169,7 @@ void paint_highlight(Session& session, const Menu* menu, int index, int attribut
   Screen& screen = session.screen;
   session.rest_move.pending = false;
   screen.move(place.column, place.row);
-  screen.emit(Screen::attr_string(menu_attribute(menu, attribute)));
+  screen.emit(Screen::attr_string(menu_attribute(session.menus, menu, attribute)));
   screen.puts(menu->highlight_text);
   screen.attr_off();
   if (defer_rest) {
@@ -192,7 +190,7 @@ char* append_string(char* dest, const char* source, const char* end) {
 void cut_at_char_boundary(char* text, int n) { text::cut(text, n); }
 
 int frame_piece_width(const Menu* menu) {
-  const FrameStyle* style = resolved_frame(menu);
+  const FrameStyle* style = menu->frame;
   return style != nullptr && style->line_width > 0 ? style->line_width : 0;
 }
 
@@ -208,26 +206,26 @@ int draw_menu(Session& session, Menu* menu) {
   if (sw > 0) {
     build_rule(rule, f, menu->width);
     screen.move(menu->x, menu->y);
-    screen.set_attr(menu_attribute(menu, kAttrBorder));
+    screen.set_attr(menu_attribute(session.menus, menu, kAttrBorder));
     put_frame_line(screen, f, f.ul, rule, f.ur);
   }
-  draw_title(screen, menu, sw);
+  draw_title(session, menu, sw);
   char side[kSideSize] = "";
   if (sw > 0) {
     char* p = side;
     for (const char* part :
-         {screen.attr_off_string(), Screen::attr_string(menu_attribute(menu, kAttrBorder)), f.so,
+         {screen.attr_off_string(), Screen::attr_string(menu_attribute(session.menus, menu, kAttrBorder)), f.so,
           f.v, f.si}) {
       p = append_string(p, part, side + kSideSize);
     }
   }
   const std::string side_shown = frame_text(screen, f, side);
   for (int r = 1; r <= menu->rows_shown; ++r) {
-    draw_row(screen, menu, r, f, rule, side_shown.c_str());
+    draw_row(session, menu, r, f, rule, side_shown.c_str());
   }
   if (sw > 0) {
     screen.move(menu->x, menu->y + menu->rows_shown + 1);
-    screen.set_attr(menu_attribute(menu, kAttrBorder));
+    screen.set_attr(menu_attribute(session.menus, menu, kAttrBorder));
     put_frame_line(screen, f, f.ll, rule, f.lr);
   }
   screen.attr_off();
@@ -240,7 +238,8 @@ void highlight_item(Session& session, Menu* menu, int index) {
   char text[text::utf8_room(kHighlightLabelSize)] = "";
   if (index >= 0 && index <= menu->last_selectable && index <= menu->last_item &&
       menu->items[index].label != nullptr) {
-    shown_label(text, text::room(kHighlightLabelSize), menu->items[index]);
+    shown_label(text, text::room(kHighlightLabelSize), menu->items[index],
+                session.menus.esc_mark);
     cut_at_char_boundary(text, width);
   }
   // The cut keeps the text within the width, so padding only adds.

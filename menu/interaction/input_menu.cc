@@ -150,7 +150,7 @@ void set_up_field(Editor* ed, int index) {
   Menu* menu = ed->menu;
   const int width = std::max<int>(menu->width, 0);
   char label[text::utf8_room(kEditBufferSize)];
-  shown_label(label, text::room(kEditBufferSize), *ed->item);
+  shown_label(label, text::room(kEditBufferSize), *ed->item, ed->session->menus.esc_mark);
   int offset = 0;
   if (const char* mark = std::strchr(label, '_'); mark != nullptr) {
     offset = text::columns(label, static_cast<size_t>(mark - label));

@@ -10,8 +10,8 @@
 // The label for the screen, in out (size bytes): expanded or copied, then
 // every control function blanked, whether it came from the label or from a
 // value put into it.  The empty text when the item has no label.
-char* shown_label(char* out, size_t size, const MenuItem& item);
+char* shown_label(char* out, size_t size, const MenuItem& item, char esc_mark);
 
 // The label as a store takes it: expanded without blanking, or the data as
 // it is.
-char* stored_label(char* out, size_t size, const MenuItem& item);
+char* stored_label(char* out, size_t size, const MenuItem& item, char esc_mark);

@@ -10,6 +10,7 @@
 #include "menu/interaction/directory.h"
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/screen_fit.h"
+#include "menu/menufile/frame_styles.h"
 #include "menu/terminal/control_text.h"
 #include "menu/terminal/screen.h"
 #include "platform/text_file.h"
@@ -99,9 +100,9 @@ void source_path(const char* source, char env_mark, char* path) {
   path[end] = '\0';
 }
 
-void load_file_items(Menu* menu) {
+void load_file_items(Menu* menu, char env_mark) {
   char path[kSourcePathRoom];
-  source_path(menu->source, EnvMark, path);
+  source_path(menu->source, env_mark, path);
   const bool continues = menu->source[1] == '<';
   if (!continues) {
     close_source(menu);
@@ -153,9 +154,12 @@ int window_rows(const Menu* menu) {
 MenuResult open_menu(Session& session, Menu* menu) {
   if (menu == nullptr || menu->width == 0) return {1, std::nullopt};
   ChainEntry entry(session.open_chain, menu);
+  // The frame the menu is fitted and drawn with (the style table may have
+  // changed since it was last shown).
+  menu->frame = frame_style_for(session.menus, menu);
   const Place drawn = place_of(menu);
   fit_menu_columns(menu);
-  load_items(menu);
+  load_items(menu, session.menus);
   menu->rows_shown = static_cast<int16_t>(window_rows(menu));
   fit_menu_rows(menu);
   // Opened again while open, in another place or size (a page with fewer
@@ -177,13 +181,13 @@ MenuResult close_menu(Session& session, Menu* menu) {
   return {0, close_companion(session, menu)};
 }
 
-int load_items(Menu* menu) {
+int load_items(Menu* menu, const MenuSet& menus) {
   if (menu == nullptr) return 1;
   const char* source = menu->source;
   if (source != nullptr && source[0] == '<') {
-    load_file_items(menu);
+    load_file_items(menu, menus.env_mark);
   } else if (source != nullptr && source[0] == ':') {
-    list_directory(menu);
+    list_directory(menu, menus.esc_mark);
   }
   return 0;
 }

@@ -65,7 +65,7 @@ int store_selection(Session& session, Menu* menu, int index) {
   }
   char text[text::utf8_room(kStoreTextSize)];
   const MenuItem& item = menu->items[index];
-  stored_label(text, text::room(kStoreTextSize), item);
+  stored_label(text, text::room(kStoreTextSize), item, session.menus.esc_mark);
   size_t length = std::strlen(text);
   while (length > 0 && text::is_white_space(text[length - 1])) text[--length] = '\0';
   const char* value = text;
@@ -81,7 +81,7 @@ int store_selection(Session& session, Menu* menu, int index) {
 }
 
 int store_value(Session& session, const char* target, const char* value) {
-  const StoreResult result = set_variable_from_selection(target, value);
+  const StoreResult result = set_variable_from_selection(target, value, session.menus.env_mark);
   if (result.code != 0) {
     // The message goes out after what was painted before it, so that
     // nothing sent at the key wait paints over it; what is drawn next

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "base/environment.h"
-#include "base/menu_table.h"
 #include "base/text_model.h"
 #include "base/variables.h"
 #include "menu/terminal/control_text.h"
@@ -45,11 +44,12 @@ StoreResult open_failure(const char* file_name, int error) {
 // The file part of a file store, or the value of the variable it names
 // with a leading EnvMark.  A failure when that value does not fit a
 // file-name buffer.
-std::optional<StoreResult> store_file_name(const char* part, char (&buffer)[kStoreBufferRoom],
+std::optional<StoreResult> store_file_name(const char* part, char env_mark,
+                                           char (&buffer)[kStoreBufferRoom],
                                            const char** file_name) {
   const size_t limit = text::room(kStoreBufferSize);
   *file_name = part;
-  if (part[0] != EnvMark || std::strlen(part + 1) >= limit) return std::nullopt;
+  if (part[0] != env_mark || std::strlen(part + 1) >= limit) return std::nullopt;
   char name[kStoreBufferRoom];
   std::strcpy(name, part + 1);
   upper_case(name);
@@ -66,11 +66,11 @@ std::optional<StoreResult> store_file_name(const char* part, char (&buffer)[kSto
   return std::nullopt;
 }
 
-StoreResult store_into_file(const char* target, const char* value) {
+StoreResult store_into_file(const char* target, const char* value, char env_mark) {
   bool append = target[1] == '>';
   char buffer[kStoreBufferRoom];
   const char* file_name = nullptr;
-  if (auto failure = store_file_name(target + (append ? 2 : 1), buffer, &file_name)) {
+  if (auto failure = store_file_name(target + (append ? 2 : 1), env_mark, buffer, &file_name)) {
     return std::move(*failure);
   }
   std::FILE* file = std::fopen(file_name, append ? "a" : "w");
@@ -131,10 +131,10 @@ StoreResult store_into_variable(const char* target, const char* value) {
 
 }  // namespace
 
-StoreResult set_variable_from_selection(const char* target, const char* value) {
+StoreResult set_variable_from_selection(const char* target, const char* value, char env_mark) {
   if (target == nullptr || target[0] == '\0' || target[1] == '\0') return StoreResult{};
   if (value == nullptr) value = "";
-  if (target[0] == '>') return store_into_file(target, value);
-  if (target[0] == EnvMark) return store_into_variable(target, value);
+  if (target[0] == '>') return store_into_file(target, value, env_mark);
+  if (target[0] == env_mark) return store_into_variable(target, value);
   return StoreResult{};
 }

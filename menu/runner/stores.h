@@ -13,9 +13,9 @@ struct StoreResult {
 };
 
 // Stores `value` as an item's store option `target` says: ">file" writes,
-// ">>file" appends (a file part EnvMark NAME names the file through the
-// variable NAME), EnvMark NAME sets the variable in the own and the parent
+// ">>file" appends (a file part env_mark NAME names the file through the
+// variable NAME), env_mark NAME sets the variable in the own and the parent
 // environment.  Codes: 0 done, or nothing to do; -1 the file did not open
 // or take the value; -2 the own environment is full; -3 the parent
 // environment failed.  Nothing is shown here.
-StoreResult set_variable_from_selection(const char* target, const char* value);
+StoreResult set_variable_from_selection(const char* target, const char* value, char env_mark);

@@ -162,10 +162,8 @@ int menu_main(int argc, char** argv) {
   text::encoding();
   platform::default_child_signal();
   const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "";
-  // The run's menu set.  Parts of the interaction (the labels' expansion,
-  // the frame of a menu, the directory listings) still reach it by its
-  // names, so this is process_menu_set until they take the set passed.
-  MenuSet& menus = process_menu_set;
+  // The run's menu set, passed to the reader and to the session.
+  MenuSet menus;
   const StartOptions options = read_options(argc, argv);
   if (options.menu_mark != '\0') menus.menu_mark = options.menu_mark;
   if (options.option_missing) usage_exit(program, menus.menu_mark);
@@ -177,7 +175,6 @@ int menu_main(int argc, char** argv) {
   // lines are applied to the keys here.
   KeyTable keys;
   KeyReader key_reader(keys);
-  const StandInKeys stand_in_keys(keys, key_reader);
   Screen screen;
   read_terminal_file(menus, screen, program_path, keys);
 

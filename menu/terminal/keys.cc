@@ -46,9 +46,6 @@ int cut_length(int length) {
 // least one more byte have come (a lone ESC is never waited on).
 constexpr int kEscapeTailWaitMs = 50;
 
-// The stand-in's table and reader (StandInKeys).
-KeyTable* stand_in_table = nullptr;
-KeyReader* stand_in_reader = nullptr;
 
 }  // namespace
 
@@ -175,46 +172,4 @@ uint8_t KeyReader::next_byte() {
   const uint8_t byte = pending_[0];
   consume(1);
   return byte;
-}
-
-// --- Stand-in ----------------------------------------------------------------
-
-StandInKeys::StandInKeys(KeyTable& table, KeyReader& reader)
-    : previous_table_(stand_in_table), previous_reader_(stand_in_reader) {
-  stand_in_table = &table;
-  stand_in_reader = &reader;
-}
-
-StandInKeys::~StandInKeys() {
-  stand_in_table = previous_table_;
-  stand_in_reader = previous_reader_;
-}
-
-namespace {
-
-[[noreturn]] void no_stand_in() {
-  std::fputs("no key table in place\n", stderr);
-  std::abort();
-}
-
-}  // namespace
-
-KeyTable& StandInKeys::table() {
-  if (stand_in_table == nullptr) no_stand_in();
-  return *stand_in_table;
-}
-
-KeyReader& StandInKeys::reader() {
-  if (stand_in_reader == nullptr) no_stand_in();
-  return *stand_in_reader;
-}
-
-int key_define(int slot, const uint8_t* bytes, int length) {
-  return StandInKeys::table().define(slot, bytes, length);
-}
-
-void key_move(int from, int to) { StandInKeys::table().move(from, to); }
-
-void key_set_direct(int slot, const uint8_t* bytes, int length) {
-  StandInKeys::table().set_direct(slot, bytes, length);
 }

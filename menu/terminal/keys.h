@@ -183,31 +183,3 @@ class KeyReader {
   uint8_t pending_[kPendingSize];
   int count_ = 0;
 };
-
-// --- Stand-in ----------------------------------------------------------------
-// The run's key table and reader, for the callers that are not passed them
-// yet: the selection loops (wait_for_key), the stores they call, and the KEY
-// lines of the menu files (the three functions below).  Start-up puts its
-// own in for the run, a test its own; while one lives it is the stand-in,
-// and the one before comes back when it goes.  Reaching it with none in is
-// a fault of the program, which aborts.  Goes once every caller is passed
-// the table and the reader.
-class StandInKeys {
- public:
-  StandInKeys(KeyTable& table, KeyReader& reader);
-  ~StandInKeys();
-  StandInKeys(const StandInKeys&) = delete;
-  StandInKeys& operator=(const StandInKeys&) = delete;
-
-  static KeyTable& table();
-  static KeyReader& reader();
-
- private:
-  KeyTable* previous_table_;
-  KeyReader* previous_reader_;
-};
-
-// KeyTable::define, move and set_direct on the stand-in's table.
-int key_define(int slot, const uint8_t* bytes, int length);
-void key_move(int from, int to);
-void key_set_direct(int slot, const uint8_t* bytes, int length);

@@ -56,11 +56,11 @@ class DirectoryTest : public ::testing::Test {
   void SetUp() override {
     saved_cwd_ = fs::current_path();
     ASSERT_TRUE(temp_.made());
-    process_menu_set = MenuSet{};
+    menus_ = MenuSet{};
   }
   void TearDown() override {
     fs::current_path(saved_cwd_);
-    process_menu_set = MenuSet{};
+    menus_ = MenuSet{};
   }
 
   void make_file(const std::string& name, size_t size, time_t mtime) {
@@ -86,12 +86,12 @@ class DirectoryTest : public ::testing::Test {
   TempDir temp_{"directory"};
   const std::string dir_ = temp_.path();
   fs::path saved_cwd_;
-  // The keys a store's message waits for (the stand-in's while the test runs).
+  // The keys a store's message waits for.
   KeyTable keys_;
   KeyReader key_reader_{keys_};
-  StandInKeys stand_in_keys_{keys_, key_reader_};
   Screen screen_;
-  Session session_{process_menu_set, screen_, key_reader_};
+  MenuSet menus_;
+  Session session_{menus_, screen_, key_reader_};
   Session& session() { return session_; }
 };
 
@@ -309,8 +309,8 @@ TEST_F(DirectoryTest, CurrentDirectoryTooLongForItsBufferLeavesTheRelativePatter
 
 // A menu as the reader leaves a directory menu: a '<' title, the source,
 // `rows` entry slots.
-Menu* directory_menu(const std::string& pattern, int rows, MenuKind kind) {
-  Menu* menu = menu_register(process_menu_set, "dir");
+Menu* directory_menu(MenuSet& menus, const std::string& pattern, int rows, MenuKind kind) {
+  Menu* menu = menu_register(menus, "dir");
   menu->kind = kind;
   menu->items[0].kind = '<';
   item_set_label(&menu->items[0], ("<" + pattern).c_str());
@@ -324,9 +324,9 @@ TEST_F(DirectoryTest, ListingFillsTheEntriesAndEmptiesTheRest) {
   time_t when = local_time(2001, 2, 3, 4, 5, 6);
   for (const char* name : {"Beta.txt", "alpha.txt", "Gamma.txt", "delta.txt"})
     make_file(name, 10, when);
-  Menu* menu = directory_menu(dir_ + "/*.txt", 3, kStandardMenu);
+  Menu* menu = directory_menu(menus_, dir_ + "/*.txt", 3, kStandardMenu);
   menu->items[3].keys[3] = 'Q';
-  list_directory(menu);
+  list_directory(menu, '$');
   EXPECT_EQ(std::string(menu->items[0].label), " <" + dir_ + "/*.txt> ");
   // Byte order: upper case first; only last_selectable entries.
   EXPECT_STREQ(menu->items[1].label, "Beta.txt          10 101/02/03 04:05");
@@ -341,7 +341,7 @@ TEST_F(DirectoryTest, ListingFillsTheEntriesAndEmptiesTheRest) {
   fs::remove(dir_ + "/alpha.txt");
   fs::remove(dir_ + "/delta.txt");
   menu->entry_format.assign("$P$F\t$S");
-  list_directory(menu);
+  list_directory(menu, '$');
   EXPECT_EQ(std::string(menu->items[1].label), dir_ + "/Beta.txt      \t     10");
   EXPECT_EQ(menu->items[2].label, nullptr);
   EXPECT_EQ(menu->items[2].kind, 0);
@@ -354,7 +354,7 @@ TEST_F(DirectoryTest, AStoreTakesThePartAfterTheTemplatesTabOnly) {
   // the stored part.
   const std::string name = "x\t$(HOME)\x1b[2J.txt";
   make_file(name, 1, local_time(2001, 1, 1, 0, 0, 0));
-  Menu* menu = directory_menu(dir_ + "/x*.txt", 1, kStandardMenu);
+  Menu* menu = directory_menu(menus_, dir_ + "/x*.txt", 1, kStandardMenu);
   menu->items[1].code = 1;
   menu->items[0].output.assign((">" + dir_ + "/stored").c_str());
   struct Case {
@@ -368,7 +368,7 @@ TEST_F(DirectoryTest, AStoreTakesThePartAfterTheTemplatesTabOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
     menu->entry_format.assign(c.format);
-    list_directory(menu);
+    list_directory(menu, '$');
     ASSERT_EQ(store_selection(session(), menu, 1), 0);
     std::ifstream in(dir_ + "/stored", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.stored + "\n");
@@ -377,13 +377,13 @@ TEST_F(DirectoryTest, AStoreTakesThePartAfterTheTemplatesTabOnly) {
 
 TEST_F(DirectoryTest, HotKeyMenuKeepsItsKeysAndPlainTitleStays) {
   make_file("one.txt", 1, local_time(2001, 1, 1, 0, 0, 0));
-  Menu* menu = directory_menu(dir_ + "/none*.txt", 2, kHotKeyMenu);
+  Menu* menu = directory_menu(menus_, dir_ + "/none*.txt", 2, kHotKeyMenu);
   menu->items[0].kind = '"';
   item_set_label(&menu->items[0], "Files");
   menu->items[1].kind = '"';
   menu->items[1].keys[3] = 'Z';
   item_set_label(&menu->items[1], "old");
-  list_directory(menu);
+  list_directory(menu, '$');
   EXPECT_STREQ(menu->items[0].label, "Files");
   EXPECT_EQ(menu->items[1].label, nullptr);
   EXPECT_EQ(menu->items[1].kind, 0);
@@ -391,22 +391,22 @@ TEST_F(DirectoryTest, HotKeyMenuKeepsItsKeysAndPlainTitleStays) {
 }
 
 TEST_F(DirectoryTest, EntryFormatIsTakenFromItemOne) {
-  Menu* menu = directory_menu("*.txt", 2, kStandardMenu);
+  Menu* menu = directory_menu(menus_, "*.txt", 2, kStandardMenu);
   menu->last_item = 2;
   item_set_label(&menu->items[1], "$P$F\t$S");
-  take_entry_format(process_menu_set, menu);
+  take_entry_format(menus_, menu);
   ASSERT_NE(menu->entry_format, nullptr);
   EXPECT_STREQ(menu->entry_format, "$P$F $S");  // expanded for the screen: the tab is a blank
 
-  Menu* empty = directory_menu("*.txt", 2, kStandardMenu);
+  Menu* empty = directory_menu(menus_, "*.txt", 2, kStandardMenu);
   item_set_label(&empty->items[1], "");
-  take_entry_format(process_menu_set, empty);
+  take_entry_format(menus_, empty);
   EXPECT_EQ(empty->entry_format, nullptr);
 
-  Menu* file_fed = menu_register(process_menu_set, "plain");
+  Menu* file_fed = menu_register(menus_, "plain");
   file_fed->source.assign("<list.txt");
   item_set_label(&file_fed->items[1], "$F");
-  take_entry_format(process_menu_set, file_fed);
+  take_entry_format(menus_, file_fed);
   EXPECT_EQ(file_fed->entry_format, nullptr);
 }
 

@@ -25,33 +25,32 @@ constexpr char kPrev[] = "\x1b[5~";
 FakeConsole* clock_console = nullptr;
 int64_t fake_clock() { return clock_console->elapsed_ms(); }
 
-void define(int slot, const char* bytes) {
-  key_define(slot, reinterpret_cast<const uint8_t*>(bytes), static_cast<int>(std::strlen(bytes)));
+void define(KeyTable& keys, int slot, const char* bytes) {
+  keys.define(slot, reinterpret_cast<const uint8_t*>(bytes), static_cast<int>(std::strlen(bytes)));
 }
 
 class HotkeyMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    process_menu_set = MenuSet{};
-    define(2, kUp);
-    define(3, kDown);
-    define(6, kNext);
-    define(7, kPrev);
+    define(keys_, 2, kUp);
+    define(keys_, 3, kDown);
+    define(keys_, 6, kNext);
+    define(keys_, 7, kPrev);
     clock_console = &console_;
     session_.wait_clock = fake_clock;
     ASSERT_TRUE(temp_.made());
   }
   void TearDown() override {
     clock_console = nullptr;
-    for (int n = 1; n <= menu_table.menu_count; ++n) {
-      EXPECT_FALSE(close_menu(session_, menu_table.entries[n]).failure);
+    for (int n = 1; n <= menus_.table.menu_count; ++n) {
+      EXPECT_FALSE(close_menu(session_, menus_.table.entries[n]).failure);
     }
-    process_menu_set = MenuSet{};
+    menus_ = MenuSet{};
   }
 
   // A hot-key menu of three entries bound to '1', '2', '3'.
   Menu* hotkey_menu(const char* source = nullptr) {
-    Menu* menu = menu_register(process_menu_set, "hk");
+    Menu* menu = menu_register(menus_, "hk");
     menu->kind = kHotKeyMenu;
     menu->x = 1;
     menu->y = 1;
@@ -77,12 +76,12 @@ class HotkeyMenuTest : public ::testing::Test {
   Session& session() { return session_; }
 
   FakeConsole console_;
-  // The keys the loops read (the stand-in's while the test runs).
+  // The keys the loops read.
   KeyTable keys_;
   KeyReader key_reader_{keys_};
-  StandInKeys stand_in_keys_{keys_, key_reader_};
   Screen screen_;
-  Session session_{process_menu_set, screen_, key_reader_};
+  MenuSet menus_;
+  Session session_{menus_, screen_, key_reader_};
   TempDir temp_{"hotkey_menu"};
   const std::string dir_ = temp_.path();
 };
@@ -162,7 +161,7 @@ TEST_F(HotkeyMenuTest, FileFedMenuHomeAndEndShowTheFirstAndLastPage) {
       std::ofstream f(list, std::ios::binary);
       for (int i = 1; i <= 8; ++i) f << "line " << i << (i < 8 ? "\r\n" : last_end);
     }
-    process_menu_set = MenuSet{};
+    menus_ = MenuSet{};
     Menu* menu = hotkey_menu(("<" + list).c_str());
     struct Step {
       const char* key;

@@ -65,7 +65,6 @@ class Screen {
 class InputMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    process_menu_set = MenuSet{};
     // Save and restore as DECSC / DECRC, which the emulator knows.
     screen_.strings().sc =
         "\x1b"
@@ -73,21 +72,20 @@ class InputMenuTest : public ::testing::Test {
     screen_.strings().rc =
         "\x1b"
         "8";
-    key_define(4, reinterpret_cast<const uint8_t*>(kRight), 3);
-    key_define(5, reinterpret_cast<const uint8_t*>(kLeft), 3);
-    key_define(8, reinterpret_cast<const uint8_t*>(kDelete), 4);
-    key_define(9, reinterpret_cast<const uint8_t*>(kBs), 1);
-    format_version = 230;
+    keys_.define(4, reinterpret_cast<const uint8_t*>(kRight), 3);
+    keys_.define(5, reinterpret_cast<const uint8_t*>(kLeft), 3);
+    keys_.define(8, reinterpret_cast<const uint8_t*>(kDelete), 4);
+    keys_.define(9, reinterpret_cast<const uint8_t*>(kBs), 1);
+    menus_.format_version = 230;
     ASSERT_TRUE(temp_.made());
   }
   void TearDown() override {
-    process_menu_set = MenuSet{};
-    format_version = 230;
+    menus_.format_version = 230;
   }
 
   // A menu at (1,1), `width` columns, whose item 1 is the input entry.
   Menu* input_menu(const char* label, int width = 20, char kind = '"') {
-    Menu* menu = menu_register(process_menu_set, "in");
+    Menu* menu = menu_register(menus_, "in");
     menu->kind = kInputMenu;
     menu->x = 1;
     menu->y = 1;
@@ -129,12 +127,12 @@ class InputMenuTest : public ::testing::Test {
   ::Screen& term() { return screen_; }
 
   FakeConsole console_;
-  // The keys the loops read (the stand-in's while the test runs).
+  // The keys the loops read.
   KeyTable keys_;
   KeyReader key_reader_{keys_};
-  StandInKeys stand_in_keys_{keys_, key_reader_};
   ::Screen screen_;
-  Session session_{process_menu_set, screen_, key_reader_};
+  MenuSet menus_;
+  Session session_{menus_, screen_, key_reader_};
   TempDir temp_{"input_menu"};
   const std::string dir_ = temp_.path();
 };
@@ -258,7 +256,7 @@ TEST_F(InputMenuTest, EmptyAcceptFollowsTheFormatVersion) {
   EXPECT_EQ(read(out), "\n");
 
   fs::remove(out);
-  format_version = 220;
+  menus_.format_version = 220;
   console_.burst(kCr);
   EXPECT_EQ(select_input(session(), menu), 0);
   EXPECT_FALSE(fs::exists(out));
@@ -266,7 +264,7 @@ TEST_F(InputMenuTest, EmptyAcceptFollowsTheFormatVersion) {
 
 TEST_F(InputMenuTest, KeyOfAnotherItemOnAnEmptyField) {
   Menu* menu = input_menu("Name: ____");
-  key_define(10, reinterpret_cast<const uint8_t*>("\x1bOP"), 3);  // f1
+  keys_.define(10, reinterpret_cast<const uint8_t*>("\x1bOP"), 3);  // f1
   std::string out = dir_ + "/out.txt";
   menu->items[1].output.assign((">" + out).c_str());
   menu->items[3].kind = ' ';

@@ -28,10 +28,7 @@ inline std::string captured_errors;
 
 class InteractionTest : public ::testing::Test {
  protected:
-  // The menu set and the key table are still the process-wide stand-ins:
-  // they are emptied for each test.
   void SetUp() override {
-    process_menu_set = MenuSet{};
     fresh_session();
     captured_errors.clear();
     platform::set_error_sink(
@@ -46,12 +43,12 @@ class InteractionTest : public ::testing::Test {
     platform::set_error_sink(nullptr);
     session_.reset();
     terminal_.reset();
-    process_menu_set = MenuSet{};
+    menus_ = MenuSet{};
   }
 
   // Forgets the menus and the screen, for the next case of a table.
   void restart() {
-    process_menu_set = MenuSet{};
+    menus_ = MenuSet{};
     fresh_session();
     screen();
     grid_ = ScreenGrid();
@@ -72,12 +69,12 @@ class InteractionTest : public ::testing::Test {
 
   // Reads menu-file text; returns the first menu it defined.
   Menu* read_menus(const std::string& text) {
-    const int before = menu_table.menu_count;
+    const int before = menus_.table.menu_count;
     const std::string path = write_file("test" + std::to_string(++files_) + ".m", text);
-    const MenuFileResult result = read_menu_file(process_menu_set, path.c_str(), "");
+    const MenuFileResult result = read_menu_file(menus_, path.c_str(), "");
     EXPECT_TRUE(result.found && !result.error);
     apply_terminal_settings(result.settings, keys_);
-    return menu_table.menu_count > before ? menu_table.entries[before + 1] : nullptr;
+    return menus_.table.menu_count > before ? menus_.table.entries[before + 1] : nullptr;
   }
 
   // The run's screen and session of the test.
@@ -86,7 +83,7 @@ class InteractionTest : public ::testing::Test {
   void fresh_session() {
     session_.reset();
     terminal_ = std::make_unique<Screen>();
-    session_ = std::make_unique<Session>(process_menu_set, *terminal_, key_reader_);
+    session_ = std::make_unique<Session>(menus_, *terminal_, key_reader_);
   }
 
   // open_menu and close_menu where no failure is expected: the status.
@@ -118,9 +115,9 @@ class InteractionTest : public ::testing::Test {
   // The keys the loops read (the stand-in's while the test runs).
   KeyTable keys_;
   KeyReader key_reader_{keys_};
-  StandInKeys stand_in_keys_{keys_, key_reader_};
   TempDir temp_{"interaction_test"};
   const std::filesystem::path dir_ = temp_.path();
+  MenuSet menus_;
 
  private:
   std::unique_ptr<Screen> terminal_;

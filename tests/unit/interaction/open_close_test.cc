@@ -44,7 +44,7 @@ TEST_F(OpenCloseTest, CompanionOpensAfterAndClosesAfterItsMenu) {
   Menu* a = read_menus(
       "#a (1,1)[6*1]\n'A', 0\n'x', 1\n+, #b\n\n"
       "#b (20,1)[6*1]\n'B', 0\n'y', 1\n");
-  Menu* b = menu_find(process_menu_set, "b");
+  Menu* b = menu_find(menus_, "b");
   ASSERT_EQ(open(a), 0);
   EXPECT_EQ(b->is_open, 1);
   EXPECT_LT(console_.output().find("A"), console_.output().rfind("B"));
@@ -55,7 +55,7 @@ TEST_F(OpenCloseTest, CompanionOpensAfterAndClosesAfterItsMenu) {
 
 TEST_F(OpenCloseTest, ACompanionThatCannotBeShownLeavesItsMenuOpened) {
   Menu* a = read_menus("#a (1,1)[6*1]\n'A', 0\n'x', 1\n+, #z\n\n#z (1,5)\n'', 0\n");
-  ASSERT_EQ(menu_find(process_menu_set, "z")->width, 0);
+  ASSERT_EQ(menu_find(menus_, "z")->width, 0);
   EXPECT_EQ(open(a), 0);
   EXPECT_TRUE(a->is_open);
   EXPECT_EQ(close(a), 0);
@@ -69,7 +69,7 @@ TEST_F(OpenCloseTest, CompanionChainThatComesBackOpensAndClosesEachMenuOnce) {
       "#self (30,1)[4*1]\n'S', 0\n'w', 1\n+, #self\n");
   ASSERT_EQ(open(a), 0);
   for (const char* name : {"a", "b", "c"})
-    EXPECT_EQ(menu_find(process_menu_set, name)->is_open, 1) << name;
+    EXPECT_EQ(menu_find(menus_, name)->is_open, 1) << name;
   // Each menu's frame was drawn once.
   const std::string out = console_.output();
   size_t tops = 0;
@@ -77,10 +77,10 @@ TEST_F(OpenCloseTest, CompanionChainThatComesBackOpensAndClosesEachMenuOnce) {
     ++tops;
   }
   EXPECT_EQ(tops, 6u);  // top and bottom line of three menus
-  ASSERT_EQ(close(menu_find(process_menu_set, "b")), 0);
+  ASSERT_EQ(close(menu_find(menus_, "b")), 0);
   for (const char* name : {"a", "b", "c"})
-    EXPECT_EQ(menu_find(process_menu_set, name)->is_open, 0) << name;
-  Menu* self = menu_find(process_menu_set, "self");
+    EXPECT_EQ(menu_find(menus_, name)->is_open, 0) << name;
+  Menu* self = menu_find(menus_, "self");
   ASSERT_EQ(open(self), 0);
   EXPECT_EQ(close(self), 0);
   EXPECT_EQ(self->is_open, 0);
@@ -106,7 +106,7 @@ TEST_F(OpenCloseTest, MissingCompanionDeepInAChainComesBackFromTheFirstOpen) {
   ASSERT_TRUE(result.failure);
   EXPECT_EQ(result.failure->message, "\r Invalid menu name (nowhere).\r\n");
   EXPECT_TRUE(a->is_open);
-  EXPECT_TRUE(menu_find(process_menu_set, "b")->is_open);
+  EXPECT_TRUE(menu_find(menus_, "b")->is_open);
 }
 
 class FileMenuTest : public InteractionTest {

@@ -35,8 +35,8 @@ class SelectTest : public InteractionTest {
  protected:
   void SetUp() override {
     InteractionTest::SetUp();
-    auto define = [](int slot, const char* bytes) {
-      key_define(slot, reinterpret_cast<const uint8_t*>(bytes), static_cast<int>(strlen(bytes)));
+    auto define = [this](int slot, const char* bytes) {
+      keys_.define(slot, reinterpret_cast<const uint8_t*>(bytes), static_cast<int>(strlen(bytes)));
     };
     define(2, kUp);
     define(3, kDown);

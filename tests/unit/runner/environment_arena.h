@@ -21,8 +21,6 @@ class ArenaTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dos::set_memory_arena(&arena_);
-    EscMark = '$';
-    EnvMark = '%';
     captured_errors().clear();
     platform::set_error_sink(capture_error);
     for (const char* name : own_names()) unsetenv(name);
@@ -30,10 +28,11 @@ class ArenaTest : public ::testing::Test {
   void TearDown() override {
     platform::set_error_sink(nullptr);
     dos::set_memory_arena(nullptr);
-    EscMark = '$';
-    EnvMark = '%';
     for (const char* name : own_names()) unsetenv(name);
   }
+
+  // The environment mark the stores follow.
+  char mark_ = '%';
 
   // Variables of the own environment that the tests use.
   static std::vector<const char*> own_names() {

@@ -75,11 +75,11 @@ TEST_F(MenuenvTest, RealShellsSourceTheFileSafely) {
   build("KEEP=1\0GONE=x\0CHOICE=old\0\0"s, 64);
   const MenuenvSnapshot snapshot = menuenv_snapshot();
   const std::string tricky = "it's $(touch ran1) `touch ran2` \"q\" \\ ; touch ran3\nline2 *";
-  ASSERT_EQ(set_variable_from_selection("%choice", tricky.c_str()).code, 0);
-  ASSERT_EQ(set_variable_from_selection("%gone", "").code, 0);
-  ASSERT_EQ(set_variable_from_selection("%pick", "\x82\xA0\x83\x5C").code, 0);  // Shift-JIS
-  ASSERT_EQ(set_variable_from_selection("%eq", "a=b").code, 0);
-  ASSERT_EQ(set_variable_from_selection("%after", "1").code, 0);  // a store after it still lands
+  ASSERT_EQ(set_variable_from_selection("%choice", tricky.c_str(), mark_).code, 0);
+  ASSERT_EQ(set_variable_from_selection("%gone", "", mark_).code, 0);
+  ASSERT_EQ(set_variable_from_selection("%pick", "\x82\xA0\x83\x5C", mark_).code, 0);  // Shift-JIS
+  ASSERT_EQ(set_variable_from_selection("%eq", "a=b", mark_).code, 0);
+  ASSERT_EQ(set_variable_from_selection("%after", "1", mark_).code, 0);  // a store after it still lands
   fs::path file = dir_ / "menuenv";
   ASSERT_TRUE(write_menuenv_file(snapshot, file.c_str()));
 
@@ -109,8 +109,8 @@ TEST_F(MenuenvTest, StartupWritesTheFileAtTheEnd) {
   char name[] = "menuenv_test_eq";
   ASSERT_EQ(lookup_variable(buffer, sizeof buffer, name), 1);
   EXPECT_STREQ(buffer, "x=y");
-  EXPECT_EQ(set_variable_from_selection("%menuenv_test_new", "v'1").code, 0);
-  EXPECT_EQ(set_variable_from_selection("%menuenv_test_old", "").code, 0);
+  EXPECT_EQ(set_variable_from_selection("%menuenv_test_new", "v'1", mark_).code, 0);
+  EXPECT_EQ(set_variable_from_selection("%menuenv_test_old", "", mark_).code, 0);
   EXPECT_EQ(captured_errors(), "");
   platform::run_exit_hooks();
   EXPECT_EQ(read_file(file),
@@ -131,7 +131,7 @@ TEST_F(MenuenvTest, RelativeFileSurvivesAChangeOfDirectory) {
   platform::clear_exit_hooks();
   environment_init();
   unsetenv("MENUENV");
-  EXPECT_EQ(set_variable_from_selection("%menuenv_test_new", "v").code, 0);
+  EXPECT_EQ(set_variable_from_selection("%menuenv_test_new", "v", mark_).code, 0);
   fs::current_path(dir_ / "elsewhere");
   platform::run_exit_hooks();
   fs::current_path(old_cwd);
@@ -164,7 +164,7 @@ TEST_F(MenuenvTest, StartupArenaHoldsADosEnvironment) {
   const char* const huge[] = {"A=1", big.c_str(), nullptr};
   arena = dos::build_startup_arena(huge);
   EXPECT_EQ(find_parent_environment(shell_parent_process()), 0);
-  const StoreResult result = set_variable_from_selection("%b", "v");
+  const StoreResult result = set_variable_from_selection("%b", "v", mark_);
   EXPECT_EQ(result.code, -3);
   EXPECT_EQ(result.message.substr(result.message.size() - 4), "(2)\n");
   EXPECT_STREQ(std::getenv("B"), "v");
@@ -182,7 +182,7 @@ TEST_F(MenuenvTest, ReadmeFunctionSetsTheCallersVariables) {
 
   build("CHOICE=old\0\0"s, 8);
   const MenuenvSnapshot snapshot = menuenv_snapshot();
-  ASSERT_EQ(set_variable_from_selection("%choice", "a b'c").code, 0);
+  ASSERT_EQ(set_variable_from_selection("%choice", "a b'c", mark_).code, 0);
   ASSERT_TRUE(write_menuenv_file(snapshot, (dir_ / "changes").c_str()));
   fs::create_directories(dir_ / "bin");
   write_file(dir_ / "bin" / "menu",

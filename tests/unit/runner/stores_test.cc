@@ -55,7 +55,7 @@ class StoresTest : public ArenaTest {
 
 TEST_F(StoresTest, VariableGoesIntoBothEnvironments) {
   build("A=1\0CHOICE=old\0B=2\0\0"s, 4);
-  EXPECT_EQ(set_variable_from_selection("%choice", "abc").code, 0);
+  EXPECT_EQ(set_variable_from_selection("%choice", "abc", mark_).code, 0);
   EXPECT_EQ(own("CHOICE"), "abc");
   EXPECT_EQ(strings_of(parent_block_), (std::vector<std::string>{"A=1", "B=2", "CHOICE=abc"}));
   EXPECT_TRUE(quiet());
@@ -66,24 +66,24 @@ TEST_F(StoresTest, VariableGoesIntoBothEnvironments) {
   ASSERT_EQ(lookup_variable(buffer, sizeof buffer, name), 1);
   EXPECT_STREQ(buffer, "abc");
 
-  EXPECT_EQ(set_variable_from_selection("%choice", "").code, 0);
+  EXPECT_EQ(set_variable_from_selection("%choice", "", mark_).code, 0);
   EXPECT_EQ(own("CHOICE"), "<unset>");
   EXPECT_EQ(strings_of(parent_block_), (std::vector<std::string>{"A=1", "B=2"}));
 }
 
 TEST_F(StoresTest, FollowsTheEnvironmentMark) {
   build("A=1\0\0"s, 2);
-  EnvMark = '@';
-  EXPECT_EQ(set_variable_from_selection("@b", "x").code, 0);
+  mark_ = '@';
+  EXPECT_EQ(set_variable_from_selection("@b", "x", mark_).code, 0);
   EXPECT_EQ(own("B"), "x");
-  EXPECT_EQ(set_variable_from_selection("%a", "y").code, 0);  // no longer a target
+  EXPECT_EQ(set_variable_from_selection("%a", "y", mark_).code, 0);  // no longer a target
   EXPECT_EQ(own("A"), "<unset>");
 }
 
 TEST_F(StoresTest, TargetsThatStoreNothing) {
   build("A=1\0\0"s, 2);
   for (const char* target : {static_cast<const char*>(nullptr), "", "%", ">", "xyz", "#a"}) {
-    EXPECT_EQ(set_variable_from_selection(target, "v").code, 0) << (target ? target : "null");
+    EXPECT_EQ(set_variable_from_selection(target, "v", mark_).code, 0) << (target ? target : "null");
   }
   EXPECT_EQ(strings_of(parent_block_), std::vector<std::string>{"A=1"});
   EXPECT_TRUE(fs::is_empty(dir_));
@@ -92,7 +92,7 @@ TEST_F(StoresTest, TargetsThatStoreNothing) {
 TEST_F(StoresTest, ParentFailuresAreReported) {
   // Block full: the old entry is gone, the own environment is set.
   build(filled_list({"CHOICE=ab"}, 32), 2);
-  const StoreResult result = set_variable_from_selection("%choice", "abc");
+  const StoreResult result = set_variable_from_selection("%choice", "abc", mark_);
   EXPECT_EQ(result.code, -3);
   EXPECT_EQ(result.message, kNoRoom + "(parent)(1)\n");
   EXPECT_TRUE(quiet());
@@ -104,7 +104,7 @@ TEST_F(StoresTest, NoParentBlockIsReported) {
   build("A=1\0\0"s, 2);
   arena_.set_process_environment(parent_, 0);
   arena_.set_block_owner(parent_block_, 0);
-  const StoreResult result = set_variable_from_selection("%choice", "abc");
+  const StoreResult result = set_variable_from_selection("%choice", "abc", mark_);
   EXPECT_EQ(result.code, -3);
   EXPECT_EQ(result.message, kNoRoom + "(parent)(2)\n");
   EXPECT_TRUE(quiet());
@@ -114,7 +114,7 @@ TEST_F(StoresTest, NoParentBlockIsReported) {
 TEST_F(StoresTest, OwnEnvironmentFullChangesNeither) {
   build("A=1\0\0"s, 2);
   platform::set_env_capacity(1);
-  const StoreResult result = set_variable_from_selection("%choice", "abc");
+  const StoreResult result = set_variable_from_selection("%choice", "abc", mark_);
   EXPECT_EQ(result.code, -2);
   EXPECT_EQ(result.message, kNoRoom + "\n");
   EXPECT_TRUE(quiet());
@@ -125,10 +125,10 @@ TEST_F(StoresTest, OwnEnvironmentFullChangesNeither) {
 TEST_F(StoresTest, StoreTextIsBoundedTo127Bytes) {
   build("A=1\0\0"s, 16);
   std::string fits(127 - 7, 'v');  // CHOICE= and the value: 127 bytes
-  EXPECT_EQ(set_variable_from_selection("%choice", fits.c_str()).code, 0);
+  EXPECT_EQ(set_variable_from_selection("%choice", fits.c_str(), mark_).code, 0);
   EXPECT_EQ(own("CHOICE"), fits);
   std::string over = fits + "w";
-  const StoreResult result = set_variable_from_selection("%choice", over.c_str());
+  const StoreResult result = set_variable_from_selection("%choice", over.c_str(), mark_);
   EXPECT_EQ(result.code, -2);
   EXPECT_EQ(result.message, kNoRoom + "\n");
   EXPECT_EQ(own("CHOICE"), fits);
@@ -137,28 +137,28 @@ TEST_F(StoresTest, StoreTextIsBoundedTo127Bytes) {
 
 TEST_F(StoresTest, FileStores) {
   build("LOGFILE=log.txt\0\0"s, 4);
-  EXPECT_EQ(set_variable_from_selection(">out.txt", "first").code, 0);
-  EXPECT_EQ(set_variable_from_selection(">out.txt", "second").code, 0);
+  EXPECT_EQ(set_variable_from_selection(">out.txt", "first", mark_).code, 0);
+  EXPECT_EQ(set_variable_from_selection(">out.txt", "second", mark_).code, 0);
   EXPECT_EQ(contents(dir_ / "out.txt"), "second\n");
 
-  EXPECT_EQ(set_variable_from_selection(">>%logfile", "one").code, 0);
-  EXPECT_EQ(set_variable_from_selection(">>%LogFile", "two").code, 0);
+  EXPECT_EQ(set_variable_from_selection(">>%logfile", "one", mark_).code, 0);
+  EXPECT_EQ(set_variable_from_selection(">>%LogFile", "two", mark_).code, 0);
   EXPECT_EQ(contents(dir_ / "log.txt"), "one\ntwo\n");
 
   // An undefined name leaves the file part as written, mark included.
-  EXPECT_EQ(set_variable_from_selection(">>%nosuch", "x").code, 0);
+  EXPECT_EQ(set_variable_from_selection(">>%nosuch", "x", mark_).code, 0);
   EXPECT_EQ(contents(dir_ / "%nosuch"), "x\n");
   EXPECT_TRUE(quiet());
 }
 
 TEST_F(StoresTest, FileThatDoesNotOpen) {
   build("LONG=/"s + std::string(127, 'n') + "\0\0"s, 16);
-  StoreResult result = set_variable_from_selection(">nodir/out.txt", "x");
+  StoreResult result = set_variable_from_selection(">nodir/out.txt", "x", mark_);
   EXPECT_EQ(result.code, -1);
   EXPECT_EQ(result.message, "nodir/out.txt: No such file or directory\n");
 
   // A looked-up name too long for its buffer is refused, not cut.
-  result = set_variable_from_selection(">%long", "x");
+  result = set_variable_from_selection(">%long", "x", mark_);
   EXPECT_EQ(result.code, -1);
   EXPECT_EQ(result.message, "/" + std::string(126, 'n') + ": File name too long\n");
   EXPECT_TRUE(quiet());

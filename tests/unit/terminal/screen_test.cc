@@ -19,11 +19,7 @@ using Channel = platform::ConsoleChannel;
 
 class ScreenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    default_attributes = AttributeSet{{"", "\x1b[7m", "", ""}};
-    menu_ = Menu{};
-  }
-  void TearDown() override { default_attributes = AttributeSet{{"", "\x1b[7m", "", ""}}; }
+  void SetUp() override { menu_ = Menu{}; }
   std::string out() const { return console_.output(Channel::kStandardOutput); }
   std::string device() const { return console_.output(Channel::kDevice); }
   void set(AttributeSet& set, const char* n, const char* r, const char* b, const char* t) {
@@ -36,6 +32,7 @@ class ScreenTest : public ::testing::Test {
   FakeConsole console_;  // made before the screen, which may write as it goes
   Screen screen_;
   Menu menu_;
+  MenuSet menus_;
 };
 
 TEST_F(ScreenTest, BuiltInStringsOnTheAnsiTerminal) {
@@ -161,25 +158,25 @@ TEST_F(ScreenTest, AttributeFallBacks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     set(menu_.attributes, c.menu[0], c.menu[1], c.menu[2], c.menu[3]);
-    set(default_attributes, c.global[0], c.global[1], c.global[2], c.global[3]);
+    set(menus_.default_attributes, c.global[0], c.global[1], c.global[2], c.global[3]);
     for (int k = 0; k < 4; ++k)
-      EXPECT_STREQ(Screen::attr_string(menu_attribute(&menu_, k)), c.result[k]) << k;
+      EXPECT_STREQ(Screen::attr_string(menu_attribute(menus_, &menu_, k)), c.result[k]) << k;
   }
 }
 
 TEST_F(ScreenTest, SetAttrSendsMeFirst) {
-  screen_.set_attr(menu_attribute(&menu_, kAttrNormal));  // resolves to ESC [ m itself
-  screen_.set_attr(menu_attribute(&menu_, kAttrReverse));
+  screen_.set_attr(menu_attribute(menus_, &menu_, kAttrNormal));  // resolves to ESC [ m itself
+  screen_.set_attr(menu_attribute(menus_, &menu_, kAttrReverse));
   EXPECT_EQ(out(), "\x1b[m\x1b[m\x1b[m\x1b[7m");
   console_.clear_output();
   set(menu_.attributes, "5m", "", "", "");
-  screen_.set_attr(menu_attribute(&menu_, kAttrNormal));
+  screen_.set_attr(menu_attribute(menus_, &menu_, kAttrNormal));
   EXPECT_EQ(out(), "\x1b[mm") << "leading digits are taken for a delay";
 }
 
 TEST_F(ScreenTest, OneWritePerUpdate) {
   screen_.move(5, 5);
-  screen_.set_attr(menu_attribute(&menu_, kAttrReverse));
+  screen_.set_attr(menu_attribute(menus_, &menu_, kAttrReverse));
   screen_.puts("item");
   screen_.attr_off();
   EXPECT_TRUE(console_.writes().empty()) << "nothing leaves before the flush";
