@@ -48,11 +48,16 @@ void append_utf8(uint32_t cp, std::string& out) {
   }
 }
 
+void LazyConverter::Close::operator()(void* converter) const {
+  platform::close_converter(converter);
+}
+
+bool LazyConverter::convert(const uint8_t* bytes, size_t length, std::string& out) {
+  if (!opened_) converter_.reset(platform::open_converter(to_, from_)), opened_ = true;
+  return platform::convert_chars(converter_.get(), bytes, length, out);
+}
+
 // ---- screen output ----
-
-Cp932ToUtf8::Cp932ToUtf8() = default;
-
-Cp932ToUtf8::~Cp932ToUtf8() { platform::close_converter(iconv_); }
 
 void Cp932ToUtf8::token(const Token& token) { convert(token, *out_); }
 
@@ -64,12 +69,10 @@ void Cp932ToUtf8::convert(const Token& token, std::string& out) {
       out.append(reinterpret_cast<const char*>(token.bytes), token.length);
       return;
     case TokenKind::kKana:
-      if (!opened_) iconv_ = platform::open_converter("UTF-8", "CP932"), opened_ = true;
-      if (!platform::convert_chars(iconv_, token.bytes, 1, out)) out += kUtf8Substitute1;
+      if (!converter_.convert(token.bytes, 1, out)) out += kUtf8Substitute1;
       return;
     case TokenKind::kDouble:
-      if (!opened_) iconv_ = platform::open_converter("UTF-8", "CP932"), opened_ = true;
-      if (!platform::convert_chars(iconv_, token.bytes, 2, out)) {
+      if (!converter_.convert(token.bytes, 2, out)) {
         out += kUtf8Substitute2;
       } else if (cp932_is_narrow(token.code())) {
         out += ' ';
@@ -150,10 +153,6 @@ int sequence_length(uint8_t byte) { return byte < 0x80 ? 0 : utf8_sequence_lengt
 
 }  // namespace
 
-Utf8ToCp932::Utf8ToCp932() = default;
-
-Utf8ToCp932::~Utf8ToCp932() { platform::close_converter(iconv_); }
-
 void Utf8ToCp932::put(const char* bytes, size_t length, std::string& out) {
   for (size_t i = 0; i < length; ++i) put(static_cast<uint8_t>(bytes[i]), out);
 }
@@ -188,8 +187,7 @@ void Utf8ToCp932::complete(std::string& out) {
     out += static_cast<char>(bytes_[1]);
     return;
   }
-  if (!opened_) iconv_ = platform::open_converter("CP932", "UTF-8"), opened_ = true;
-  if (platform::convert_chars(iconv_, bytes_, need_, out)) return;
+  if (converter_.convert(bytes_, static_cast<size_t>(need_), out)) return;
   int width = platform::unicode_width(utf8_decode(bytes_, need_));
   if (width == 2) {
     out += kCp932Substitute2;

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "base/console_encoding_scanner.h"
@@ -42,6 +43,27 @@ inline constexpr char kCp932Substitute2[] = "\x81\xAC";  // the geta mark
 // Appends the UTF-8 form of a code point.
 void append_utf8(uint32_t code_point, std::string& out);
 
+// A character-set converter that is opened when the first character needs
+// it (once: a character set the C library lacks stays absent) and closed
+// with its owner.
+class LazyConverter {
+ public:
+  LazyConverter(const char* to, const char* from) : to_(to), from_(from) {}
+  // Converts one whole character, appending it to out; false when there is
+  // no converter or no mapping for it.
+  bool convert(const uint8_t* bytes, size_t length, std::string& out);
+
+ private:
+  struct Close {
+    void operator()(void* converter) const;
+  };
+
+  const char* to_;
+  const char* from_;
+  std::unique_ptr<void, Close> converter_;
+  bool opened_ = false;
+};
+
 // Screen bytes, Shift-JIS to UTF-8.  Control bytes and escape sequences pass
 // untouched.  The converter's descriptor is opened when the first character
 // that is not ASCII comes.
@@ -50,11 +72,6 @@ void append_utf8(uint32_t code_point, std::string& out);
 // over whatever is held.
 class Cp932ToUtf8 final : public ScanningFilter {
  public:
-  Cp932ToUtf8();
-  ~Cp932ToUtf8();
-  Cp932ToUtf8(const Cp932ToUtf8&) = delete;
-  Cp932ToUtf8& operator=(const Cp932ToUtf8&) = delete;
-
   // The conversion of one token (used by the machine consoles, which scan
   // the stream themselves).
   void convert(const Token& token, std::string& out);
@@ -62,8 +79,7 @@ class Cp932ToUtf8 final : public ScanningFilter {
  private:
   void token(const Token& token) override;
 
-  void* iconv_ = nullptr;  // iconv_t, opened when a character needs it
-  bool opened_ = false;
+  LazyConverter converter_{"UTF-8", "CP932"};
 };
 
 // Key input, UTF-8 to Shift-JIS.  Bytes below 80h (ESC and the other
@@ -71,11 +87,6 @@ class Cp932ToUtf8 final : public ScanningFilter {
 // rest of its bytes.
 class Utf8ToCp932 {
  public:
-  Utf8ToCp932();
-  ~Utf8ToCp932();
-  Utf8ToCp932(const Utf8ToCp932&) = delete;
-  Utf8ToCp932& operator=(const Utf8ToCp932&) = delete;
-
   void put(uint8_t byte, std::string& out);
   void put(const char* bytes, size_t length, std::string& out);
   // True while part of a character has arrived.
@@ -86,8 +97,7 @@ class Utf8ToCp932 {
  private:
   void complete(std::string& out);
 
-  void* iconv_ = nullptr;  // iconv_t, opened when a character needs it
-  bool opened_ = false;
+  LazyConverter converter_{"CP932", "UTF-8"};
   uint8_t bytes_[4] = {};
   int have_ = 0;
   int need_ = 0;

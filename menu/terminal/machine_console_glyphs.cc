@@ -3,6 +3,8 @@
 // element in the left cell, and in the right cell the horizontal line when
 // the element reaches to the right, else a blank; so left and right sides,
 // corners and separator ends of a frame stay in one column.
+#include <array>
+#include <cstddef>
 #include <iterator>
 
 #include "menu/terminal/machine_console.h"
@@ -33,26 +35,38 @@ constexpr MachineGlyph kPc98Graphic[] = {
 };
 
 // PC-98 ruled lines, row 86h: 8640h-869Eh half width, 869Fh-86FCh full
-// width.  Code page 932 leaves the row empty.
-constexpr MachineGlyph kPc98RuledLine[] = {
-    // code, cells
-    {0x8644, {0x2500, 0}},       // horizontal
-    {0x8646, {0x2502, 0}},       // vertical
-    {0x8652, {0x250C, 0}},       // down and right
-    {0x8656, {0x2510, 0}},       // down and left
-    {0x865A, {0x2514, 0}},       // up and right
-    {0x865E, {0x2518, 0}},       // up and left
-    {0x8666, {0x251C, 0}},       // vertical and right
-    {0x866E, {0x2524, 0}},       // vertical and left
-    {0x86A2, {0x2500, 0x2500}},  // horizontal
-    {0x86A4, {0x2502, 0x0020}},  // vertical
-    {0x86AE, {0x250C, 0x2500}},  // down and right
-    {0x86B2, {0x2510, 0x0020}},  // down and left
-    {0x86B6, {0x2514, 0x2500}},  // up and right
-    {0x86BA, {0x2518, 0x0020}},  // up and left
-    {0x86BE, {0x251C, 0x2500}},  // vertical and right
-    {0x86C6, {0x2524, 0x0020}},  // vertical and left
+// width.  Code page 932 leaves the row empty.  Each line element has a
+// half-width code (the element in one cell) and a full-width code (the
+// element, then the horizontal line where it reaches to the right, else a
+// blank).
+struct RuledLine {
+  uint16_t half_width;
+  uint16_t full_width;
+  uint16_t element;
+  uint16_t right_cell;
 };
+constexpr RuledLine kPc98RuledLines[] = {
+    // half, full, element, right cell
+    {0x8644, 0x86A2, 0x2500, 0x2500},  // horizontal
+    {0x8646, 0x86A4, 0x2502, 0x0020},  // vertical
+    {0x8652, 0x86AE, 0x250C, 0x2500},  // down and right
+    {0x8656, 0x86B2, 0x2510, 0x0020},  // down and left
+    {0x865A, 0x86B6, 0x2514, 0x2500},  // up and right
+    {0x865E, 0x86BA, 0x2518, 0x0020},  // up and left
+    {0x8666, 0x86BE, 0x251C, 0x2500},  // vertical and right
+    {0x866E, 0x86C6, 0x2524, 0x0020},  // vertical and left
+};
+
+// The glyphs of both widths, as the lookup hands them out.
+constexpr auto kPc98RuledLine = [] {
+  std::array<MachineGlyph, 2 * std::size(kPc98RuledLines)> glyphs{};
+  size_t i = 0;
+  for (const RuledLine& line : kPc98RuledLines) {
+    glyphs[i++] = {line.half_width, {line.element, 0}};
+    glyphs[i++] = {line.full_width, {line.element, line.right_cell}};
+  }
+  return glyphs;
+}();
 
 // DOS/V: the glyphs its display shows for these control codes.
 constexpr MachineGlyph kDosVControl[] = {
@@ -82,8 +96,8 @@ constexpr MachineGlyph kCp437Box[] = {
     {0xD7, {0x256B, 0}}, {0xD8, {0x256A, 0}}, {0xD9, {0x2518, 0}}, {0xDA, {0x250C, 0}},
 };
 
-template <size_t N>
-const MachineGlyph* find(const MachineGlyph (&table)[N], uint16_t code) {
+template <typename Table>
+const MachineGlyph* find(const Table& table, uint16_t code) {
   for (const MachineGlyph& g : table) {
     if (g.code == code) return &g;
   }

@@ -26,13 +26,23 @@ struct ExtraCapability {
 };
 constexpr ExtraCapability kExtraCapabilities[] = {
     // capability, key
-    {"kh", kKeyHome},
-    {"@7", kKeyEnd},
-    {"kI", kKeyInsert},
-    {"F1", kKeyF11},
-    {"F2", kKeyF12},
+    {"kh", kKeyHome}, {"@7", kKeyEnd}, {"kI", kKeyInsert}, {"F1", kKeyF11}, {"F2", kKeyF12},
 };
 constexpr int kF10Slot = 19;
+
+// The control strings taken from the entry, in the order they are copied
+// into the string area (keypad transmit and local come after the keys).
+struct ControlCapability {
+  const char* name;
+  const char* TermStrings::*string;
+};
+constexpr ControlCapability kControlCapabilities[] = {
+    // capability, control string
+    {"up", &TermStrings::up}, {"bc", &TermStrings::bc}, {"cm", &TermStrings::cm},
+    {"cl", &TermStrings::cl}, {"sc", &TermStrings::sc}, {"rc", &TermStrings::rc},
+    {"le", &TermStrings::le}, {"me", &TermStrings::me}, {"vi", &TermStrings::vi},
+    {"ve", &TermStrings::ve}, {"ti", &TermStrings::ti}, {"te", &TermStrings::te},
+};
 
 // tgetstr into the screen's string area.  The library hands out its own
 // copy (a null area); it is copied here only when it fits, so a large entry
@@ -93,18 +103,7 @@ int term_setup(Screen& screen, const char* term, KeyTable& keys) {
   const char* pc = fetch("pc");
   PC = pc != nullptr ? pc[0] : 0;
   TermStrings& t = screen.strings();
-  t.up = fetch("up");
-  t.bc = fetch("bc");
-  t.cm = fetch("cm");
-  t.cl = fetch("cl");
-  t.sc = fetch("sc");
-  t.rc = fetch("rc");
-  t.le = fetch("le");
-  t.me = fetch("me");
-  t.vi = fetch("vi");
-  t.ve = fetch("ve");
-  t.ti = fetch("ti");
-  t.te = fetch("te");
+  for (const ControlCapability& c : kControlCapabilities) t.*c.string = fetch(c.name);
   t.ks = nullptr;
   t.ke = nullptr;
   if (t.sc == nullptr || t.rc == nullptr) {
