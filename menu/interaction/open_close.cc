@@ -46,22 +46,18 @@ RunFailure missing_companion(const Menu* menu) {
   return {kExitError, message};
 }
 
-// Opens (closes) the menu's companion.  Only a failure counts: a companion
-// that cannot be shown leaves the menu opened (closed) all the same.
-std::optional<RunFailure> open_companion(Session& session, const Menu* menu) {
+// Opens (closes) the menu's companion: `step` is open_menu (close_menu)
+// and `chain` the menus that step is in the middle of, which the companion
+// is not stepped again for.  Only a failure counts: a companion that cannot
+// be shown leaves the menu opened (closed) all the same.
+using MenuStep = MenuResult (*)(Session& session, Menu* menu);
+std::optional<RunFailure> step_companion(Session& session, const Menu* menu, const MenuChain& chain,
+                                         MenuStep step) {
   if (menu->companion_mark != '+') return std::nullopt;
   Menu* companion = menu_find(session.menus, menu->companion_name);
   if (companion == nullptr) return missing_companion(menu);
-  if (holds(session.open_chain, companion)) return std::nullopt;
-  return open_menu(session, companion).failure;
-}
-
-std::optional<RunFailure> close_companion(Session& session, const Menu* menu) {
-  if (menu->companion_mark != '+') return std::nullopt;
-  Menu* companion = menu_find(session.menus, menu->companion_name);
-  if (companion == nullptr) return missing_companion(menu);
-  if (holds(session.close_chain, companion)) return std::nullopt;
-  return close_menu(session, companion).failure;
+  if (holds(chain, companion)) return std::nullopt;
+  return step(session, companion).failure;
 }
 
 // The last item that is drawn as a row: a label entry or a separator.
@@ -167,7 +163,7 @@ MenuResult open_menu(Session& session, Menu* menu) {
   if (menu->is_open && !(place_of(menu) == drawn)) erase_place(session, menu, drawn);
   draw_menu(session, menu);
   menu->is_open = true;
-  return {0, open_companion(session, menu)};
+  return {0, step_companion(session, menu, session.open_chain, open_menu)};
 }
 
 MenuResult close_menu(Session& session, Menu* menu) {
@@ -178,7 +174,7 @@ MenuResult close_menu(Session& session, Menu* menu) {
   menu->is_open = false;
   close_source(menu);
   menu->source_pos = 0;
-  return {0, close_companion(session, menu)};
+  return {0, step_companion(session, menu, session.close_chain, close_menu)};
 }
 
 int load_items(Menu* menu, const MenuSet& menus) {
