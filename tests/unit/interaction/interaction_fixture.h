@@ -113,7 +113,7 @@ class InteractionTest : public ::testing::Test {
   std::string output_since_mark() const { return console_.output().substr(mark_); }
 
   FakeConsole console_;  // made before the screen, which may write as it goes
-  // The keys the loops read (the stand-in's while the test runs).
+  // The keys the loops read.
   KeyTable keys_;
   KeyReader key_reader_{keys_};
   TempDir temp_{"interaction_test"};
