@@ -147,12 +147,6 @@ void cp932_text_to_utf8(const char* bytes, size_t length, std::string& out) {
 
 // ---- key input ----
 
-namespace {
-
-int sequence_length(uint8_t byte) { return byte < 0x80 ? 0 : utf8_sequence_length(byte); }
-
-}  // namespace
-
 void Utf8ToCp932::put(const char* bytes, size_t length, std::string& out) {
   for (size_t i = 0; i < length; ++i) put(static_cast<uint8_t>(bytes[i]), out);
 }
@@ -171,7 +165,7 @@ void Utf8ToCp932::put(uint8_t byte, std::string& out) {
     out += static_cast<char>(byte);
     return;
   }
-  need_ = sequence_length(byte);
+  need_ = utf8_sequence_length(byte);
   if (need_ == 0) {
     out += kCp932Substitute1;
     return;

@@ -118,17 +118,11 @@ int utf8_sequence(const char* p, size_t left, uint32_t* cp) {
   const uint8_t first = static_cast<uint8_t>(p[0]);
   const int n = text::utf8_sequence_length(first);
   if (n == 0 || static_cast<size_t>(n) > left) return 0;
-  if (n == 1) {
-    *cp = first;
-    return 1;
-  }
-  uint32_t value = first & (0x7F >> n);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(p);
   for (int i = 1; i < n; ++i) {
-    const uint8_t b = static_cast<uint8_t>(p[i]);
-    if (!text::utf8_continues(first, i, b)) return 0;
-    value = value << 6 | (b & 0x3F);
+    if (!text::utf8_continues(first, i, bytes[i])) return 0;
   }
-  *cp = value;
+  *cp = n == 1 ? first : text::utf8_decode(bytes, n);
   return n;
 }
 

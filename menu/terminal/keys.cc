@@ -83,12 +83,11 @@ void KeyTable::note_in_summaries(const uint8_t* bytes, int length) {
   }
 }
 
-int KeyTable::define(int slot, const uint8_t* bytes, int length) {
-  if (slot < 0 || slot >= kKeySlots) return 0;
+void KeyTable::define(int slot, const uint8_t* bytes, int length) {
+  if (slot < 0 || slot >= kKeySlots) return;
   length = cut_length(length);
   store(slot, bytes, length);
   note_in_summaries(bytes, length);
-  return 0;
 }
 
 void KeyTable::define_extra(int key, const uint8_t* bytes, int length) {

@@ -86,8 +86,8 @@ class KeyTable {
 
   // Stores a copy of the sequence in the slot and updates the summaries.
   // Lengths above kMaxKeySequence are cut to it; a slot outside 0..19 is
-  // ignored.  Returns 0.
-  int define(int slot, const uint8_t* bytes, int length);
+  // ignored.
+  void define(int slot, const uint8_t* bytes, int length);
 
   // Adds a sequence for a logical key (one of -1 .. -25) and updates the
   // summaries as define does.  Ignored when the list is full, the code is

@@ -160,9 +160,8 @@ void Screen::after_child() {
   set_restore_bytes();
 }
 
-int Screen::putc(int byte) {
+void Screen::putc(int byte) {
   platform::console_putc(channel_of(type_), static_cast<uint8_t>(byte));
-  return 0;
 }
 
 void Screen::puts(const char* text) {

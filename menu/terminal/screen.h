@@ -80,7 +80,7 @@ class Screen {
   TermStrings& strings() { return strings_; }
   TermcapArea& termcap_area() { return termcap_; }
 
-  int putc(int byte);
+  void putc(int byte);
   void puts(const char* text);
   void emit(const char* control);
   // Frame bytes (a frame style's codes, with the control strings around
