@@ -7,9 +7,6 @@
 namespace terminal {
 namespace {
 
-constexpr char kShowCursor[] = "\x1b[?25h";
-constexpr char kHideCursor[] = "\x1b[?25l";
-
 bool is_sequence(const text::Token& token, const char* text) {
   size_t n = std::strlen(text);
   return token.kind == text::TokenKind::kEscape && token.complete && token.length == n &&
@@ -75,14 +72,14 @@ bool MachineConsole::escape(const text::Token& token, std::string& out) {
     scanner_.set_graphic_mode(true);
   } else if (is_sequence(token, "\x1b)0")) {
     scanner_.set_graphic_mode(false);
-  } else if (type_ == kNec && is_sequence(token, "\x1b[>5l")) {
-    out += kShowCursor;
-  } else if (type_ == kNec && is_sequence(token, "\x1b[>5h")) {
-    out += kHideCursor;
-  } else if (type_ == kFmr && is_sequence(token, "\x1b[0v")) {
-    out += kShowCursor;
-  } else if (type_ == kFmr && is_sequence(token, "\x1b[1v")) {
-    out += kHideCursor;
+  } else if (type_ == kNec && is_sequence(token, kNecCursor.show)) {
+    out += kTerminalCursor.show;
+  } else if (type_ == kNec && is_sequence(token, kNecCursor.hide)) {
+    out += kTerminalCursor.hide;
+  } else if (type_ == kFmr && is_sequence(token, kFmrCursor.show)) {
+    out += kTerminalCursor.show;
+  } else if (type_ == kFmr && is_sequence(token, kFmrCursor.hide)) {
+    out += kTerminalCursor.hide;
   } else {
     return false;
   }

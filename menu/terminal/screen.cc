@@ -20,12 +20,6 @@ constexpr TermStrings kBuiltinStrings = {
     // me    vi       ve       ti       te       ks       ke       up       bc
     "\x1b[m", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
-// Cursor visibility sequences of the consoles that have their own.
-constexpr const char* kNecShow = "\x1b[>5l";
-constexpr const char* kNecHide = "\x1b[>5h";
-constexpr const char* kFmrShow = "\x1b[0v";
-constexpr const char* kFmrHide = "\x1b[1v";
-
 constexpr char kPlainReset[] = "\x1b[m";
 constexpr uint16_t kShapeUnread = 0xFFFF;
 
@@ -98,11 +92,11 @@ bool Screen::keypad_mend() const { return strings_.ks != nullptr && strings_.ke 
 const char* Screen::show_cursor_string() const {
   switch (type_) {
     case kNec:
-      return kNecShow;
+      return kNecCursor.show;
     case kIbm:
-      return "\x1b[?25h";
+      return kTerminalCursor.show;
     case kFmr:
-      return kFmrShow;
+      return kFmrCursor.show;
     default:
       return strings_.vi != nullptr ? strings_.ve : nullptr;
   }
@@ -116,7 +110,7 @@ void Screen::set_restore_bytes() {
   append_plain(bytes, sizeof bytes, show_cursor_string());
   // These bytes reach the terminal directly, past the machine console that
   // shows the NEC and FMR sequences on it, so its own show-cursor follows.
-  if (type_ == kNec || type_ == kFmr) append_plain(bytes, sizeof bytes, "\x1b[?25h");
+  if (type_ == kNec || type_ == kFmr) append_plain(bytes, sizeof bytes, kTerminalCursor.show);
   append_plain(bytes, sizeof bytes, strings_.te);
   platform::console_set_restore_bytes(channel_of(type_), bytes);
 
@@ -206,14 +200,14 @@ void Screen::cursor(bool visible) {
   cursor_hidden_ = !visible;
   switch (type_) {
     case kNec:
-      emit(visible ? kNecShow : kNecHide);
+      emit(visible ? kNecCursor.show : kNecCursor.hide);
       break;
     case kIbm:
       if (cursor_shape_ == kShapeUnread) cursor_shape_ = platform::console_cursor_shape();
       platform::console_set_cursor_shape(visible ? cursor_shape_ : platform::kCursorShapeHidden);
       break;
     case kFmr:
-      emit(visible ? kFmrShow : kFmrHide);
+      emit(visible ? kFmrCursor.show : kFmrCursor.hide);
       break;
     default:
       if (strings_.vi == nullptr || strings_.ve == nullptr) return;

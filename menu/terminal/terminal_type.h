@@ -12,3 +12,14 @@ enum TerminalType : uint8_t {
   kIbm = 2,   // DOS/V
   kFmr = 3,   // FMR
 };
+
+// The cursor's show and hide sequences of each type's console.  The IBM
+// type (and a terminal's own) uses the terminal's; NEC and FMR consoles
+// have their own, which the machine console turns into the terminal's.
+struct CursorSequences {
+  const char* show;
+  const char* hide;
+};
+constexpr CursorSequences kTerminalCursor{"\x1b[?25h", "\x1b[?25l"};
+constexpr CursorSequences kNecCursor{"\x1b[>5l", "\x1b[>5h"};
+constexpr CursorSequences kFmrCursor{"\x1b[0v", "\x1b[1v"};
