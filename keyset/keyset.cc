@@ -57,11 +57,11 @@ constexpr char kCannotCreate[] =
 
 }  // namespace
 
-KeysetKey keyset_read_key(KeyReader& keys) {
+KeysetKey keyset_read_key() {
   KeysetKey key{};
-  key.bytes[key.length++] = keys.next_byte();
-  while (keys.byte_there()) {
-    const uint8_t byte = keys.next_byte();
+  key.bytes[key.length++] = platform::console_read_byte();
+  while (platform::console_byte_available()) {
+    const uint8_t byte = platform::console_read_byte();
     if (key.length < kKeysetKeyBytes) {
       key.bytes[key.length++] = byte;
     } else {
@@ -83,14 +83,14 @@ void keyset_format_key(const KeysetKey& key, char (&code)[kKeysetCodeSize]) {
   }
 }
 
-int keyset_record(std::FILE* file, KeyReader& keys) {
+int keyset_record(std::FILE* file) {
   platform::error_puts(kIntro);
   // The line is written whole at the end, so that a run cut short (end of
   // input, a signal) leaves no half line behind.
   char line[8 + (kKeysetCodeSize + 1) * kKeysetKeyCount] = "#KEY";
   for (const char* name : kKeysetNames) {
     platform::error_printf(kPrompt, name);
-    const KeysetKey key = keyset_read_key(keys);
+    const KeysetKey key = keyset_read_key();
     char code[kKeysetCodeSize];
     keyset_format_key(key, code);
     platform::error_printf("%s\n", code);
@@ -134,11 +134,7 @@ int keyset_main() {
     // Keys are recorded as the menu will read them: unconverted on a UTF-8
     // terminal.  The messages are the program's own (Shift-JIS), converted.
     terminal::console_encoding_start(nullptr, text::utf8());
-    // The reader hands over the bytes of each press as they came: nothing
-    // is matched against its table.
-    const KeyTable table;
-    KeyReader keys(table);
-    code = keyset_record(file.stream(), keys);
+    code = keyset_record(file.stream());
     terminal::console_encoding_stop();
   }
   bool written = file.commit();

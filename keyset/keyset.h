@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "menu/terminal/keys.h"
-
 constexpr int kKeysetKeyCount = 18;
 inline constexpr char kKeyFileName[] = "menu!.key";
 
@@ -27,7 +25,7 @@ struct KeysetKey {
 
 // Reads one key press: the first byte, waiting for it, and every byte
 // already there with it (the burst the key sent), as they came.
-KeysetKey keyset_read_key(KeyReader& keys);
+KeysetKey keyset_read_key();
 
 // The code of a key as the KEY line holds it, NUL-terminated: a key of one
 // or two bytes as four hex digits SSFF (FF the first byte, SS the second
@@ -38,7 +36,7 @@ void keyset_format_key(const KeysetKey& key, char (&code)[kKeysetCodeSize]);
 
 // The dialogue on standard error and the keys, then the KEY line (with its
 // CR LF) written to `file`.  Returns the exit code, 0.
-int keyset_record(std::FILE* file, KeyReader& keys);
+int keyset_record(std::FILE* file);
 
 // The program: keyset_record into a new file that replaces "menu!.key" in
 // the current directory once the line is complete (exit code 1 with a

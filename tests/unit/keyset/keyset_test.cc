@@ -41,8 +41,6 @@ class KeysetTest : public ::testing::Test {
     return out;
   }
   FakeConsole console_;
-  const KeyTable table_;
-  KeyReader keys_{table_};
   std::FILE* file_ = nullptr;
 };
 
@@ -57,7 +55,7 @@ TEST_F(KeysetTest, RecordsEachKeyAsLowAndHighByte) {
                                             "\x1b\x4a", "\x1b\x50",
                                             "\x1b\x51", "\x1b\x21"};
   for (const std::string& p : presses) console_.burst(p);
-  EXPECT_EQ(keyset_record(file_, keys_), 0);
+  EXPECT_EQ(keyset_record(file_), 0);
   EXPECT_EQ(written(),
             "#KEY 000B 4800 531B 0008 001B 000D 007F 0061 4081 541B 551B 561B 571B 451B 4A1B "
             "501B 511B 211B\r\n");
@@ -66,7 +64,7 @@ TEST_F(KeysetTest, RecordsEachKeyAsLowAndHighByte) {
 
 TEST_F(KeysetTest, PromptsAndCodesOnStandardError) {
   for (int i = 0; i < kKeysetKeyCount; ++i) console_.burst("\x0b");
-  keyset_record(file_, keys_);
+  keyset_record(file_);
   const std::string intro =
       "\x83L\x81[\x90\xDD\x92\xE8\x82\xF0\x8Ds\x82\xA2\x82\xDC\x82\xB7\x81"
       "B\x8C\x8B\x89\xCA\x82\xCD menu!.key \x82\xC9\x8D\xEC\x82\xE7\x82\xEA\x82\xDC\x82\xB7\x81"
@@ -86,7 +84,7 @@ TEST_F(KeysetTest, KeyOfManyBytesIsRecordedWhole) {
   console_.burst("\x1b[15~");             // xterm F5: five bytes
   console_.burst(std::string(300, 'z'));  // a long one: 16 bytes kept, the rest dropped
   for (int i = 3; i < kKeysetKeyCount; ++i) console_.burst("\x0b");
-  keyset_record(file_, keys_);
+  keyset_record(file_);
   std::string sixteen_z;
   for (int i = 0; i < kKeysetKeyBytes; ++i) sixteen_z += "7A";
   EXPECT_EQ(written().substr(0, 61), "#KEY 415B1B 7E35315B1B " + sixteen_z + " 000B ");
@@ -100,13 +98,13 @@ TEST_F(KeysetTest, KeyOfManyBytesIsRecordedWhole) {
 TEST_F(KeysetTest, LateSecondByteAnswersTheNextPrompt) {
   console_.burst("\x1b").burst("\x53");
   for (int i = 2; i < kKeysetKeyCount; ++i) console_.burst("\x0b");
-  keyset_record(file_, keys_);
+  keyset_record(file_);
   EXPECT_EQ(written().substr(0, 15), "#KEY 001B 0053 ");
 }
 
 TEST_F(KeysetTest, EndOfInputLeavesNoHalfLine) {
   console_.burst("\x0b").burst("\x0a");
-  EXPECT_THROW(keyset_record(file_, keys_), std::runtime_error);
+  EXPECT_THROW(keyset_record(file_), std::runtime_error);
   EXPECT_EQ(written(), "");
 }
 
