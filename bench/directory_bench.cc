@@ -58,7 +58,10 @@ void BM_ListDirectory(benchmark::State& state) {
     state.SkipWithError("the directory menu was not read");
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(load_items(menu, menus));
+  for (auto _ : state) {
+    load_items(menu, menus);
+    benchmark::DoNotOptimize(menu->items[1].label.get());
+  }
   // The entries the search keeps while it reads the directory.
   platform::DirSearch search;
   platform::find_first((dir / "*.txt").c_str(), 0, &search, static_cast<size_t>(rows));

@@ -177,13 +177,11 @@ MenuResult close_menu(Session& session, Menu* menu) {
   return {0, step_companion(session, menu, session.close_chain, close_menu)};
 }
 
-int load_items(Menu* menu, const MenuSet& menus) {
-  if (menu == nullptr) return 1;
+void load_items(Menu* menu, const MenuSet& menus) {
   const char* source = menu->source;
   if (source != nullptr && source[0] == '<') {
     load_file_items(menu, menus.env_mark);
   } else if (source != nullptr && source[0] == ':') {
     list_directory(menu, menus.esc_mark);
   }
-  return 0;
 }

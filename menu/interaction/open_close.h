@@ -38,8 +38,8 @@ struct MenuResult {
 [[nodiscard]] MenuResult close_menu(Session& session, Menu* menu);
 
 // Fills the items of a file-fed or directory menu (the set's marks name
-// variables in its source and fields of its template).  0, or 1 when absent.
-int load_items(Menu* menu, const MenuSet& menus);
+// variables in its source and fields of its template).
+void load_items(Menu* menu, const MenuSet& menus);
 
 // Reads a page of a file-fed menu again: delta 0 (or above rows_shown) the
 // next page, 1 .. rows_shown the page starting at window row delta + 1,
