@@ -85,7 +85,7 @@ int page_move(Session& session, Menu* menu, int key, int prev) {
 }
 
 // A letter or digit: the next item, after the highlighted one and
-// wrapping, whose hot key it is.
+// wrapping, whose hot key it is; the highlighted item when none has it.
 int hot_key_search(Session& session, Menu* menu, int key, int prev) {
   const int c = std::toupper(key);
   const int last = menu->last_selectable;
@@ -96,14 +96,11 @@ int hot_key_search(Session& session, Menu* menu, int key, int prev) {
   for (int i = 1; i <= prev && i <= last && f == 0; ++i) {
     if (menu->items[i].keys[3] == c) f = i;
   }
+  // A key that no item carries leaves the highlight and the window alone.
+  if (f == 0) return prev;
   if (outside_window(menu, f)) {
-    if (f >= 1) {
-      if (menu->top >= f) menu->top = f - 1;
-      if (menu->top + menu->rows_shown < f) menu->top = f - menu->rows_shown;
-    } else {
-      f = last;
-      menu->top = last - menu->rows_shown;
-    }
+    if (menu->top >= f) menu->top = f - 1;
+    if (menu->top + menu->rows_shown < f) menu->top = f - menu->rows_shown;
     if (menu->top < 0) menu->top = 0;
     draw_menu(session, menu);
     empty_highlight(menu);

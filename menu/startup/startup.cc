@@ -196,6 +196,9 @@ int menu_main(int argc, char** argv) {
     take_menu_file(result, keys, type);
   }
 
+  // Home and End are known on every terminal, after what the entry and the
+  // KEY lines defined.
+  keys.define_home_end();
   Menu* start = choose_start_menu(menus, start_name);
   if (!file_given || start == nullptr || start->width == 0 || start->items[0].keys[0] == 0) {
     usage_exit(program, menus.menu_mark);

@@ -100,6 +100,12 @@ class KeyTable {
   // names no usable termcap entry.
   void define_terminal_defaults();
 
+  // What terminals send for Home and End whatever TERM names (ESC [ 1 ~,
+  // ESC [ 4 ~ and the rxvt, xterm and keypad forms), as extra keys.  Run
+  // once every other definition is made: a sequence that the entry or a
+  // KEY line gave another key keeps that key.
+  void define_home_end();
+
   // Moves the sequence of slot `from` into slot `to` without touching the
   // summaries (the older 14-key layout of the KEY line); `from` becomes
   // empty.
