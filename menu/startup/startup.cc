@@ -61,21 +61,40 @@ void take_menu_file(const MenuFileResult& result, KeyTable& keys, TerminalType& 
   if (result.error) exit_with_menu_error(*result.error);
 }
 
+// The value of TERM, lower-cased and cut to the room of `term`; false
+// when TERM is unset.
+bool terminal_name(char (&term)[kTermSize]) {
+  const char* value = platform::env_get("TERM");
+  if (value == nullptr) return false;
+  copy_cut(term, sizeof term, value);
+  for (char* p = term; *p != '\0'; ++p) {
+    if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
+  }
+  return true;
+}
+
+// A terminal that cannot move the cursor (TERM=dumb, an entry without cm)
+// would show the menus as one line of frames and labels: the run ends
+// before anything is drawn, the terminal as it was.
+void check_cursor_addressing(const Screen& screen) {
+  if (screen.can_move_cursor()) return;
+  char term[kTermSize] = "";
+  terminal_name(term);
+  char quoted[kTermSize];
+  exit_with_format(kExitError, kMsgCannotMoveCursor,
+                   quote_control_functions(quoted, sizeof quoted, term));
+}
+
 // TERM, lower-cased, goes to the termcap set-up and is read as a menu file
 // (which need not exist), found beside the program or in MENUPATH only.
 // Without a usable entry the keys of today's terminals are known beside
 // the built-in ones.
 void read_terminal_file(MenuSet& menus, Screen& screen, const char* program_path, KeyTable& keys,
                         TerminalType& type) {
-  const char* value = platform::env_get("TERM");
-  if (value == nullptr) {
+  char term[kTermSize];
+  if (!terminal_name(term)) {
     keys.define_terminal_defaults();
     return;
-  }
-  char term[kTermSize];
-  copy_cut(term, sizeof term, value);
-  for (char* p = term; *p != '\0'; ++p) {
-    if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
   }
   if (term_setup(screen, term, keys) != 0) keys.define_terminal_defaults();
   take_menu_file(read_menu_file(menus, term, program_path, MenuSearch::kInstalled), keys, type);
@@ -206,6 +225,7 @@ int menu_main(int argc, char** argv) {
   platform::ignore_interrupt_signal();
   if (options.default_item != 0) start->current = options.default_item;
   screen.set_type(type);
+  check_cursor_addressing(screen);
   terminal::console_encoding_start(screen.type_in_force(), text::utf8());
   Session session(menus, screen, key_reader, options.run);
   exit_program(run_menus(session, start));
