@@ -10,7 +10,11 @@ void repaint_open_menus(Session& session, RepaintFrom from) {
   for (int n = 1; n <= table.menu_count; ++n) {
     Menu* open = table.entries[n];
     if (open == nullptr || !open->is_open) continue;
-    refit_menu(open, highlighted_item(session, open));
+    // Drawing paints over the highlight: it comes back on its item, parents
+    // under the menus opened over them.
+    const int shown = shown_highlight(session, open);
+    refit_menu(open, shown != 0 ? shown : highlighted_item(session, open));
     draw_menu(session, open);
+    paint_shown_highlight(session, open, shown);
   }
 }

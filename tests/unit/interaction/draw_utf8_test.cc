@@ -59,8 +59,8 @@ TEST_F(DrawUtf8Test, TextOfManyBytesPerColumnStaysInItsBuffers) {
   menu->highlight_text = highlight;
   highlight_item(session(), menu, 1);
   EXPECT_LT(std::strlen(highlight), kHighlightBufferSize);
-  // As wide as the window (fitted to the screen), at most 119 columns.
-  EXPECT_EQ(text::columns(highlight), std::min<int>(menu->width, kHighlightSize - 1));
+  // As wide as the window (fitted to the screen).
+  EXPECT_EQ(text::columns(highlight), menu->width);
   menu->highlight_text = nullptr;
 }
 
