@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "menu/runner/command_tail.h"
-#include "menu/runner/interpreter_line.h"
+#include "menu/runner/shell_line.h"
 #include "menu/terminal/control_text.h"
 #include "platform/error_stream.h"
 #include "platform/process.h"
@@ -190,10 +190,16 @@ int run_via_interpreter(StageRun& run) {
   if (interpreter == nullptr) interpreter = platform::default_interpreter();
   const char option[] = {switch_character(), 'c', '\0'};
   // A POSIX shell takes the command as one argument: the program word and
-  // the argument text joined by a blank, as a command tail would hold them.
-  std::string command = interpreter_command(&run.stage);
-  const char* argv[] = {interpreter, option, command.c_str(), nullptr};
-  int result = platform::run_program(interpreter, argv);
+  // the argument text joined by a blank, as a command tail would hold them;
+  // the values go beside it, in the environment.
+  const ShellScript script = interpreter_script(&run.stage);
+  const char* argv[] = {interpreter, option, script.text.c_str(), nullptr};
+  const ValueVariables variables(script.values);
+  if (!variables.complete()) {
+    note_failure(run, interpreter, "no room in the environment for the values");
+    return kRunNoInterpreter;
+  }
+  const int result = platform::run_program(interpreter, argv);
   if (result >= 0) return result;
   note_failure(run, interpreter, platform::last_error_text());
   return kRunNoInterpreter;

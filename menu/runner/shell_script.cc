@@ -1,0 +1,606 @@
+// The script for the interpreter: the text as written, each value replaced
+// by a reference to the variable that carries it (shell_line.h).  The text
+// is read as a POSIX shell (or bash) reads it, only to choose the form of
+// each reference and what a variable may carry where the shell evaluates
+// it again; no value byte is ever written into the script.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "menu/runner/shell_line.h"
+
+namespace {
+
+// How the text stands at a byte: outside quotes, within '...', $'...' or
+// "...", or within an arithmetic expansion or command.
+enum class Quote : uint8_t { kNone, kSingle, kAnsi, kDouble, kArithmetic };
+
+// What the shell reads a part of the text as: the line, $(...), `...`,
+// ${...}, $((...)) or ((...)), $[...].
+enum class FrameKind : uint8_t { kLine, kCommand, kBackquote, kParameter, kArithmetic, kBrackets };
+
+// How the shell takes a value at its place: as text, as a variable's name,
+// as an arithmetic expression.  Ordered: the stricter one wins.
+enum class ValueUse : uint8_t { kText, kName, kArithmetic };
+
+constexpr char kInertValue[] = "@";
+
+struct Frame {
+  FrameKind kind = FrameKind::kLine;
+  Quote quote = Quote::kNone;
+  Quote base_quote = Quote::kNone;  // the quote that stands when nothing is open within the frame
+  int depth = 0;                    // '(' or '[' open within the frame
+  bool evaluated = false;           // ${name:offset:length} past its ':'
+  bool in_comment = false;
+  // The word being read, quotes removed; \1 for a value's byte, \2 for an
+  // expansion.
+  std::string word;
+  bool word_started = false;
+  int subscripts = 0;  // name[ open within the word
+  // The simple command (the line, $(...) and `...` only).
+  bool expect_command = true;
+  std::string command;
+  std::string previous;  // the word before this one
+  bool redirect_next = false;
+};
+
+Frame make_frame(FrameKind kind, Quote quote, Quote base_quote) {
+  Frame frame;
+  frame.kind = kind;
+  frame.quote = quote;
+  frame.base_quote = base_quote;
+  return frame;
+}
+
+constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool is_name_start(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool is_name_char(char c) { return is_name_start(c) || is_digit(c); }
+
+bool is_identifier(const std::string& word) {
+  if (word.empty() || !is_name_start(word[0])) return false;
+  for (char c : word) {
+    if (!is_name_char(c)) return false;
+  }
+  return true;
+}
+
+// Blanks, a sign, decimal digits, blanks.
+bool is_plain_integer(const std::string& value) {
+  size_t i = 0;
+  while (i < value.size() && is_blank(value[i])) ++i;
+  if (i < value.size() && (value[i] == '+' || value[i] == '-')) ++i;
+  const size_t digits = i;
+  while (i < value.size() && is_digit(value[i])) ++i;
+  if (i == digits) return false;
+  while (i < value.size() && is_blank(value[i])) ++i;
+  return i == value.size();
+}
+
+// NAME= or NAME+= (or NAME[...]=) begins the word: an assignment.
+size_t assignment_value_start(const std::string& word) {
+  if (word.empty() || !is_name_start(word[0])) return std::string::npos;
+  size_t i = 1;
+  while (i < word.size() && is_name_char(word[i])) ++i;
+  if (i < word.size() && word[i] == '[') {
+    const size_t close = word.find(']', i);
+    if (close == std::string::npos) return std::string::npos;
+    i = close + 1;
+  }
+  if (i < word.size() && word[i] == '+') ++i;
+  return i < word.size() && word[i] == '=' ? i + 1 : std::string::npos;
+}
+
+// A parameter as ${...} names it before an operator: #, ! (length,
+// indirection), then a name, digits or a special parameter, and a
+// subscript.
+bool is_parameter_word(const std::string& word) {
+  size_t i = 0;
+  if (i < word.size() && (word[i] == '#' || word[i] == '!')) ++i;
+  if (i == word.size()) return false;
+  if (is_name_start(word[i])) {
+    while (i < word.size() && is_name_char(word[i])) ++i;
+  } else if (is_digit(word[i])) {
+    while (i < word.size() && is_digit(word[i])) ++i;
+  } else if (std::strchr("@*#?$!-", word[i]) != nullptr) {
+    ++i;
+  } else {
+    return false;
+  }
+  if (i < word.size() && word[i] == '[') return word.back() == ']';
+  return i == word.size();
+}
+
+bool is_one_of(const std::string& word, std::initializer_list<const char*> words) {
+  for (const char* w : words) {
+    if (word == w) return true;
+  }
+  return false;
+}
+
+bool is_reserved(const std::string& word) {
+  return is_one_of(word, {"if", "then", "else", "elif", "do", "while", "until", "time", "!", "{",
+                          "}", "builtin", "command"});
+}
+
+bool is_declaration(const std::string& command) {
+  return is_one_of(command, {"declare", "typeset", "local", "readonly", "export"});
+}
+
+bool is_option_word(const std::string& word) {
+  return word.size() > 1 && (word[0] == '-' || word[0] == '+');
+}
+
+bool is_command_frame(FrameKind kind) {
+  return kind == FrameKind::kLine || kind == FrameKind::kCommand || kind == FrameKind::kBackquote;
+}
+
+// The written words of the text (values and quotes left out, separators
+// split), for what holds the whole line: whether [[ ]] compares numbers,
+// whether integers or name references are declared.
+struct LineFacts {
+  bool numeric_test = false;
+  bool evaluated_assignments = false;
+};
+
+LineFacts line_facts(const std::string& text, const std::string& mask) {
+  LineFacts facts;
+  std::vector<std::string> words(1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool value = !mask.empty() && mask[i] != 0;
+    if (value || is_blank(c) || std::strchr(";&|()\n`", c) != nullptr) {
+      if (!words.back().empty()) words.emplace_back();
+      continue;
+    }
+    if (c != '"' && c != '\'') words.back() += c;
+  }
+  bool declaring = false;
+  for (const std::string& word : words) {
+    if (is_one_of(word, {"-eq", "-ne", "-lt", "-le", "-gt", "-ge"})) facts.numeric_test = true;
+    if (is_one_of(word, {"declare", "typeset", "local"})) declaring = true;
+    if (declaring && word.size() > 1 && word[0] == '-' &&
+        word.find_first_of("in") != std::string::npos) {
+      facts.evaluated_assignments = true;
+    }
+  }
+  return facts;
+}
+
+class ScriptBuilder {
+ public:
+  ScriptBuilder(const std::string& text, const std::string& mask)
+      : text_(text), mask_(mask), facts_(line_facts(text, mask)) {
+    frames_.push_back(make_frame(FrameKind::kLine, Quote::kNone, Quote::kNone));
+  }
+
+  ShellScript build() {
+    for (size_t i = 0; i < text_.size();) {
+      if (!value_at(i)) {
+        take_written(i);
+        continue;
+      }
+      size_t end = i;
+      while (end < text_.size() && value_at(end)) ++end;
+      take_value(text_.substr(i, end - i));
+      i = end;
+    }
+    if (escaped_) out() += '\\';
+    return std::move(script_);
+  }
+
+ private:
+  bool value_at(size_t i) const { return !mask_.empty() && mask_[i] != 0; }
+  bool written(size_t i, char c) const { return i < text_.size() && text_[i] == c && !value_at(i); }
+  std::string& out() { return script_.text; }
+  Frame& top() { return frames_.back(); }
+
+  void add_to_word(Frame& frame, char c) {
+    frame.word += c;
+    frame.word_started = true;
+  }
+
+  // The word of a command frame ends: it may name the command, be an
+  // option of it, or be the target of a redirection.
+  static void end_word(Frame& frame) {
+    if (!frame.word_started) return;
+    if (is_command_frame(frame.kind)) {
+      if (frame.redirect_next) {
+        frame.redirect_next = false;
+      } else if (frame.expect_command) {
+        if (assignment_value_start(frame.word) == std::string::npos && !is_reserved(frame.word)) {
+          frame.command = frame.word;
+          frame.expect_command = false;
+        }
+      } else if (frame.command == "[[" && frame.word == "]]") {
+        frame.command = "]]";
+      }
+      frame.previous = frame.word;
+    }
+    frame.word.clear();
+    frame.word_started = false;
+    frame.subscripts = 0;
+  }
+
+  // A command separator (';', '&', '|', a parenthesis, a line feed): a new
+  // simple command follows, except within [[ ]], where && || ( ) ! are its
+  // own.
+  static void end_command(Frame& frame, char c) {
+    end_word(frame);
+    if (frame.command == "[[" && c != ';' && c != '\n') return;
+    frame.expect_command = true;
+    frame.command.clear();
+    frame.previous.clear();
+    frame.redirect_next = false;
+  }
+
+  void push(FrameKind kind, Quote quote, Quote base) {
+    add_to_word(top(), '\2');
+    frames_.push_back(make_frame(kind, quote, base));
+  }
+
+  void pop() {
+    if (frames_.size() > 1) frames_.pop_back();
+  }
+
+  void take_written(size_t& i);
+  bool take_dollar(size_t& i);
+  void take_unquoted(size_t& i);
+  bool take_subscript(size_t i);
+  void take_value(const std::string& value);
+  void add_reference(const std::string& value, ValueUse use);
+  ValueUse use_here() const;
+  static ValueUse command_use(const Frame& frame, const LineFacts& facts);
+
+  const std::string& text_;
+  const std::string& mask_;
+  LineFacts facts_;
+  std::vector<Frame> frames_;
+  bool escaped_ = false;  // a backslash as written, not yet copied, takes the next byte
+  ShellScript script_;
+};
+
+// '$' as written at i, within no quote, "..." or an arithmetic part: an
+// expansion begins, or it is a plain '$'.  True when it began one.
+bool ScriptBuilder::take_dollar(size_t& i) {
+  const Quote quote = top().quote;
+  const Quote base = quote == Quote::kNone ? Quote::kNone : Quote::kDouble;
+  if (written(i + 1, '(') && written(i + 2, '(')) {
+    out() += "$((";
+    push(FrameKind::kArithmetic, Quote::kArithmetic, Quote::kArithmetic);
+    i += 3;
+  } else if (written(i + 1, '(')) {
+    out() += "$(";
+    push(FrameKind::kCommand, Quote::kNone, Quote::kNone);
+    i += 2;
+  } else if (written(i + 1, '{')) {
+    out() += "${";
+    push(FrameKind::kParameter, base, base);
+    i += 2;
+  } else if (written(i + 1, '[')) {
+    out() += "$[";
+    push(FrameKind::kBrackets, Quote::kArithmetic, Quote::kArithmetic);
+    i += 2;
+  } else if (written(i + 1, '\'') && quote == Quote::kNone) {
+    out() += "$'";
+    top().quote = Quote::kAnsi;
+    i += 2;
+  } else {
+    // A '$' right before a value stays a '$': it never takes the
+    // reference's quote for its own.
+    out() += value_at(i + 1) ? "\\$" : "$";
+    add_to_word(top(), '$');
+    ++i;
+    return false;
+  }
+  return true;
+}
+
+// A '[' as written at i: a subscript begins where the word so far is a
+// name (or nothing, as in an array's ([key]=value)) and something follows.
+bool ScriptBuilder::take_subscript(size_t i) {
+  Frame& frame = top();
+  if (text_[i] == ']' && frame.subscripts > 0) {
+    --frame.subscripts;
+    return false;
+  }
+  if (text_[i] != '[') return false;
+  const bool after_name = is_identifier(frame.word) || !frame.word_started;
+  const bool followed = i + 1 < text_.size() && !is_blank(text_[i + 1]) && !written(i + 1, '[') &&
+                        !written(i + 1, '\n');
+  if (after_name && followed) ++frame.subscripts;
+  return false;
+}
+
+void ScriptBuilder::take_written(size_t& i) {
+  const char c = text_[i];
+  Frame& frame = top();
+  if (escaped_) {
+    escaped_ = false;
+    out() += '\\';
+    out() += c;
+    add_to_word(frame, c);
+    ++i;
+    return;
+  }
+  if (frame.in_comment) {
+    if (c != '\n' && !(c == '`' && frame.kind == FrameKind::kBackquote)) {
+      out() += c;
+      ++i;
+      return;
+    }
+    frame.in_comment = false;
+  }
+  if (frame.quote != Quote::kArithmetic) take_subscript(i);
+  switch (frame.quote) {
+    case Quote::kSingle:
+    case Quote::kAnsi:
+      if (c == '\\' && frame.quote == Quote::kAnsi) {
+        escaped_ = true;
+      } else {
+        out() += c;
+        if (c == '\'') {
+          frame.quote = frame.base_quote;
+        } else {
+          add_to_word(frame, c);
+        }
+      }
+      ++i;
+      return;
+    case Quote::kDouble:
+    case Quote::kArithmetic:
+      if (c == '$' && take_dollar(i)) return;
+      if (c == '$') return;
+      if (c == '\\') {
+        escaped_ = true;
+        ++i;
+        return;
+      }
+      if (c == '`') {
+        out() += c;
+        push(FrameKind::kBackquote, Quote::kNone, Quote::kNone);
+        ++i;
+        return;
+      }
+      if (frame.quote == Quote::kDouble && c == '"' && frame.quote != frame.base_quote) {
+        frame.quote = frame.base_quote;
+      } else if (frame.kind == FrameKind::kParameter && frame.quote == frame.base_quote &&
+                 c == '}') {
+        out() += c;
+        pop();
+        ++i;
+        return;
+      } else if (frame.quote == Quote::kArithmetic) {
+        out() += c;
+        ++i;
+        if (c == '(' || (c == '[' && frame.kind == FrameKind::kBrackets)) {
+          ++frame.depth;
+        } else if ((c == ')' || c == ']') && frame.depth > 0) {
+          --frame.depth;
+        } else if (c == ']' && frame.kind == FrameKind::kBrackets) {
+          pop();
+        } else if (c == ')' && frame.kind == FrameKind::kArithmetic && written(i, ')')) {
+          out() += ')';
+          ++i;
+          pop();
+        }
+        return;
+      } else {
+        add_to_word(frame, c);
+      }
+      out() += c;
+      ++i;
+      return;
+    case Quote::kNone:
+      take_unquoted(i);
+      return;
+  }
+}
+
+void ScriptBuilder::take_unquoted(size_t& i) {
+  const char c = text_[i];
+  Frame& frame = top();
+  if (c == '$' && take_dollar(i)) return;
+  if (c == '$') return;
+  if (c == '\\') {
+    escaped_ = true;
+    ++i;
+    return;
+  }
+  out() += c;
+  ++i;
+  if (frame.kind == FrameKind::kParameter) {
+    if (c == '}' && frame.depth == 0) {
+      pop();
+    } else if (c == ':' && is_parameter_word(frame.word) && !frame.evaluated &&
+               !(i < text_.size() && !value_at(i) && std::strchr("-=?+", text_[i]) != nullptr)) {
+      frame.evaluated = true;
+    } else if (c == '\'') {
+      frame.quote = Quote::kSingle;
+    } else if (c == '"') {
+      frame.quote = Quote::kDouble;
+    } else if (c == '`') {
+      push(FrameKind::kBackquote, Quote::kNone, Quote::kNone);
+    } else {
+      add_to_word(frame, c);
+    }
+    return;
+  }
+  if (c == '#' && !frame.word_started) {
+    frame.in_comment = true;
+  } else if (is_blank(c)) {
+    end_word(frame);
+  } else if (c == '\'') {
+    frame.quote = Quote::kSingle;
+    frame.word_started = true;
+  } else if (c == '"') {
+    frame.quote = Quote::kDouble;
+    frame.word_started = true;
+  } else if (c == '`') {
+    if (frame.kind == FrameKind::kBackquote) {
+      pop();
+    } else {
+      push(FrameKind::kBackquote, Quote::kNone, Quote::kNone);
+    }
+  } else if (c == '(' && frame.expect_command && !frame.word_started && written(i, '(')) {
+    out() += '(';
+    ++i;
+    push(FrameKind::kArithmetic, Quote::kArithmetic, Quote::kArithmetic);
+  } else if (c == '(' || c == ')') {
+    if (c == ')' && frame.kind == FrameKind::kCommand && frame.depth == 0) {
+      pop();
+      return;
+    }
+    if (frame.kind == FrameKind::kCommand) frame.depth += c == '(' ? 1 : -1;
+    end_command(frame, c);
+  } else if (c == ';' || c == '&' || c == '|' || c == '\n') {
+    end_command(frame, c);
+  } else if (c == '<' || c == '>') {
+    end_word(frame);
+    frame.redirect_next = true;
+  } else {
+    add_to_word(frame, c);
+  }
+}
+
+ValueUse ScriptBuilder::command_use(const Frame& frame, const LineFacts& facts) {
+  if (frame.redirect_next) return ValueUse::kText;
+  const std::string& word = frame.word;
+  const size_t assigned = assignment_value_start(word);
+  const ValueUse assignment = facts.evaluated_assignments ? ValueUse::kArithmetic : ValueUse::kText;
+  if (frame.expect_command) return assigned != std::string::npos ? assignment : ValueUse::kText;
+  const std::string& command = frame.command;
+  const std::string& previous = frame.previous;
+  if (command == "let") return ValueUse::kArithmetic;
+  if (command == "[[") {
+    if (previous == "-v") return ValueUse::kName;
+    return facts.numeric_test ? ValueUse::kArithmetic : ValueUse::kText;
+  }
+  if (is_one_of(command, {"test", "[", "printf"})) {
+    return previous == "-v" ? ValueUse::kName : ValueUse::kText;
+  }
+  if (is_option_word(word)) return ValueUse::kText;
+  if (command == "unset") return ValueUse::kName;
+  if (command == "read") {
+    if (is_option_word(previous)) {
+      if (previous.back() == 'a') return ValueUse::kName;
+      if (std::strchr("dinNptu", previous.back()) != nullptr) return ValueUse::kText;
+    }
+    return ValueUse::kName;
+  }
+  if (is_declaration(command)) {
+    return assigned == std::string::npos ? ValueUse::kName : assignment;
+  }
+  return ValueUse::kText;
+}
+
+// How the shell takes a value standing here: the strictest use that any
+// enclosing part of the text gives it (a value within $(...) within
+// $((...)) is evaluated, as the substitution's output is).
+ValueUse ScriptBuilder::use_here() const {
+  ValueUse use = ValueUse::kText;
+  for (const Frame& frame : frames_) {
+    if (frame.kind == FrameKind::kArithmetic || frame.kind == FrameKind::kBrackets ||
+        frame.subscripts > 0 || frame.evaluated) {
+      return ValueUse::kArithmetic;
+    }
+    if (is_command_frame(frame.kind)) {
+      const ValueUse here = command_use(frame, facts_);
+      if (here > use) use = here;
+    }
+  }
+  return use;
+}
+
+void ScriptBuilder::add_reference(const std::string& value, ValueUse use) {
+  std::string carried = value;
+  if ((use == ValueUse::kArithmetic && !is_plain_integer(value)) ||
+      (use == ValueUse::kName && !is_identifier(value))) {
+    carried = kInertValue;
+  }
+  script_.values.push_back(carried);
+  const std::string name =
+      std::string(kValueVariablePrefix) + std::to_string(script_.values.size());
+  switch (top().in_comment ? Quote::kNone : top().quote) {
+    case Quote::kNone:
+      out() += "\"${" + name + "}\"";
+      break;
+    case Quote::kDouble:
+    case Quote::kArithmetic:
+      out() += "${" + name + "}";
+      break;
+    case Quote::kSingle:
+      out() += "'\"${" + name + "}\"'";
+      break;
+    case Quote::kAnsi:
+      out() += "'\"${" + name + "}\"$'";
+      break;
+  }
+  Frame& frame = top();
+  frame.word += '\1';
+  frame.word_started = true;
+}
+
+void ScriptBuilder::take_value(const std::string& value) {
+  Frame& frame = top();
+  if (escaped_) {
+    // The backslash as written would take the value's first byte, which
+    // stands for itself anyway; within "..." or $'...' it stays a
+    // backslash.
+    escaped_ = false;
+    if (frame.quote == Quote::kDouble || frame.quote == Quote::kAnsi) out() += "\\\\";
+  }
+  // An assignment's value is one word, split nowhere (NAME=$V as in a
+  // shell: its words never become a command).
+  const bool assigned = is_command_frame(frame.kind) &&
+                        (frame.expect_command || is_declaration(frame.command)) &&
+                        assignment_value_start(frame.word) != std::string::npos;
+  if (frame.quote != Quote::kNone || frame.in_comment || frame.kind == FrameKind::kParameter ||
+      assigned) {
+    add_reference(value, use_here());
+    return;
+  }
+  // Outside quotes the value splits into words at its blanks, as an
+  // unquoted variable would: one reference for each word.
+  for (size_t i = 0; i < value.size();) {
+    if (is_blank(value[i])) {
+      out() += value[i++];
+      end_word(top());
+      continue;
+    }
+    size_t end = i;
+    while (end < value.size() && !is_blank(value[end])) ++end;
+    add_reference(value.substr(i, end - i), use_here());
+    i = end;
+  }
+}
+
+}  // namespace
+
+ShellScript shell_script(const std::string& text, const std::string& value_mask) {
+  return ScriptBuilder(text, value_mask).build();
+}
+
+ShellScript interpreter_script(const CommandStage* stage) {
+  std::string text = stage->program;
+  text += ' ';
+  text += stage->arguments;
+  if (stage->program_mask == nullptr && stage->arguments_mask == nullptr) {
+    return shell_script(text, {});
+  }
+  const size_t program_length = std::strlen(stage->program);
+  std::string mask = stage->program_mask != nullptr
+                         ? std::string(stage->program_mask, program_length)
+                         : std::string(program_length, '\0');
+  mask += '\0';
+  const size_t arguments_length = std::strlen(stage->arguments);
+  if (stage->arguments_mask != nullptr) {
+    mask.append(stage->arguments_mask, arguments_length);
+  } else {
+    mask.append(arguments_length, '\0');
+  }
+  return shell_script(text, mask);
+}
