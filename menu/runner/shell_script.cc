@@ -554,10 +554,11 @@ void ScriptBuilder::take_value(const std::string& value) {
     if (frame.quote == Quote::kDouble || frame.quote == Quote::kAnsi) out() += "\\\\";
   }
   // An assignment's value is one word, split nowhere (NAME=$V as in a
-  // shell: its words never become a command).
+  // shell: its words never become a command); so is the word of case.
   const bool assigned = is_command_frame(frame.kind) &&
-                        (frame.expect_command || is_declaration(frame.command)) &&
-                        assignment_value_start(frame.word) != std::string::npos;
+                        (((frame.expect_command || is_declaration(frame.command)) &&
+                          assignment_value_start(frame.word) != std::string::npos) ||
+                         (frame.command == "case" && frame.previous == "case"));
   if (frame.quote != Quote::kNone || frame.in_comment || frame.kind == FrameKind::kParameter ||
       assigned) {
     add_reference(value, use_here());
