@@ -43,9 +43,13 @@ struct XsystemResult {
 // error.  A child that a signal ended has exit code 128 + the signal
 // number.  Handles 0 to 9 are back on their own targets when it returns.
 //
+// A line that holds shell syntax the runner does not carry out (';', "&&",
+// a parenthesis, "$HOME", '~', ...: line_needs_shell) goes whole to the
+// interpreter, as one stage.
+//
 // value_mask, when given (expand_command), marks the bytes that came from
 // a variable's value: they are data, never command syntax, and reach a
-// command interpreter quoted.
+// command interpreter beside its script, never in it (shell_line.h).
 [[nodiscard]] XsystemResult xsystem(const char* command_line, const char* value_mask = nullptr,
                                     const RunnerSettings& settings = {});
 
