@@ -213,16 +213,27 @@ constexpr const char* kPieces[] = {
     "%s",
 };
 
-// The marker that a value which ran would make.
-const std::filesystem::path& marker() {
-  static const std::filesystem::path path = [] {
+// The marker that a value which ran would make, in a directory of its own
+// that goes at the end of the run.
+struct MarkerDirectory {
+  std::filesystem::path dir;
+  MarkerDirectory() {
     std::random_device random;
-    std::filesystem::path dir =
+    dir =
         std::filesystem::temp_directory_path() / ("command-line-fuzz-" + std::to_string(random()));
     std::filesystem::create_directories(dir);
-    return dir / "ran";
-  }();
-  return path;
+  }
+  ~MarkerDirectory() {
+    std::error_code error;
+    std::filesystem::remove_all(dir, error);
+  }
+  MarkerDirectory(const MarkerDirectory&) = delete;
+  MarkerDirectory& operator=(const MarkerDirectory&) = delete;
+};
+
+std::filesystem::path marker() {
+  static const MarkerDirectory directory;
+  return directory.dir / "ran";
 }
 
 std::string expected_output(const ShellTemplate& t, const std::string& value) {
@@ -265,7 +276,15 @@ std::string run_shell(const ShellScript& script) {
   if (shell == nullptr) std::abort();
   std::string out;
   char buffer[512];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, shell)) > 0;) out.append(buffer, n);
+  // A signal of the fuzzer's own (its timer) may cut a read short.
+  for (int interrupted = 0; interrupted < 100;) {
+    const size_t n = std::fread(buffer, 1, sizeof buffer, shell);
+    out.append(buffer, n);
+    if (n > 0) continue;
+    if (std::feof(shell) != 0) break;
+    std::clearerr(shell);
+    ++interrupted;
+  }
   pclose(shell);
   return out;
 }

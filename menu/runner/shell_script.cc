@@ -43,6 +43,9 @@ struct Frame {
   std::string command;
   std::string previous;  // the word before this one
   bool redirect_next = false;
+  // Within case ... esac, and there before a pattern's ')'.
+  bool in_case = false;
+  bool case_patterns = false;
 };
 
 Frame make_frame(FrameKind kind, Quote quote, Quote base_quote) {
@@ -123,7 +126,7 @@ bool is_one_of(const std::string& word, std::initializer_list<const char*> words
 
 bool is_reserved(const std::string& word) {
   return is_one_of(word, {"if", "then", "else", "elif", "do", "while", "until", "time", "!", "{",
-                          "}", "builtin", "command"});
+                          "}", "builtin", "command", "esac"});
 }
 
 bool is_declaration(const std::string& command) {
@@ -217,6 +220,13 @@ class ScriptBuilder {
         }
       } else if (frame.command == "[[" && frame.word == "]]") {
         frame.command = "]]";
+      } else if (frame.command == "case" && frame.word == "in" && !frame.in_case) {
+        frame.in_case = true;
+        frame.case_patterns = true;
+      }
+      if (frame.expect_command && frame.word == "esac") {
+        frame.in_case = false;
+        frame.case_patterns = false;
       }
       frame.previous = frame.word;
     }
@@ -230,6 +240,7 @@ class ScriptBuilder {
   // own.
   static void end_command(Frame& frame, char c) {
     end_word(frame);
+    if (c == ')' && frame.case_patterns) frame.case_patterns = false;
     if (frame.command == "[[" && c != ';' && c != '\n') return;
     frame.expect_command = true;
     frame.command.clear();
@@ -456,6 +467,12 @@ void ScriptBuilder::take_unquoted(size_t& i) {
     }
     if (frame.kind == FrameKind::kCommand) frame.depth += c == '(' ? 1 : -1;
     end_command(frame, c);
+  } else if (c == ';' && frame.in_case && written(i, ';')) {
+    // ;; ends a case's branch: a pattern follows.
+    out() += ';';
+    ++i;
+    end_command(frame, c);
+    frame.case_patterns = true;
   } else if (c == ';' || c == '&' || c == '|' || c == '\n') {
     end_command(frame, c);
   } else if (c == '<' || c == '>') {
@@ -554,11 +571,13 @@ void ScriptBuilder::take_value(const std::string& value) {
     if (frame.quote == Quote::kDouble || frame.quote == Quote::kAnsi) out() += "\\\\";
   }
   // An assignment's value is one word, split nowhere (NAME=$V as in a
-  // shell: its words never become a command); so is the word of case.
-  const bool assigned = is_command_frame(frame.kind) &&
-                        (((frame.expect_command || is_declaration(frame.command)) &&
-                          assignment_value_start(frame.word) != std::string::npos) ||
-                         (frame.command == "case" && frame.previous == "case"));
+  // shell: its words never become a command); so are the word and the
+  // patterns of case.
+  const bool assigned =
+      is_command_frame(frame.kind) &&
+      (((frame.expect_command || is_declaration(frame.command)) &&
+        assignment_value_start(frame.word) != std::string::npos) ||
+       (frame.command == "case" && frame.previous == "case") || frame.case_patterns);
   if (frame.quote != Quote::kNone || frame.in_comment || frame.kind == FrameKind::kParameter ||
       assigned) {
     add_reference(value, use_here());

@@ -102,7 +102,7 @@ std::vector<Attack> attacks() {
       {"arithmetic name", "(echo $(( @(V) + @(W) )) > out); true", "MENU_VALUE_2", "", false},
       {"arithmetic integer", "echo $(( @(V) + 1 )) > out", "41", "42\n"},
       {"case pattern", "case x in @(V)) echo hit > out;; *) echo miss > out;; esac",
-       "*|$(touch${IFS}PWNED)", "miss\n"},
+       "*|$(touch PWNED)", "miss\n"},
       {"case word", "case @(V) in *PWNED*) echo hit > out;; esac", pwn, "hit\n"},
       {"here-document", "cat > out <<E; true @(V)", "\n$(touch PWNED)\nE\n", "", false},
       {"backquotes", "echo `echo \"@(V)\"` > out", "`touch PWNED`", "`touch PWNED`\n"},

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "menu/runner/xsystem.h"
+#include "platform/error_stream.h"
 #include "platform/own_environment.h"
 
 namespace {
@@ -92,6 +94,10 @@ TEST(ShellLine, ScriptsHoldReferencesWhereTheValuesStood) {
       {"echo ${X:-${Y:-%v%}}", R"(echo ${X:-${Y:-"${MENU_VALUE_1}"}})", {"v"}},
       {"echo a;(echo b)#%\ntouch P%", R"(echo a;(echo b)#"${MENU_VALUE_1}")", {"\ntouch P"}},
       {"x=%a b%; y", R"(x="${MENU_VALUE_1}"; y)", {"a b"}},
+      {"case %a b% in %c d%) e %f g%;; %h i%) ;; esac %j k%",
+       R"(case "${MENU_VALUE_1}" in "${MENU_VALUE_2}") e "${MENU_VALUE_3}" "${MENU_VALUE_4}";; )"
+       R"("${MENU_VALUE_5}") ;; esac "${MENU_VALUE_6}" "${MENU_VALUE_7}")",
+       {"a b", "c d", "f", "g", "h i", "j", "k"}},
       {"echo `echo %v%`", R"(echo `echo "${MENU_VALUE_1}"`)", {"v"}},
       {"echo $%v% \\%w%", R"(echo \$"${MENU_VALUE_1}" "${MENU_VALUE_2}")", {"v", "w"}},
       // Where a shell evaluates the text again, only plain integers or
@@ -139,6 +145,22 @@ TEST(ShellLine, ValueVariablesHoldOnlyWhileTheyLive) {
   EXPECT_STREQ(platform::env_get("MENU_VALUE_1"), "earlier");
   EXPECT_EQ(platform::env_get("MENU_VALUE_2"), nullptr);
   platform::env_unset("MENU_VALUE_1");
+}
+
+std::string told;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): the error sink's
+void tell(const char* bytes, size_t length) { told.append(bytes, length); }
+
+TEST(ShellLine, AWholeLineWhoseInterpreterCannotStartGives127) {
+  setenv("COMSPEC", "/nonexistent/sh", 1);
+  told.clear();
+  platform::set_error_sink(tell);
+  const XsystemResult result = xsystem("true; true");
+  platform::set_error_sink(nullptr);
+  unsetenv("COMSPEC");
+  EXPECT_EQ(result.status, 0x007F);
+  EXPECT_EQ(told, "menu: /nonexistent/sh: No such file or directory\n");
+  // The line's status is the shell's.
+  EXPECT_EQ(xsystem("true; exit 3").status, 0x0300);
 }
 
 }  // namespace
