@@ -144,6 +144,27 @@ ValueVariables::~ValueVariables() {
   }
 }
 
+ShellScript interpreter_script(const CommandStage* stage) {
+  std::string text = stage->program;
+  text += ' ';
+  text += stage->arguments;
+  if (stage->program_mask == nullptr && stage->arguments_mask == nullptr) {
+    return shell_script(text, {});
+  }
+  const size_t program_length = std::strlen(stage->program);
+  std::string mask = stage->program_mask != nullptr
+                         ? std::string(stage->program_mask, program_length)
+                         : std::string(program_length, '\0');
+  mask += '\0';
+  const size_t arguments_length = std::strlen(stage->arguments);
+  if (stage->arguments_mask != nullptr) {
+    mask.append(stage->arguments_mask, arguments_length);
+  } else {
+    mask.append(arguments_length, '\0');
+  }
+  return shell_script(text, mask);
+}
+
 int run_line_in_shell(const char* line, const char* value_mask) {
   const char* interpreter = platform::env_get("COMSPEC");
   if (interpreter == nullptr) interpreter = platform::default_interpreter();

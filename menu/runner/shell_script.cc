@@ -9,8 +9,19 @@
 #include <vector>
 
 #include "menu/runner/shell_line.h"
+#include "menu/runner/shell_words.h"
 
 namespace {
+
+using shell_words::assignment_value_start;
+using shell_words::is_blank;
+using shell_words::is_declaration;
+using shell_words::is_identifier;
+using shell_words::is_parameter_word;
+using shell_words::is_plain_integer;
+using shell_words::is_reserved;
+using shell_words::LineFacts;
+using shell_words::ValueUse;
 
 // How the text stands at a byte: outside quotes, within '...', $'...' or
 // "...", or within an arithmetic expansion or command.
@@ -19,10 +30,6 @@ enum class Quote : uint8_t { kNone, kSingle, kAnsi, kDouble, kArithmetic };
 // What the shell reads a part of the text as: the line, $(...), `...`,
 // ${...}, $((...)) or ((...)), $[...].
 enum class FrameKind : uint8_t { kLine, kCommand, kBackquote, kParameter, kArithmetic, kBrackets };
-
-// How the shell takes a value at its place: as text, as a variable's name,
-// as an arithmetic expression.  Ordered: the stricter one wins.
-enum class ValueUse : uint8_t { kText, kName, kArithmetic };
 
 constexpr char kInertValue[] = "@";
 
@@ -56,127 +63,14 @@ Frame make_frame(FrameKind kind, Quote quote, Quote base_quote) {
   return frame;
 }
 
-constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
-constexpr bool is_name_start(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool is_name_char(char c) { return is_name_start(c) || is_digit(c); }
-
-bool is_identifier(const std::string& word) {
-  if (word.empty() || !is_name_start(word[0])) return false;
-  for (char c : word) {
-    if (!is_name_char(c)) return false;
-  }
-  return true;
-}
-
-// Blanks, a sign, decimal digits, blanks.
-bool is_plain_integer(const std::string& value) {
-  size_t i = 0;
-  while (i < value.size() && is_blank(value[i])) ++i;
-  if (i < value.size() && (value[i] == '+' || value[i] == '-')) ++i;
-  const size_t digits = i;
-  while (i < value.size() && is_digit(value[i])) ++i;
-  if (i == digits) return false;
-  while (i < value.size() && is_blank(value[i])) ++i;
-  return i == value.size();
-}
-
-// NAME= or NAME+= (or NAME[...]=) begins the word: an assignment.
-size_t assignment_value_start(const std::string& word) {
-  if (word.empty() || !is_name_start(word[0])) return std::string::npos;
-  size_t i = 1;
-  while (i < word.size() && is_name_char(word[i])) ++i;
-  if (i < word.size() && word[i] == '[') {
-    const size_t close = word.find(']', i);
-    if (close == std::string::npos) return std::string::npos;
-    i = close + 1;
-  }
-  if (i < word.size() && word[i] == '+') ++i;
-  return i < word.size() && word[i] == '=' ? i + 1 : std::string::npos;
-}
-
-// A parameter as ${...} names it before an operator: #, ! (length,
-// indirection), then a name, digits or a special parameter, and a
-// subscript.
-bool is_parameter_word(const std::string& word) {
-  size_t i = 0;
-  if (i < word.size() && (word[i] == '#' || word[i] == '!')) ++i;
-  if (i == word.size()) return false;
-  if (is_name_start(word[i])) {
-    while (i < word.size() && is_name_char(word[i])) ++i;
-  } else if (is_digit(word[i])) {
-    while (i < word.size() && is_digit(word[i])) ++i;
-  } else if (std::strchr("@*#?$!-", word[i]) != nullptr) {
-    ++i;
-  } else {
-    return false;
-  }
-  if (i < word.size() && word[i] == '[') return word.back() == ']';
-  return i == word.size();
-}
-
-bool is_one_of(const std::string& word, std::initializer_list<const char*> words) {
-  for (const char* w : words) {
-    if (word == w) return true;
-  }
-  return false;
-}
-
-bool is_reserved(const std::string& word) {
-  return is_one_of(word, {"if", "then", "else", "elif", "do", "while", "until", "time", "!", "{",
-                          "}", "builtin", "command", "esac"});
-}
-
-bool is_declaration(const std::string& command) {
-  return is_one_of(command, {"declare", "typeset", "local", "readonly", "export"});
-}
-
-bool is_option_word(const std::string& word) {
-  return word.size() > 1 && (word[0] == '-' || word[0] == '+');
-}
-
 bool is_command_frame(FrameKind kind) {
   return kind == FrameKind::kLine || kind == FrameKind::kCommand || kind == FrameKind::kBackquote;
-}
-
-// The written words of the text (values and quotes left out, separators
-// split), for what holds the whole line: whether [[ ]] compares numbers,
-// whether integers or name references are declared.
-struct LineFacts {
-  bool numeric_test = false;
-  bool evaluated_assignments = false;
-};
-
-LineFacts line_facts(const std::string& text, const std::string& mask) {
-  LineFacts facts;
-  std::vector<std::string> words(1);
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const bool value = !mask.empty() && mask[i] != 0;
-    if (value || is_blank(c) || std::strchr(";&|()\n`", c) != nullptr) {
-      if (!words.back().empty()) words.emplace_back();
-      continue;
-    }
-    if (c != '"' && c != '\'') words.back() += c;
-  }
-  bool declaring = false;
-  for (const std::string& word : words) {
-    if (is_one_of(word, {"-eq", "-ne", "-lt", "-le", "-gt", "-ge"})) facts.numeric_test = true;
-    if (is_one_of(word, {"declare", "typeset", "local"})) declaring = true;
-    if (declaring && word.size() > 1 && word[0] == '-' &&
-        word.find_first_of("in") != std::string::npos) {
-      facts.evaluated_assignments = true;
-    }
-  }
-  return facts;
 }
 
 class ScriptBuilder {
  public:
   ScriptBuilder(const std::string& text, const std::string& mask)
-      : text_(text), mask_(mask), facts_(line_facts(text, mask)) {
+      : text_(text), mask_(mask), facts_(shell_words::line_facts(text, mask)) {
     frames_.push_back(make_frame(FrameKind::kLine, Quote::kNone, Quote::kNone));
   }
 
@@ -259,12 +153,15 @@ class ScriptBuilder {
 
   void take_written(size_t& i);
   bool take_dollar(size_t& i);
+  void take_single_quoted(size_t& i);
+  void take_double_quoted(size_t& i);
+  void take_arithmetic(char c, size_t& i);
   void take_unquoted(size_t& i);
+  void take_in_parameter(char c, size_t next);
   bool take_subscript(size_t i);
   void take_value(const std::string& value);
   void add_reference(const std::string& value, ValueUse use);
   ValueUse use_here() const;
-  static ValueUse command_use(const Frame& frame, const LineFacts& facts);
 
   const std::string& text_;
   const std::string& mask_;
@@ -349,65 +246,75 @@ void ScriptBuilder::take_written(size_t& i) {
   switch (frame.quote) {
     case Quote::kSingle:
     case Quote::kAnsi:
-      if (c == '\\' && frame.quote == Quote::kAnsi) {
-        escaped_ = true;
-      } else {
-        out() += c;
-        if (c == '\'') {
-          frame.quote = frame.base_quote;
-        } else {
-          add_to_word(frame, c);
-        }
-      }
-      ++i;
+      take_single_quoted(i);
       return;
     case Quote::kDouble:
     case Quote::kArithmetic:
-      if (c == '$' && take_dollar(i)) return;
-      if (c == '$') return;
-      if (c == '\\') {
-        escaped_ = true;
-        ++i;
-        return;
-      }
-      if (c == '`') {
-        out() += c;
-        push(FrameKind::kBackquote, Quote::kNone, Quote::kNone);
-        ++i;
-        return;
-      }
-      if (frame.quote == Quote::kDouble && c == '"' && frame.quote != frame.base_quote) {
-        frame.quote = frame.base_quote;
-      } else if (frame.kind == FrameKind::kParameter && frame.quote == frame.base_quote &&
-                 c == '}') {
-        out() += c;
-        pop();
-        ++i;
-        return;
-      } else if (frame.quote == Quote::kArithmetic) {
-        out() += c;
-        ++i;
-        if (c == '(' || (c == '[' && frame.kind == FrameKind::kBrackets)) {
-          ++frame.depth;
-        } else if ((c == ')' || c == ']') && frame.depth > 0) {
-          --frame.depth;
-        } else if (c == ']' && frame.kind == FrameKind::kBrackets) {
-          pop();
-        } else if (c == ')' && frame.kind == FrameKind::kArithmetic && written(i, ')')) {
-          out() += ')';
-          ++i;
-          pop();
-        }
-        return;
-      } else {
-        add_to_word(frame, c);
-      }
-      out() += c;
-      ++i;
+      take_double_quoted(i);
       return;
     case Quote::kNone:
       take_unquoted(i);
       return;
+  }
+}
+
+// Within '...' or $'...' (where a backslash takes the next byte).
+void ScriptBuilder::take_single_quoted(size_t& i) {
+  const char c = text_[i++];
+  Frame& frame = top();
+  if (c == '\\' && frame.quote == Quote::kAnsi) {
+    escaped_ = true;
+    return;
+  }
+  out() += c;
+  if (c == '\'') {
+    frame.quote = frame.base_quote;
+  } else {
+    add_to_word(frame, c);
+  }
+}
+
+// Within "...", or an arithmetic part, where expansions still begin.
+void ScriptBuilder::take_double_quoted(size_t& i) {
+  const char c = text_[i];
+  Frame& frame = top();
+  if (c == '$') {
+    take_dollar(i);
+    return;
+  }
+  if (c == '\\') {
+    escaped_ = true;
+    ++i;
+    return;
+  }
+  out() += c;
+  ++i;
+  if (c == '`') {
+    push(FrameKind::kBackquote, Quote::kNone, Quote::kNone);
+  } else if (frame.quote == Quote::kArithmetic) {
+    take_arithmetic(c, i);
+  } else if (c == '"' && frame.quote != frame.base_quote) {
+    frame.quote = frame.base_quote;
+  } else if (c == '}' && frame.kind == FrameKind::kParameter && frame.quote == frame.base_quote) {
+    pop();
+  } else {
+    add_to_word(frame, c);
+  }
+}
+
+// A byte of $((...)), ((...)) or $[...], copied already; i is past it.
+void ScriptBuilder::take_arithmetic(char c, size_t& i) {
+  Frame& frame = top();
+  if (c == '(' || (c == '[' && frame.kind == FrameKind::kBrackets)) {
+    ++frame.depth;
+  } else if ((c == ')' || c == ']') && frame.depth > 0) {
+    --frame.depth;
+  } else if (c == ']' && frame.kind == FrameKind::kBrackets) {
+    pop();
+  } else if (c == ')' && frame.kind == FrameKind::kArithmetic && written(i, ')')) {
+    out() += ')';
+    ++i;
+    pop();
   }
 }
 
@@ -424,20 +331,7 @@ void ScriptBuilder::take_unquoted(size_t& i) {
   out() += c;
   ++i;
   if (frame.kind == FrameKind::kParameter) {
-    if (c == '}' && frame.depth == 0) {
-      pop();
-    } else if (c == ':' && is_parameter_word(frame.word) && !frame.evaluated &&
-               !(i < text_.size() && !value_at(i) && std::strchr("-=?+", text_[i]) != nullptr)) {
-      frame.evaluated = true;
-    } else if (c == '\'') {
-      frame.quote = Quote::kSingle;
-    } else if (c == '"') {
-      frame.quote = Quote::kDouble;
-    } else if (c == '`') {
-      push(FrameKind::kBackquote, Quote::kNone, Quote::kNone);
-    } else {
-      add_to_word(frame, c);
-    }
+    take_in_parameter(c, i);
     return;
   }
   if (c == '#' && !frame.word_started) {
@@ -483,35 +377,25 @@ void ScriptBuilder::take_unquoted(size_t& i) {
   }
 }
 
-ValueUse ScriptBuilder::command_use(const Frame& frame, const LineFacts& facts) {
-  if (frame.redirect_next) return ValueUse::kText;
-  const std::string& word = frame.word;
-  const size_t assigned = assignment_value_start(word);
-  const ValueUse assignment = facts.evaluated_assignments ? ValueUse::kArithmetic : ValueUse::kText;
-  if (frame.expect_command) return assigned != std::string::npos ? assignment : ValueUse::kText;
-  const std::string& command = frame.command;
-  const std::string& previous = frame.previous;
-  if (command == "let") return ValueUse::kArithmetic;
-  if (command == "[[") {
-    if (previous == "-v") return ValueUse::kName;
-    return facts.numeric_test ? ValueUse::kArithmetic : ValueUse::kText;
+// A byte of ${...} outside quotes, copied already (i is past it): the end,
+// the ':' of an offset, quotes, a backquote, or part of the parameter's
+// word.
+void ScriptBuilder::take_in_parameter(char c, size_t i) {
+  Frame& frame = top();
+  if (c == '}' && frame.depth == 0) {
+    pop();
+  } else if (c == ':' && is_parameter_word(frame.word) && !frame.evaluated &&
+             !(i < text_.size() && !value_at(i) && std::strchr("-=?+", text_[i]) != nullptr)) {
+    frame.evaluated = true;
+  } else if (c == '\'') {
+    frame.quote = Quote::kSingle;
+  } else if (c == '"') {
+    frame.quote = Quote::kDouble;
+  } else if (c == '`') {
+    push(FrameKind::kBackquote, Quote::kNone, Quote::kNone);
+  } else {
+    add_to_word(frame, c);
   }
-  if (is_one_of(command, {"test", "[", "printf"})) {
-    return previous == "-v" ? ValueUse::kName : ValueUse::kText;
-  }
-  if (is_option_word(word)) return ValueUse::kText;
-  if (command == "unset") return ValueUse::kName;
-  if (command == "read") {
-    if (is_option_word(previous)) {
-      if (previous.back() == 'a') return ValueUse::kName;
-      if (std::strchr("dinNptu", previous.back()) != nullptr) return ValueUse::kText;
-    }
-    return ValueUse::kName;
-  }
-  if (is_declaration(command)) {
-    return assigned == std::string::npos ? ValueUse::kName : assignment;
-  }
-  return ValueUse::kText;
 }
 
 // How the shell takes a value standing here: the strictest use that any
@@ -525,7 +409,9 @@ ValueUse ScriptBuilder::use_here() const {
       return ValueUse::kArithmetic;
     }
     if (is_command_frame(frame.kind)) {
-      const ValueUse here = command_use(frame, facts_);
+      const ValueUse here = shell_words::use_in_command(
+          {frame.expect_command, frame.redirect_next, frame.command, frame.previous, frame.word},
+          facts_);
       if (here > use) use = here;
     }
   }
@@ -602,25 +488,4 @@ void ScriptBuilder::take_value(const std::string& value) {
 
 ShellScript shell_script(const std::string& text, const std::string& value_mask) {
   return ScriptBuilder(text, value_mask).build();
-}
-
-ShellScript interpreter_script(const CommandStage* stage) {
-  std::string text = stage->program;
-  text += ' ';
-  text += stage->arguments;
-  if (stage->program_mask == nullptr && stage->arguments_mask == nullptr) {
-    return shell_script(text, {});
-  }
-  const size_t program_length = std::strlen(stage->program);
-  std::string mask = stage->program_mask != nullptr
-                         ? std::string(stage->program_mask, program_length)
-                         : std::string(program_length, '\0');
-  mask += '\0';
-  const size_t arguments_length = std::strlen(stage->arguments);
-  if (stage->arguments_mask != nullptr) {
-    mask.append(stage->arguments_mask, arguments_length);
-  } else {
-    mask.append(arguments_length, '\0');
-  }
-  return shell_script(text, mask);
 }
