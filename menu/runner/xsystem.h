@@ -6,9 +6,9 @@
 //
 // The shell's own command runner.  It takes a command line apart into
 // pipeline stages, does the redirections itself and starts programs
-// directly; only internal commands and batch files go to the command
-// interpreter (COMSPEC, else /bin/sh).  Pipes are temporary files: the
-// stages run one after another.
+// directly; only internal commands, batch files and lines with shell
+// syntax of their own go to the command interpreter (COMSPEC, else
+// /bin/sh).  Pipes are temporary files: the stages run one after another.
 #pragma once
 
 #include <optional>
