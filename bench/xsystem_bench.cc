@@ -5,7 +5,7 @@
 // so the second pair runs /bin/true, which the shell too has to start.
 //
 // Two pipelines, each run once per repetition through xsystem and through
-// system() (/bin/sh): one that moves 150 MB from stage to stage
+// system() (/bin/sh): one that moves 169 MB from stage to stage
 // (seq 20000000 | wc -l), and one whose reader ends at once
 // (yes | head -2), which lasts only as long as the writer takes to see
 // that its reader has gone.
