@@ -4,11 +4,11 @@
 // the shell is worth.  A shell runs `true` itself, without a second program,
 // so the second pair runs /bin/true, which the shell too has to start.
 //
-// Two pipelines, each run once per repetition through xsystem and through
-// system() (/bin/sh): one that moves 169 MB from stage to stage
-// (seq 20000000 | wc -l), and one whose reader ends at once
-// (yes | head -2), which lasts only as long as the writer takes to see
-// that its reader has gone.
+// Two pipelines through xsystem and through system() (/bin/sh): one that
+// moves 169 MB from stage to stage (seq 20000000 | wc -l, once per
+// repetition), and one whose reader ends at once (yes | head -2, the mean
+// of ten), which lasts only as long as the writer takes to see that its
+// reader has gone.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
