@@ -13,10 +13,10 @@ namespace {
 // The path of a system's own name, with its directory resolved: a name in
 // /dev (/dev/stdout, /dev/null) or anywhere in /proc (/dev/fd/N,
 // /proc/self/fd/N), whose links lead to what the caller has open and are
-// never to be replaced.  Only the system makes names there, so the link
-// they are is followed; the resolved directory is opened, not the path as
-// given, whose directories may be links that change meanwhile.  Empty
-// for any other path.
+// never to be replaced.  Only the system makes the names there, so a link
+// among them is followed; the name is opened in the resolved directory,
+// not by the path as given, whose directories may be links that change
+// meanwhile.  Empty for any other path.
 std::string system_name(const std::string& path) {
   size_t slash = path.rfind('/');
   std::string directory = slash == std::string::npos ? "." : path.substr(0, slash);
