@@ -175,20 +175,27 @@ int run_line_in_shell(const char* line, const char* value_mask) {
   const char* argv[] = {interpreter, option, script.text.c_str(), nullptr};
   platform::run_before_child_hook();
   int result = kRunNoInterpreter;
+  long child = 0;
   std::string reason;
   {
+    // The values stand in the environment while the child starts only.
     const ValueVariables variables(script.values);
-    if (variables.complete()) {
-      result = platform::run_program(interpreter, argv);
-      if (result < 0) reason = platform::last_error_text();
-    } else {
+    if (!variables.complete()) {
       reason = "no room in the environment for the values";
+    } else if (platform::start_program(interpreter, argv, child) != 0) {
+      reason = platform::last_error_text();
     }
   }
-  if (result < 0) {
+  if (reason.empty()) {
+    result = platform::wait_program(child);
+    if (result < 0) {
+      reason = platform::last_error_text();
+      result = kRunNotFound;
+    }
+  }
+  if (!reason.empty()) {
     platform::error_printf("%s: %s: %s\n", kShellName, quoted_text(interpreter).c_str(),
                            reason.c_str());
-    result = kRunNoInterpreter;
   }
   platform::run_after_child_hook();
   return result;
