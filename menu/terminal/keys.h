@@ -48,8 +48,9 @@ constexpr int kPendingSize = 256;
 extern const char* const kKeyNames[kKeySlots];
 
 // Further sequences for logical keys, beside the one of each slot: the
-// Home / End / Insert / F11 / F12 keys of a termcap entry, and the terminal
-// defaults (KeyTable::define_terminal_defaults).  Matched like the slots; a
+// Home / End / Insert / F11 / F12 keys of a termcap entry, the terminal
+// defaults (KeyTable::define_terminal_defaults) and the Home and End keys
+// of every run (KeyTable::define_home_end).  Matched like the slots; a
 // slot wins over an extra key of the same length.
 constexpr int kExtraKeyCount = 64;
 constexpr int kExtraKeyBytes = 16;

@@ -1,5 +1,5 @@
 // The screen comes back as it was after Ctrl-L, a stop and continue, a
-// resize and a command: every open menu's highlight, titles cut inside
+// resize, the user's screen (Ctrl-O) and a command: every open menu's highlight, titles cut inside
 // their corners, highlights as wide as their rows, input fields that end
 // with the row of a menu cut to the screen.
 #include <csignal>
@@ -109,6 +109,12 @@ TEST_F(RepaintScreen, NestedMenusComeBackWithEveryHighlight) {
          kill(s.pid(), SIGCONT);
        }},
       {"a resize", [&] { s.resize(100, 30); }},
+      {"Ctrl-O and a key",
+       [&] {
+         s.send("\x0f");
+         s.wait_until([&] { return !s.alt_screen(); });
+         s.send(" ");
+       }},
       {"a command", [&] { s.send(kEnter); }},
   };
   for (const Event& e : kEvents) {
