@@ -75,6 +75,9 @@ void key_left(Editor* ed) {
 
 void key_right(Editor* ed) {
   if (ed->p >= ed->length) return;
+  // Over a lead byte in the last column of the row the blank that would
+  // follow it lands on the frame.
+  if (is_lead_at(*ed, ed->p) && ed->p + 2 > ed->row_room) return;
   if (is_lead_at(*ed, ed->p)) put_field_byte(*ed, ed->text[ed->p++]);
   if (ed->text[ed->p] == '\0') ed->text[ed->p] = ' ';  // extends the text with a blank
   put_field_byte(*ed, ed->text[ed->p++]);
@@ -171,7 +174,8 @@ void set_up_field(Editor* ed, int index) {
     cut_at_char_boundary(ed->item->value, width);
   }
   // The field ends with the row: a menu cut to fit the screen cuts it.
-  ed->length = std::max(std::min({ed->length, width - offset, kFieldMax}), 0);
+  ed->row_room = width - offset;
+  ed->length = std::max(std::min({ed->length, ed->row_room, kFieldMax}), 0);
   ed->index = index;
   ed->offset = offset;
   place_field(ed);

@@ -16,6 +16,7 @@ struct Editor {
   int column, row;  // screen place of the field's first column
   int length;       // L: the field's length in columns (bytes in code page 932)
   char fill;        // what an empty cell of the field shows: its '_', or a blank
+  int row_room;     // columns from the field's first one to the end of its row
   char text[text::utf8_room(kEditBufferSize)];
   int p;  // cursor (a byte position)
   int e;  // end of the text

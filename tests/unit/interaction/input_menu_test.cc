@@ -281,6 +281,15 @@ TEST_F(InputMenuTest, KeyOfAnotherItemOnAnEmptyField) {
   EXPECT_EQ(read(out), "aq\n");
 }
 
+TEST_F(InputMenuTest, AFieldAtTheEndOfItsRowNeverWritesOnTheFrame) {
+  Menu* menu = input_menu("Name: ________", 10);
+  // Four columns are left for the field; a lead byte in the last one has no
+  // room for its trail byte, and Right over it stops there.
+  EXPECT_EQ(edit(menu, {"a", "b", "c", "\x83", "\x41", "d", kLeft, kRight, kCr}), 3);
+  EXPECT_STREQ(menu->items[1].value, "abc\x83");
+  EXPECT_EQ(field_row(menu), "Name: abc?|");
+}
+
 TEST_F(InputMenuTest, FieldsStayInsideTheirBuffers) {
   // An underscore run longer than the width: the field ends with the row.
   Menu* menu = input_menu(("A:" + std::string(40, '_')).c_str(), 10);
