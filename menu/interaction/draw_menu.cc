@@ -287,13 +287,6 @@ int highlighted_item(const Session& session, const Menu* menu) {
   return session.highlighted_index;
 }
 
-void repaint_highlight(Session& session, Menu* menu) {
-  if (menu == nullptr || menu->highlight_text == nullptr || session.highlighted_menu != menu) {
-    return;
-  }
-  highlight_item(session, menu, session.highlighted_index);
-}
-
 void unhighlight_item(Session& session, Menu* menu, int index) {
   if (menu == nullptr || menu->highlight_text == nullptr || menu->highlight_text[0] == '\0') return;
   note_shown_highlight(session, menu, 0);

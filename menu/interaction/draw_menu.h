@@ -40,11 +40,6 @@ void unhighlight_item(Session& session, Menu* menu, int index);
 // before the program writes where the cursor stands.
 void settle_cursor(Session& session);
 
-// Paints the highlight again on the item highlight_item painted last in
-// this menu (after the menu was drawn again); nothing when the menu has no
-// highlight buffer.
-void repaint_highlight(Session& session, Menu* menu);
-
 // The item the menu shows highlighted (Session::shown_highlight), 0 when
 // none.
 int shown_highlight(const Session& session, const Menu* menu);
