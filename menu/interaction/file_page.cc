@@ -257,6 +257,11 @@ std::optional<std::string> whole_line(Menu* menu, int64_t position) {
   const int64_t page_at = file->tell();
   std::string raw;
   bool whole = false;
+  // A row that continues a longer line holds no line of its own.
+  char before = '\n';
+  if (position > 0 && file->read_raw(position - 1, &before, 1) == 1 && before != '\n') {
+    return std::nullopt;
+  }
   if (file->seek(position)) {
     file->clear_state();
     char block[kSkipBlockSize];

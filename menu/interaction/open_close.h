@@ -74,8 +74,8 @@ bool file_page_end(Menu* menu, int rows);
 
 // The whole line of a file-fed menu that starts at `position`, as a store
 // takes it: in the run's encoding, white space made blanks, the line end
-// included (as a blank).  None when it runs past kLongestLine.  The page's
-// own reading position is kept.
+// included (as a blank).  None when it runs past kLongestLine, and for a
+// row that continues such a line.  The page's own reading position is kept.
 std::optional<std::string> whole_line(Menu* menu, int64_t position);
 
 // The rows a menu's window shows by its own numbers (before the screen
