@@ -17,6 +17,7 @@
 #include "menu/runner/stores.h"
 #include "menu/runner/xsystem.h"
 #include "platform/error_stream.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -84,9 +85,11 @@ int store_selection(Session& session, Menu* menu, int index) {
     return -1;
   }
   const MenuItem& item = menu->items[index];
-  // A line of a text file is stored whole, not as the row shows it.
+  // A line of a text file is stored whole, not as the row shows it (a pipe,
+  // which cannot be read again, gives what the row took).
   std::string text;
-  if (item.data_label && menu->source_file != nullptr && item.line_pos >= 0) {
+  if (item.data_label && menu->source_file != nullptr && menu->source_file->size() >= 0 &&
+      item.line_pos >= 0) {
     std::optional<std::string> line = whole_line(menu, item.line_pos);
     if (!line) return report_store_failure(session, text::own_message(kMsgLineTooLongToStore), -1);
     text = std::move(*line);
