@@ -15,6 +15,7 @@ namespace {
 
 constexpr size_t kWalkBlockSize = 8192;
 constexpr size_t kSkipBlockSize = 65536;
+constexpr char kCtrlZ = 0x1A;
 
 // Positions are kept in 32-bit fields: a file is shown up to the line that
 // starts before this offset.
@@ -233,11 +234,13 @@ bool file_page_home(Menu* menu) {
 
 bool file_page_end(Menu* menu, int rows) {
   platform::TextFile* file = menu->source_file;
-  const int64_t size = file->size();
+  int64_t size = file->size();
   if (size <= 0 || size > kLastLinePosition || rows < 1) return false;
-  // The last line ends at the last line feed, or at the end of the file.
+  // The last line ends at the last line feed, or at the end of the file;
+  // a Ctrl-Z that ends a DOS file is no line.
   char last_byte = '\n';
   file->read_raw(size - 1, &last_byte, 1);
+  if (last_byte == kCtrlZ && size > 1) file->read_raw(--size - 1, &last_byte, 1);
   const int64_t start = find_page_start(file, size - 1, last_byte == '\n' ? rows : rows - 1);
   if (start == menu->items[1].line_pos) return false;
   fill_page(menu, start);
