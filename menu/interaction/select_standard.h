@@ -67,4 +67,3 @@ inline constexpr char kMsgCommandTooLong[] = "\ncommand too long. (%s)\a\n";
 
 // True when item `index` exists and has an action (a code other than 0).
 bool item_has_action(const Menu* menu, int index);
-
