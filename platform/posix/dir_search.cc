@@ -98,6 +98,7 @@ bool find_first(const char* pattern, int attribute_mask, DirSearch* search, size
   const int dir_fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd < 0) return false;
   std::vector<DirRecord>& kept = search->records;
+  kept.reserve(std::min(offsets.size(), limit));
   for (const uint32_t offset : offsets) {
     if (kept.size() >= limit) break;
     const char* name = pool + offset;
@@ -109,7 +110,6 @@ bool find_first(const char* pattern, int attribute_mask, DirSearch* search, size
     kept.push_back({entry.size, offset, entry.date, entry.time, entry.attribute});
   }
   close(dir_fd);
-  kept.shrink_to_fit();
   if (kept.empty()) return false;
   entry_at(*search, 0, &search->current);
   return true;

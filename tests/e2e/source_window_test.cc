@@ -205,20 +205,29 @@ TEST_F(SourceWindowRun, DirectoryLinesFitLinuxNamesSizesAndDates) {
   date("files/short.txt", 2026, 3, 4, 5, 6);
   struct Case {
     const char* menu;
+    int cols;  // of the terminal
     std::vector<std::string> rows;
   };
   const Case cases[] = {
       {"#d (1,1)[0*2]\n<files/*.txt>, 0\n'', 1\n'', 1\n",
+       80,
        {"|a_rather_long_linux_file_name.txt 5368709120 27/01/04 10:20|",
         "|short.txt                                  1 26/03/04 05:06|"}},
       {"#d (1,1)[0*2]\n<files/*.txt>, 0\n'$D $T $F', 1\n, 1\n",
+       80,
        {"|27-01-04 10:20 a_rather_long_linux_file_name.txt|",
         "|26-03-04 05:06 short.txt                        |"}},
+      // No wider than the screen.
+      {"#d (1,1)[0*2]\n<files/*.txt>, 0\n'', 1\n'', 1\n",
+       40,
+       {"|a_rather_long_linux_file_name.txt 5368|", "|short.txt" + std::string(29, ' ') + "|"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.menu);
     write_dos("d.m", c.menu);
-    PtyScreen s(run({"d.m"}));
+    PtyOptions options = run({"d.m"});
+    options.cols = c.cols;
+    PtyScreen s(options);
     ASSERT_TRUE(s.wait_for_text("short.txt"));
     s.settle();
     EXPECT_EQ(s.row(2), c.rows[0]);
