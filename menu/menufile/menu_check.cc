@@ -21,7 +21,7 @@ std::string menu_name(const MenuSet& set, const char* name) {
 
 std::string item_words(const MenuItem& item) {
   if (item.label == nullptr || item.label[0] == '\0') return "the item";
-  return "the item " + quoted_text(item.label);
+  return "the item \"" + quoted_text(item.label) + '"';
 }
 
 // An item line's line number; 0 when it is not known.
@@ -59,7 +59,7 @@ void check_widths(const MenuSet& set, const MenuLines& lines, std::vector<Diagno
     if ((item.kind != '"' && item.kind != '?') || item.label == nullptr) continue;
     const int columns = text::columns(item.label);
     if (columns <= lines.header_width) continue;
-    notes.push_back({line_of(lines, i), "the label " + quoted_text(item.label) + " takes " +
+    notes.push_back({line_of(lines, i), "the label \"" + quoted_text(item.label) + "\" takes " +
                                             std::to_string(columns) +
                                             " columns, more than the menu's width " +
                                             std::to_string(lines.header_width) + ": it is cut"});

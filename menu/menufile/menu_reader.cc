@@ -83,11 +83,14 @@ void line_error(Reader* reader, const char* message) {
 
 // For the check: what an item line gave, and what it passed over.
 void note_item(Reader* reader, const Menu* menu, const FieldStore& store, int result, int top) {
+  // A line ignored whole is told once, for its label.
+  if (result == 1) {
+    note(reader, note_unquoted_label(store));
+    return;
+  }
   std::vector<std::string> notes;
-  if (result == 1) notes.push_back(note_unquoted_label(store));
   add_field_notes(store, notes);
   for (std::string& text : notes) note(reader, std::move(text));
-  if (result != 0) return;
   const Field& label = store.fields[0];
   if (label.kind == ' ' && label.text[0] == '+') {
     if (menu->companion_mark != 0) reader->result.menus.back().companion = reader->line_number;

@@ -33,10 +33,13 @@ bool reads_as_size(const char* p) {
   return w[1] != '*' || number_end(w + 2) != nullptr;
 }
 
+// A text of the line as the notes show it: between double quotes.
+std::string shown(const std::string& text) { return '"' + quoted_text(text.c_str()) + '"'; }
+
 std::string word_at(const char* p) {
   const char* end = p;
   while (*end != '\0' && *end != ' ') ++end;
-  return quoted_text(std::string(p, end).c_str());
+  return std::string(p, end);
 }
 
 // The size a header gave its menu, in words.
@@ -52,7 +55,7 @@ std::string size_taken(const Menu& menu) {
 }  // namespace
 
 std::string note_unquoted_label(const FieldStore& store) {
-  return "line ignored: the label " + quoted_text(store.fields[0].text) + " is not quoted";
+  return "line ignored: the label " + shown(store.fields[0].text) + " is not quoted";
 }
 
 void add_field_notes(const FieldStore& store, std::vector<std::string>& notes) {
@@ -63,7 +66,7 @@ void add_field_notes(const FieldStore& store, std::vector<std::string>& notes) {
                     " is not closed: it takes the rest of the line");
   }
   if (store.rest != nullptr) {
-    notes.push_back("no comma before " + quoted_text(store.rest) +
+    notes.push_back("a comma is missing before " + shown(store.rest) +
                     ": the rest of the line is ignored");
   }
 }
@@ -85,11 +88,12 @@ std::optional<std::string> header_note(const char* line, const Menu& menu) {
   const char* size = p + 1;
   if (*size == '[') {
     if (reads_as_size(size)) return std::nullopt;
-    return "the size " + word_at(size) + " is not [w*h] or [w]*h in numbers: " + size_taken(menu);
+    return "the size " + shown(word_at(size)) +
+           " is not [w*h] or [w]*h in numbers: " + size_taken(menu);
   }
   const char* after = skip_space(size);
   if (after != size && *after == '[') {
-    return "the size " + word_at(after) + " is not read: no blank may stand before '['";
+    return "the size " + shown(word_at(after)) + " is not read: no blank may stand before '['";
   }
   return std::nullopt;
 }
@@ -104,7 +108,7 @@ std::string mark_line_note(const char* line, DirectiveNote note) {
       while (*label != '\0' && *label != ' ') ++label;
       while (*label == ' ') ++label;
       if (*label == '\0') return "the frame-line directive names no style: line ignored";
-      return "no frame style is named " + word_at(label) + ": line ignored";
+      return "no frame style is named " + shown(word_at(label)) + ": line ignored";
     }
     case DirectiveNote::kNotPunctuation:
       return "line ignored: the new mark is not a punctuation character";
@@ -122,7 +126,7 @@ std::string mark_line_note(const char* line, DirectiveNote note) {
            "or ')')";
   }
   if (name.empty()) return "line ignored: no header or directive (comments begin with ';')";
-  return "line ignored: no directive is named " + name;
+  return "line ignored: no directive is named " + shown(name);
 }
 
 std::string note_run_error(const char* message, const char* line) {
