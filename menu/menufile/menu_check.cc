@@ -53,7 +53,9 @@ void check_widths(const MenuSet& set, const MenuLines& lines, std::vector<Diagno
                                        " has no width (no label has a text): opening it ends "
                                        "the run"});
   }
-  if (lines.header_width <= 0) return;
+  // The entries of a menu fed from a file or a directory are filled at run
+  // time; its own are a pattern.
+  if (lines.header_width <= 0 || menu->source != nullptr) return;
   for (size_t i = 1; i < lines.item.size() && static_cast<int>(i) <= menu->last_item; ++i) {
     const MenuItem& item = menu->items[i];
     if ((item.kind != '"' && item.kind != '?') || item.label == nullptr) continue;

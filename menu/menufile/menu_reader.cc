@@ -197,16 +197,14 @@ void end_menu(Reader* reader, Menu* menu) {
   if (menu->source != nullptr && menu->source[0] == ':') take_entry_format(reader->set, menu);
 }
 
-// The bytes of the file one read takes, in every run: a file's lines are
-// measured on its own bytes, so a line too long under one locale is too
-// long under all.
-size_t piece_size(text::LineCode /*code*/) { return kLinePieceSize; }
-
 // One piece of a line into buffer, in the run's encoding: the bytes of the
 // file it took (0 at the end), and whether they ended with the line feed.
+// A piece is kLinePieceSize bytes of the file in every run: a file's lines
+// are measured on its own bytes, so a line too long under one locale is too
+// long under all.
 size_t read_piece(platform::TextFile* file, char* buffer, text::LineCode code, bool* line_end) {
   if (!text::utf8() || code == text::LineCode::kAsIs) {
-    const size_t n = file->read_line(buffer, piece_size(code) + 1);
+    const size_t n = file->read_line(buffer, kLinePieceSize + 1);
     *line_end = n > 0 && buffer[n - 1] == '\n';
     return n;
   }
@@ -255,8 +253,8 @@ int read_menu_line(platform::TextFile* file, char* buffer, int* line_number, cha
     size_t length = read_piece(file, buffer, code, &line_end);
     if (length == 0) return kLineEnd;
     ++*line_number;
-    const bool too_long =
-        length == piece_size(code) && !line_end && !rest_of_line_is_empty(file, rest);
+    const bool too_long = length == static_cast<size_t>(kLinePieceSize) && !line_end &&
+                          !rest_of_line_is_empty(file, rest);
     char* line_feed = std::strchr(buffer, '\n');
     if (line_feed != nullptr) *line_feed = '\0';
     if (buffer[0] == ';') continue;
