@@ -122,6 +122,7 @@ int check_menu_files(MenuSet& menus, int argc, char** argv) {
     }
   }
   if (!file_given && !found.stopped) {
+    report(found);
     write_usage(program, menus.menu_mark);
     return kExitError;
   }
