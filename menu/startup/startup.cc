@@ -75,6 +75,23 @@ int16_t leading_number(const char* text) {
   return static_cast<int16_t>(value);
 }
 
+// A menu file of the command line that is not found: its name and the
+// reason, then the usage text.
+[[noreturn]] void not_found_exit(const MenuFileResult& result, const char* program,
+                                 char menu_mark) {
+  platform::error_puts(not_found_text(result).c_str());
+  usage_exit(program, menu_mark);
+}
+
+// The options that end the run before a menu file is read for it: --help,
+// --version, -M without its character, --check.
+void take_early_options(const StartOptions& options, MenuSet& menus, int argc, char** argv) {
+  const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+  if (options.help || options.version) answer_exit(options, program, menus.menu_mark);
+  if (options.option_missing) usage_exit(program, menus.menu_mark);
+  if (options.check) exit_program(check_menu_files(menus, argc, argv));
+}
+
 // A menu file's settings take effect; its error ends the run.
 void take_menu_file(const MenuFileResult& result, KeyTable& keys, TerminalType& type) {
   apply_terminal_settings(result.settings, keys, type);
@@ -212,9 +229,7 @@ int menu_main(int argc, char** argv) {
   MenuSet menus;
   const StartOptions options = read_options(argc, argv);
   if (options.menu_mark != '\0') menus.menu_mark = options.menu_mark;
-  if (options.help || options.version) answer_exit(options, program, menus.menu_mark);
-  if (options.option_missing) usage_exit(program, menus.menu_mark);
-  if (options.check) exit_program(check_menu_files(menus, argc, argv));
+  take_early_options(options, menus, argc, argv);
   char program_path[kProgramPathSize];
   platform::program_path(program_path, sizeof program_path, program);
   environment_init();
@@ -239,10 +254,7 @@ int menu_main(int argc, char** argv) {
     if (arg[0] == '\0') continue;
     file_given = true;
     const MenuFileResult result = read_menu_file(menus, arg, program_path);
-    if (!result.found) {
-      platform::error_puts(not_found_text(result).c_str());
-      usage_exit(program, menus.menu_mark);
-    }
+    if (!result.found) not_found_exit(result, program, menus.menu_mark);
     take_menu_file(result, keys, type);
   }
 
