@@ -3,6 +3,12 @@
 // `true` 1,000 times; the ratio of the two wall times shows what skipping
 // the shell is worth.  A shell runs `true` itself, without a second program,
 // so the second pair runs /bin/true, which the shell too has to start.
+//
+// Two pipelines through xsystem and through system() (/bin/sh): one that
+// moves 169 MB from stage to stage (seq 20000000 | wc -l, once per
+// repetition), and one whose reader ends at once (yes | head -2, the mean
+// of ten), which lasts only as long as the writer takes to see that its
+// reader has gone.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -41,6 +47,34 @@ BENCHMARK_CAPTURE(run_system, bin_true, "/bin/true")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+
+constexpr char kLongPipeline[] = "seq 20000000 | wc -l > /dev/null";
+constexpr char kShortPipeline[] = "yes | head -2 > /dev/null";
+
+void pipeline_xsystem(benchmark::State& state, const char* command) {
+  for (auto _ : state) benchmark::DoNotOptimize(xsystem(command).status);
+}
+
+void pipeline_system(benchmark::State& state, const char* command) {
+  for (auto _ : state) benchmark::DoNotOptimize(std::system(command));
+}
+
+BENCHMARK_CAPTURE(pipeline_xsystem, seq_wc, kLongPipeline)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(pipeline_system, seq_wc, kLongPipeline)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(pipeline_xsystem, yes_head, kShortPipeline)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+BENCHMARK_CAPTURE(pipeline_system, yes_head, kShortPipeline)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 
 }  // namespace
 

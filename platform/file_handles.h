@@ -1,13 +1,14 @@
 // Numbered file handles and the files behind them.  Handles 0 to 9 are the
-// process's own descriptors; the copies made to save a handle are kept above
-// them and are never inherited by a child.
+// process's own descriptors; the copies made to save a handle and the ends
+// of the pipes between the stages of a pipeline are kept above them and are
+// never inherited by a child.
 #pragma once
 
 #include <cstdint>
 
 namespace platform {
 
-// How a redirection or a pipe file is opened.  A file that an open creates
+// How a redirection file is opened.  A file that an open creates
 // is readable and writable for everyone the umask allows.
 enum class HandleMode : uint16_t {
   kRead,           // read-only
@@ -21,12 +22,9 @@ inline constexpr int kFirstPrivateHandle = 10;
 // Opens a file; the handle is not inherited by children.  -1 on failure.
 int handle_open(const char* path, HandleMode mode);
 
-// Pipe files.  Creating one fails when any file (or link) of that name
-// exists already, with handle_exists_error() true; the file gets mode 0600.
-// Reopening never follows a link and never creates.  -1 on failure.
-int pipe_file_create(const char* path);
-int pipe_file_reopen(const char* path, HandleMode mode);
-bool handle_exists_error();
+// A pipe of the system: both ends numbered kFirstPrivateHandle or above,
+// not inherited.  False (both -1) when no pipe or no such number is free.
+bool pipe_open(int& read_end, int& write_end);
 
 // A copy of the handle numbered kFirstPrivateHandle or above, not inherited.
 // kHandleClosed when the handle is not open, -1 when no handle is free.
@@ -46,25 +44,9 @@ void handle_make_inheritable(int handle);
 
 void handle_close(int handle);
 
-// True when something (a file, a directory, a link, even a dangling one)
-// has this name.
-bool path_exists(const char* path);
-
-// Deletes a file; false when it could not be deleted.
-bool file_delete(const char* path);
-
-// Replaces the last six bytes of name (six X, or a name made before) by six
-// letters and digits drawn at random, until the name names no file; false
-// when a hundred draws all named a file.  Nothing is created.
-bool make_unique_name(char* name);
-
-// Draws a new name as make_unique_name does, after a creation found the
-// name taken.
-bool next_unique_name(char* name);
-
-// The system's text for the last failure of handle_open, pipe_file_create,
-// pipe_file_reopen, handle_save or handle_force ("No such file or
-// directory", "Too many open files").
+// The system's text for the last failure of handle_open, pipe_open,
+// handle_save or handle_force ("No such file or directory", "Too many open
+// files").
 const char* handle_error_text();
 
 }  // namespace platform

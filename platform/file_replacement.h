@@ -1,12 +1,16 @@
 // Files written whole or not at all.  The bytes go to a new file in the
 // target's directory, which takes the target's name by a rename only once
 // everything is written, synced and the file closed; a failure at any step
-// removes the new file and leaves the old one as it was.  A symbolic link at
-// the target's path is replaced, never followed.  Written in place instead,
-// since they cannot or must not be replaced: a FIFO or a character device
-// (a pipe of the calling shell, a terminal, /dev/null), and the system's
-// own names in /dev and /proc (/dev/stdout, /dev/fd/3, /proc/self/fd/3),
-// which lead to what the caller has open, a plain file included.
+// removes the new file and leaves the old one as it was.  What is at the
+// path is told by opening it without following a link and asking what was
+// opened, so a link swapped in meanwhile is never followed either: a
+// symbolic link at the path is replaced, and a regular file is never
+// truncated in place.  Written through instead, since they cannot or must
+// not be replaced: a FIFO or a character device (a pipe of the calling
+// shell, a terminal, /dev/null; a FIFO no one reads yet is waited for), and
+// the system's own names in /dev and /proc (/dev/stdout, /dev/fd/3,
+// /proc/self/fd/3), which lead to what the caller has open, a plain file
+// included.
 //
 //   platform::FileReplacement file;
 //   if (!file.open("menu!.key", platform::NewFileAccess::kOrdinary)) ...errno
@@ -40,7 +44,7 @@ class FileReplacement {
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
 
-  // True when `path` is written in place (see above).
+  // True when `path` is written in place (see above), as it stands now.
   static bool writes_in_place(const char* path);
   // Creates the new file for `path`.  False, with errno set, when it
   // cannot be made.

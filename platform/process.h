@@ -3,21 +3,31 @@
 // interpreter, the current directory.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
 
-// Runs the program file at path with the argument vector (null-terminated,
-// argv[0] first) and waits for it to end.  The child inherits handles 0 to 9
-// as they stand, the environment and the current directory, and starts with
-// the signals the shell ignores back at their defaults.  A file that cannot
-// be executed for want of an interpreter line is run by the default
-// interpreter, as a shell would.
-// Returns the exit code (0-255, or 128 + the signal number for a child that
-// a signal ended), or -1 (with last_error_text() set) when the program could
-// not be started.  The child is started and waited for by the process runner
-// in use (process_runner.h).
-int run_program(const char* path, const char* const argv[]);
+// Starts the program file at path with the argument vector (null-terminated,
+// argv[0] first) and does not wait for it.  The child inherits handles 0 to
+// 9 as they stand, the environment and the current directory, and starts
+// with the signals the shell ignores or catches back at their defaults
+// (SIGPIPE among them, so that a reader that ends early ends its writers).
+// A file that cannot be executed for want of an interpreter line is run by
+// the default interpreter, as a shell would.  0 with the child's id in
+// child, or -1 (with last_error_text() set) when it could not be started.
+// Children start through the process runner in use (process_runner.h).
+int start_program(const char* path, const char* const argv[], long& child);
+
+// Waits for a child that start_program started: its exit code (0-255, or
+// 128 + the signal number for a child that a signal ended), or -1 (with
+// last_error_text() set) when it could not be waited for.
+int wait_program(long child);
+
+// The longest argument, in bytes with its NUL, that a started program can
+// be given: the longest command line, since a line for the interpreter is
+// one argument.
+size_t longest_argument();
 
 // The exit code that a child's wait status stands for: its exit status, or
 // 128 + the number of the signal that ended it; -1 for any other status.
@@ -40,7 +50,8 @@ const char* last_error_text();
 // terminal back into its normal mode and flushes the screen output,
 // after_child sets it up again.  The command runner calls before_child once
 // before it touches any handle for a command line and after_child once after
-// every handle is back.  Both default to doing nothing; null restores that.
+// the last stage has been waited for and every handle is back.  Both default to doing nothing; null
+// restores that.
 using ChildHook = void (*)();
 void set_child_hooks(ChildHook before_child, ChildHook after_child);
 void run_before_child_hook();

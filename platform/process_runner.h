@@ -1,10 +1,11 @@
 // The door through which the command runner starts a program and waits for
 // it.  The POSIX runner (posix/process_runner_posix.h) serves unless another
 // is installed; the tests install a fake that records what would run, so
-// the runner's search, redirections and pipe files are checked without
-// starting processes.  run_program (process.h) goes through the runner in
-// use: a failed start, a failed wait and the way a child ended become its
-// result there.
+// the runner's search, redirections and pipes are checked without starting
+// processes.  start_program and wait_program (process.h) go through the
+// runner in use: a failed start, a failed wait and the way a child ended
+// become their results there.  The stages of a pipeline are all started
+// before the first is waited for.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,7 @@ class ProcessRunner {
  public:
   virtual ~ProcessRunner() = default;
   // Starts the program file at path with the argument vector (null-
-  // terminated, argv[0] first), as described at run_program.  0 with the
+  // terminated, argv[0] first), as described at start_program.  0 with the
   // child's id in child, or the system's error number of the failure.
   virtual int start(const char* path, const char* const argv[], long& child) = 0;
   // Waits for the child to end.  0 with how it ended in end, or the

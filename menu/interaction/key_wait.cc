@@ -5,18 +5,24 @@
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/repaint.h"
 #include "menu/interaction/select_standard.h"
+#include "menu/interaction/user_screen.h"
 #include "menu/terminal/keys.h"
 #include "platform/console.h"
 
 namespace {
 
 // The next key, or kKeyUnknown for one the loops never see: a key nothing
-// knows, and Ctrl-L unless an item is bound to it, which repaints the
-// screen.
-int screened_key(Session& session, Menu* menu) {
+// knows, Ctrl-L unless an item is bound to it, which repaints the screen,
+// and Ctrl-O where it shows the user's screen; the time that screen was
+// shown is added to the deadline, so that it does not count.
+int screened_key(Session& session, Menu* menu, int64_t& deadline) {
   const int key = session.keys.read();
   if (key == kCtrlL && find_item_by_key(menu, key) < 0) {
     repaint_after_resize(session, menu);
+    return kKeyUnknown;
+  }
+  if (shows_user_screen(session, menu, key)) {
+    deadline += show_user_screen(session, menu);
     return kKeyUnknown;
   }
   return key;
@@ -44,11 +50,11 @@ void repaint_after_resize(Session& session, Menu* menu) {
 int wait_for_key(Session& session, Menu* menu) {
   const WaitClock clock = session.wait_clock != nullptr ? session.wait_clock : steady_clock_ms;
   const bool timed = menu->timeout > 0;
-  const int64_t deadline = timed ? clock() + int64_t{menu->timeout} * 1000 : 0;
+  int64_t deadline = timed ? clock() + int64_t{menu->timeout} * 1000 : 0;
   settle_cursor(session);
   for (;;) {
     if (session.keys.byte_there()) {
-      if (const int key = screened_key(session, menu); key != kKeyUnknown) return key;
+      if (const int key = screened_key(session, menu, deadline); key != kKeyUnknown) return key;
       continue;
     }
     int wait_ms = -1;
@@ -64,6 +70,6 @@ int wait_for_key(Session& session, Menu* menu) {
     }
     // A byte, or the end of the input (which the reader then meets).
     if (result != platform::ConsoleWait::kReady) continue;
-    if (const int key = screened_key(session, menu); key != kKeyUnknown) return key;
+    if (const int key = screened_key(session, menu, deadline); key != kKeyUnknown) return key;
   }
 }

@@ -12,7 +12,10 @@
 // a stop, repaints the open menus (repaint_after_resize).  A key nothing
 // knows (kKeyUnknown) is dropped, and Ctrl-L, unless an item of the menu is
 // bound to it, repaints the screen (repaint_after_resize); the wait then
-// goes on, its time-out unchanged.
+// goes on, its time-out unchanged.  Ctrl-O, unless an item is bound to it,
+// shows the user's own screen until the next key on a terminal with a menu
+// screen of its own (user_screen.h); the time it was shown does not count
+// toward the time-out.
 int wait_for_key(Session& session, Menu* menu);
 
 // Clears the screen and draws every open menu again in table order, each

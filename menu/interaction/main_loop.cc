@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kCommandLineSize = 256;
 // A menu name or file path quoted in a message.
 constexpr size_t kQuotedNameSize = 256;
 
@@ -26,11 +25,11 @@ MenuItem& chosen_item(Menu* menu, int index) {
 }
 
 // Runs a command item's command and gives its exit code (255 when its
-// expansion does not fit the command line).  A runner that could not
+// expansion does not fit a command line).  A runner that could not
 // allocate ends the run with its own code and message.
 int run_command_item(Session& session, const MenuItem& item) {
   const XsystemResult result =
-      run_expanded_command(session, item, text::room(kCommandLineSize), 1, AfterCommand::kRunEnds);
+      run_expanded_command(session, item, command_room(), 1, AfterCommand::kRunEnds);
   if (result.failure) end_run_for_runner_failure(*result.failure);
   return status_exit_code(result.status);
 }

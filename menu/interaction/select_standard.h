@@ -65,5 +65,4 @@ inline constexpr char kMsgCommandTooLong[] = "\ncommand too long. (%s)\a\n";
 bool item_has_action(const Menu* menu, int index);
 
 // Working sizes of the steps after a choice.
-constexpr int kStoreTextSize = 200;    // an expanded label to store
-constexpr int kItemCommandSize = 130;  // an expanded item command
+constexpr int kStoreTextSize = 200;  // an expanded label to store

@@ -101,7 +101,7 @@ int run_item_command(Session& session, Menu* menu, int index) {
       item.command[0] == '\0') {
     return -1;
   }
-  const XsystemResult result = run_expanded_command(session, item, text::room(kItemCommandSize), 0);
+  const XsystemResult result = run_expanded_command(session, item, command_room(), 0);
   // The selection loops carry no failure back to the main loop: its end
   // for the runner's own failure is called from here.
   if (result.failure) end_run_for_runner_failure(*result.failure);

@@ -20,7 +20,7 @@ struct CommandStage {
   char* output_file;  // the first '>' or '>>' name, or null
   platform::HandleMode output_mode;
   int16_t handle_map[kManagedHandles];     // handle n becomes a copy of handle_map[n]
-  int16_t saved_handles[kManagedHandles];  // handle n's own target while a duplication holds
+  int16_t saved_handles[kManagedHandles];  // handle n's own target while the stage starts
   // For a line split with a value mask: one byte for each byte of program
   // and of arguments, 1 where it came from a variable's value.  Null when
   // the line had no mask (every byte as written).

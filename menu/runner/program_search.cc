@@ -45,15 +45,25 @@ void note_failure(StageRun& run, const char* path, const char* reason) {
   run.start_failure = StartFailure{true, path, reason};
 }
 
+// Starts the program file; 0 once the child has started, else -1 (the
+// reason noted).
+int start_file(const char* path, const char* const argv[], StageRun& run) {
+  if (platform::start_program(path, argv, run.child) == 0) {
+    run.started = true;
+    run.started_path = path;
+    return 0;
+  }
+  note_failure(run, path, platform::last_error_text());
+  return kRunNotFound;
+}
+
 // Starts the program file with the stage's arguments; argv[0] is the
 // program word as written.
 int run_program_file(const char* path, StageRun& run) {
   std::vector<const char*> argv{run.stage.program};
   for (const std::string& argument : run.arguments) argv.push_back(argument.c_str());
   argv.push_back(nullptr);
-  int result = platform::run_program(path, argv.data());
-  if (result < 0) note_failure(run, path, platform::last_error_text());
-  return result;
+  return start_file(path, argv.data(), run);
 }
 
 // A candidate with an extension runs only when that very file opens.
@@ -157,11 +167,21 @@ bool path_search_next(PathSearch& search, char* buffer, size_t size) {
   return false;
 }
 
-int run_stage(const CommandStage& stage, const std::vector<std::string>& arguments) {
-  StageRun run{stage, arguments, {}};
+StageStart start_stage(const CommandStage& stage, const std::vector<std::string>& arguments) {
+  StageRun run{stage, arguments, {}, false, 0, {}};
   int result = find_and_run(run);
+  if (run.started) return StageStart{true, run.child, 0, run.started_path};
   if (result < 0) report_start_failure(run);
-  return result;
+  return StageStart{false, 0, result, {}};
+}
+
+int finish_stage(const StageStart& start) {
+  if (!start.started) return start.result;
+  int result = platform::wait_program(start.child);
+  if (result >= 0) return result;
+  platform::error_printf("%s: %s: %s\n", kShellName, quoted_text(start.path.c_str()).c_str(),
+                         platform::last_error_text());
+  return kRunNotFound;
 }
 
 int run_with_extensions(const char* base_name, StageRun& run) {
@@ -193,10 +213,7 @@ int run_via_interpreter(StageRun& run) {
   // the argument text joined by a blank, as a command tail would hold them.
   std::string command = interpreter_command(&run.stage);
   const char* argv[] = {interpreter, option, command.c_str(), nullptr};
-  int result = platform::run_program(interpreter, argv);
-  if (result >= 0) return result;
-  note_failure(run, interpreter, platform::last_error_text());
-  return kRunNoInterpreter;
+  return start_file(interpreter, argv, run) == 0 ? 0 : kRunNoInterpreter;
 }
 
 char switch_character() { return platform::option_switch_character(); }

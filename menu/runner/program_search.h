@@ -1,6 +1,7 @@
-// Running one stage: internal commands and batch files go to the command
+// Starting one stage: internal commands and batch files go to the command
 // interpreter, programs are searched for along PATH and started directly,
-// cd and chdir are done by the shell itself.
+// cd and chdir are done by the shell itself.  A stage is started and later
+// waited for, so that the stages of a pipeline run at the same time.
 //
 // Run results: 0 or more, the program ran (its exit code); -1, no program
 // file was found or it did not start; -2, the command needed the
@@ -58,18 +59,35 @@ struct StartFailure {
   std::string reason;
 };
 
-// One stage being run: the stage, the arguments that a program started
-// directly gets, and why it did not start.
+// One stage being started: the stage, the arguments that a program
+// started directly gets, why it did not start, and the child once it has.
 struct StageRun {
   const CommandStage& stage;
   const std::vector<std::string>& arguments;
   StartFailure start_failure;
+  bool started = false;
+  long child = 0;
+  std::string started_path;
 };
 
-// Runs the stage; a program started directly gets the arguments given,
+// How a stage's start went: a child to wait for, or its run result at once
+// (cd, or a stage that did not start, which has been told).
+struct StageStart {
+  bool started = false;
+  long child = 0;
+  int result = kRunNotFound;  // when nothing was started
+  std::string path;           // the file started, for a wait that fails
+};
+
+// Starts the stage; a program started directly gets the arguments given,
 // which the caller takes with program_arguments before it carries out the
-// stage's redirections, as a shell expands a command's words first.
-int run_stage(const CommandStage& stage, const std::vector<std::string>& arguments);
+// stage's redirections, as a shell expands a command's words first.  The
+// search functions give 0 once a child has started (in the run), else the
+// run result.
+StageStart start_stage(const CommandStage& stage, const std::vector<std::string>& arguments);
+// The stage's run result: its child's exit code once it has ended (a wait
+// that fails is told and gives -1), or the result it had at once.
+int finish_stage(const StageStart& start);
 int run_with_extensions(const char* base_name, StageRun& run);
 int run_via_interpreter(StageRun& run);
 char switch_character();

@@ -1,7 +1,6 @@
 #include "menu/runner/xsystem.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "menu/runner/command_stage.h"
@@ -10,88 +9,81 @@
 #include "menu/runner/redirection.h"
 #include "menu/terminal/control_text.h"
 #include "platform/error_stream.h"
+#include "platform/file_handles.h"
 #include "platform/process.h"
 
 namespace {
-
-constexpr char kWriteTemplate[] = "p1XXXXXX";
-constexpr char kReadTemplate[] = "p2XXXXXX";
 
 void report_set_up_failure(const RunState& state) {
   platform::error_printf("%s: %s\n", kShellName, quoted_text(state.failure_text.c_str()).c_str());
 }
 
-// Sets up the stage's handles; false when one of them could not be.
-bool set_up_handles(RunState& state, CommandStage* stage, const PipeFile& write_pipe,
-                    HandleSlots& slots) {
-  if (stage->next != nullptr) {
-    slots.pipe_output =
-        attach_handle(state, pipe_file_open_output(state, write_pipe), 1, write_pipe.name);
-    if (slots.pipe_output == -1) return false;
-  }
-  if (stage->input_file != nullptr) {
-    slots.input = redirect_handle(state, stage->input_file, stage->input_mode, 0);
-    if (slots.input == -1) return false;
-  }
-  if (stage->output_file != nullptr) {
-    slots.output = redirect_handle(state, stage->output_file, stage->output_mode, 1);
-    if (slots.output == -1) return false;
-  }
-  return apply_handle_map(state, stage);
+void close_end(int& end) {
+  if (end >= 0) platform::handle_close(end);
+  end = -1;
 }
 
-void put_back_handles(CommandStage* stage, HandleSlots& slots) {
-  undo_handle_map(stage);
-  slots.input = restore_handle(slots.input, 0);
-  slots.output = restore_handle(slots.output, 1);
-  slots.pipe_output = restore_handle(slots.pipe_output, 1);
-  slots.pipe_input = restore_handle(slots.pipe_input, 0);
-}
+// The pipe between one stage and the next while the stages start: the
+// read end is kept for the next stage, the write end goes to this one.
+struct PipeJoin {
+  int read_end = -1;
+  int write_end = -1;
+  bool failed = false;  // no pipe could be made: neither stage starts
+};
 
-// Runs the stages in turn.  A stage whose handles cannot be set up is not
-// run, nor is any stage after it: the handles are put back, the reason is
-// told on the shell's own standard error, and the line counts as a command
-// that could not run.
-int run_stages(RunState& state, const StageList& stages, PipeFile& write_pipe,
-               PipeFile& read_pipe) {
-  HandleSlots slots;
-  int result = kRunNotFound;
-  for (CommandStage* stage = stages.get(); stage != nullptr; stage = stage->next) {
-    std::vector<std::string> arguments = program_arguments(stage->arguments, stage->arguments_mask);
-    if (!set_up_handles(state, stage, write_pipe, slots)) {
-      put_back_handles(stage, slots);
-      report_set_up_failure(state);
-      return kRunNotFound;
-    }
-    result = run_stage(*stage, arguments);
-    put_back_handles(stage, slots);
-    if (stage->next != nullptr) {
-      // The file just written becomes the next stage's standard input.
-      std::swap(write_pipe, read_pipe);
-      slots.pipe_input =
-          attach_handle(state, pipe_file_open_input(state, read_pipe), 0, read_pipe.name);
-      if (slots.pipe_input == -1) {
-        report_set_up_failure(state);
-        return kRunNotFound;
-      }
-    }
-  }
-  return result;
-}
-
-// Runs the stages with the two pipe files, whose names are made already.
-int run_pipeline(RunState& state, const StageList& stages, PipeFile& write_pipe,
-                 PipeFile& read_pipe) {
-  platform::run_before_child_hook();
-  int result = kRunNotFound;
-  // Both pipe files are made before anything runs, so that a pipeline
-  // that cannot have them does not run at all.
-  bool piped = stages->next != nullptr;
-  if (piped && (!pipe_file_create(state, write_pipe) || !pipe_file_create(state, read_pipe))) {
+// Starts one stage on its pipe ends.  A stage whose handles cannot be set
+// up does not start: the handles are put back and the reason is told on
+// the shell's own standard error.
+StageStart start_on_pipes(RunState& state, CommandStage* stage, StagePipes pipes) {
+  // The words are taken before the redirections, as a shell expands them.
+  std::vector<std::string> arguments = program_arguments(stage->arguments, stage->arguments_mask);
+  if (!set_up_handles(state, stage, pipes)) {
+    put_back_handles(stage);
     report_set_up_failure(state);
-  } else {
-    result = run_stages(state, stages, write_pipe, read_pipe);
+    return StageStart{};
   }
+  StageStart start = start_stage(*stage, arguments);
+  put_back_handles(stage);
+  return start;
+}
+
+// Starts the stages left to right, each on the pipe that the one before
+// writes into and the pipe that the one after reads, as a shell does.
+// Every pipe is taken before the stage's own files are opened; each end
+// is closed as soon as the stage that needs it has started, so that a
+// reader sees the end of its input when its writers have ended and a
+// writer whose reader has gone is ended by SIGPIPE.  A stage that cannot
+// start counts as a stage that gave 255 (the interpreter's, 127); the
+// others still run.
+std::vector<StageStart> start_stages(RunState& state, const StageList& stages) {
+  std::vector<StageStart> starts;
+  PipeJoin before;  // the pipe into this stage
+  for (CommandStage* stage = stages.get(); stage != nullptr; stage = stage->next) {
+    PipeJoin after;
+    if (stage->next != nullptr && !platform::pipe_open(after.read_end, after.write_end)) {
+      after.failed = true;
+      state.failure_text = std::string("pipe: ") + platform::handle_error_text();
+      report_set_up_failure(state);
+    }
+    if (before.failed || after.failed) {
+      starts.emplace_back();
+    } else {
+      starts.push_back(start_on_pipes(state, stage, StagePipes{before.read_end, after.write_end}));
+    }
+    close_end(before.read_end);
+    close_end(after.write_end);
+    before = after;
+  }
+  return starts;
+}
+
+// Starts every stage, then waits for each; the last stage's result is the
+// line's.
+int run_pipeline(RunState& state, const StageList& stages) {
+  platform::run_before_child_hook();
+  std::vector<StageStart> starts = start_stages(state, stages);
+  int result = kRunNotFound;
+  for (const StageStart& start : starts) result = finish_stage(start);
   platform::run_after_child_hook();
   return result;
 }
@@ -100,19 +92,15 @@ int run_pipeline(RunState& state, const StageList& stages, PipeFile& write_pipe,
 
 XsystemResult xsystem(const char* command_line, const char* value_mask,
                       const RunnerSettings& settings) {
-  RunState state{RunnerMemory(settings.alloc, settings.grow), settings.default_pipe_directory, {}};
+  RunState state{RunnerMemory(settings.alloc, settings.grow), {}};
   // What the line needs is taken before anything runs: a failure ends the
   // call with nothing done.
   StageList stages = split_pipeline(state.memory, command_line, value_mask);
-  PipeFile write_pipe = pipe_file_begin(state, kWriteTemplate);
-  PipeFile read_pipe = pipe_file_begin(state, kReadTemplate);
   XsystemResult result;
   if (state.memory.failed()) {
     result.failure = state.memory.failure();
   } else {
-    result.status = status_word(run_pipeline(state, stages, write_pipe, read_pipe));
+    result.status = status_word(run_pipeline(state, stages));
   }
-  pipe_file_end(read_pipe);
-  pipe_file_end(write_pipe);
   return result;
 }

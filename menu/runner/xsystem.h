@@ -7,19 +7,19 @@
 // The shell's own command runner.  It takes a command line apart into
 // pipeline stages, does the redirections itself and starts programs
 // directly; only internal commands and batch files go to the command
-// interpreter (COMSPEC, else /bin/sh).  Pipes are temporary files: the
-// stages run one after another.
+// interpreter (COMSPEC, else /bin/sh).  The stages of a pipeline run at
+// the same time, joined by the system's pipes, as a shell runs them.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 
 #include "menu/runner/run_state.h"
 #include "menu/runner/runner_memory.h"
+#include "platform/process.h"
 
 // What a call may be given besides the line; the defaults serve the shell.
 struct RunnerSettings {
-  // The directory of the pipe files when neither TMP nor TMPDIR names one.
-  const char* default_pipe_directory = kDefaultPipeDirectory;
   // Where the runner's blocks come from (null: calloc and realloc).
   AllocFunction alloc = nullptr;
   GrowFunction grow = nullptr;
@@ -34,20 +34,25 @@ struct XsystemResult {
   std::optional<RunnerFailure> failure;
 };
 
-// Runs the command line (Shift-JIS text, at most 127 bytes, variables
-// already expanded).  Its status word is the last stage's exit code times
+// Runs the command line (text in the run's encoding, shorter than
+// command_room(), variables already expanded): starts every stage, then
+// waits for each.  Its status word is the last stage's exit code times
 // 256; 0x007F when the interpreter was needed and did not start; 0xFF00
-// when the program was not found or did not start, or when a stage's
-// redirections or the pipe files could not be set up (that stage and the
-// ones after it do not run).  Each of these failures is told on standard
-// error.  A child that a signal ended has exit code 128 + the signal
-// number.  Handles 0 to 9 are back on their own targets when it returns.
+// when the program was not found or did not start, or when the stage's
+// redirections or its pipe could not be set up (the other stages still
+// run).  Each of these failures is told on standard error.  A child that a
+// signal ended has exit code 128 + the signal number.  Handles 0 to 9 are
+// back on their own targets when it returns.
 //
 // value_mask, when given (expand_command), marks the bytes that came from
 // a variable's value: they are data, never command syntax, and reach a
 // command interpreter quoted.
 [[nodiscard]] XsystemResult xsystem(const char* command_line, const char* value_mask = nullptr,
                                     const RunnerSettings& settings = {});
+
+// The room of a command line, its NUL included: as long as the one
+// argument that the interpreter's command is (128 KiB on Linux).
+inline size_t command_room() { return platform::longest_argument(); }
 
 // A stage's run result (an exit code, -1 not found, -2 no interpreter)
 // as a status word.

@@ -49,7 +49,14 @@ char* quote_control_functions(char* out, size_t size, const char* text) {
   size_t used = 0;
   for (const char* p = text; *p != '\0';) {
     size_t length = 1;
-    const size_t control = control_function_length(p, &length);
+    size_t control = control_function_length(p, &length);
+    if (control == 0) {
+      // A byte that starts no valid character is written as a control is;
+      // the bytes after it are looked at afresh.
+      const text::Char c = text::char_at(p, 0);
+      length = c.valid ? static_cast<size_t>(c.length) : 1;
+      if (!c.valid) control = 1;
+    }
     const size_t take = control > 0 ? 1 : length;
     if (used + take > size - 1) break;
     if (control > 0) {

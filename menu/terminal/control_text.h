@@ -24,7 +24,9 @@ size_t control_function_length(const char* text, size_t* char_length = nullptr);
 char* blank_control_functions(char* text);
 
 // For messages: a copy of text in out (size bytes, cut at size - 1) with
-// each control function written as one '?'.
+// each control function written as one '?', and so is each byte that is no
+// part of a valid character of the run's encoding (a lone 9Bh in UTF-8, a
+// lead byte without its trail byte or FDh in code page 932).
 char* quote_control_functions(char* out, size_t size, const char* text);
 // The same, whole, for a text of any length.
 std::string quoted_text(const char* text);

@@ -32,6 +32,7 @@ enum KeyCode : int16_t {
 
 // Control bytes the loops give a meaning of their own.
 constexpr int kCtrlL = 0x0C;  // repaint the screen
+constexpr int kCtrlO = 0x0F;  // show the user's own screen until the next key
 constexpr int kCtrlU = 0x15;  // empty an input field
 
 constexpr int kKeySlots = 20;

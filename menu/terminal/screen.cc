@@ -250,6 +250,18 @@ bool Screen::menu_screen_gone() const { return given_back_ && strings_.te != nul
 
 void Screen::cursor_again() { cursor(!cursor_hidden_); }
 
+bool Screen::has_menu_screen() const {
+  const auto present = [](const char* s) { return s != nullptr && *skip_termcap_delay(s) != 0; };
+  return begun_ && !given_back_ && present(strings_.ti) && present(strings_.te);
+}
+
+void Screen::show_user_screen() {
+  before_child();
+  flush();
+}
+
+void Screen::show_menu_screen() { after_child(); }
+
 void Screen::attr_off() { emit(strings_.me); }
 
 const char* Screen::attr_off_string() const { return strings_.me != nullptr ? strings_.me : ""; }

@@ -117,6 +117,17 @@ class Screen {
   // else's).
   void cursor_again();
 
+  // The user's own screen shown between two keys, on a terminal with a
+  // menu screen of its own (ti and te): the screen as a program gets it
+  // (the cursor shown, the keypad and the menu screen left), while the
+  // keys are still read as the menus read them, so that any key brings
+  // the menus back at once and none is echoed.  show_menu_screen takes
+  // the menu screen again (ti, the keypad, the cursor as it was); what
+  // was drawn is not repainted here.
+  bool has_menu_screen() const;
+  void show_user_screen();
+  void show_menu_screen();
+
   // The size as the terminal tells it now; 80 x 25 when it cannot be told.
   static ScreenSize size();
 

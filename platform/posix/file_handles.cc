@@ -1,14 +1,10 @@
 #include "platform/file_handles.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 namespace platform {
@@ -47,27 +43,16 @@ int open_retrying(const char* path, int flags, mode_t permissions) {
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 std::vector<bool> saved_from_private;
 
-constexpr char kNameBytes[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-constexpr int kNameDraws = 100;
-
-// Random bits from the kernel; should it have none to give, a mix of the
-// time, the process id and a counter, which is at least not the same twice.
-uint64_t random_bits() {
-  uint64_t bits = 0;
-  if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) == sizeof bits) return bits;
-  static uint64_t counter = 0;
-  bits = static_cast<uint64_t>(std::time(nullptr)) ^ (static_cast<uint64_t>(getpid()) << 32) ^
-         (++counter * 0x9E3779B97F4A7C15u);
-  bits ^= bits >> 31;
-  return bits * 0xBF58476D1CE4E5B9u;
-}
-
-void draw_name(char* last_six) {
-  uint64_t bits = random_bits();
-  for (int i = 0; i < 6; ++i) {
-    last_six[i] = kNameBytes[bits % (sizeof kNameBytes - 1)];
-    bits /= sizeof kNameBytes - 1;
-  }
+// Moves a private descriptor numbered under kFirstPrivateHandle above the
+// managed handles; false (the descriptor closed) when no number is free.
+bool move_above_managed(int& fd) {
+  if (fd >= kFirstPrivateHandle) return true;
+  int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, kFirstPrivateHandle);
+  // EINVAL: the limit is at or under the first private number.
+  if (moved < 0) last_handle_errno = errno == EINVAL ? EMFILE : errno;
+  ::close(fd);
+  fd = moved;
+  return moved >= 0;
 }
 
 }  // namespace
@@ -76,16 +61,25 @@ int handle_open(const char* path, HandleMode mode) {
   return open_retrying(path, open_flags(mode), 0666);
 }
 
-int pipe_file_create(const char* path) {
-  return open_retrying(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+bool pipe_open(int& read_end, int& write_end) {
+  int ends[2];
+  read_end = -1;
+  write_end = -1;
+  if (::pipe2(ends, O_CLOEXEC) != 0) {
+    last_handle_errno = errno;
+    return false;
+  }
+  bool moved = move_above_managed(ends[0]);
+  moved = move_above_managed(ends[1]) && moved;
+  if (!moved) {
+    if (ends[0] >= 0) ::close(ends[0]);
+    if (ends[1] >= 0) ::close(ends[1]);
+    return false;
+  }
+  read_end = ends[0];
+  write_end = ends[1];
+  return true;
 }
-
-int pipe_file_reopen(const char* path, HandleMode mode) {
-  int flags = open_flags(mode) & ~O_CREAT;
-  return open_retrying(path, flags | O_NOFOLLOW, 0);
-}
-
-bool handle_exists_error() { return last_handle_errno == EEXIST; }
 
 int handle_save(int handle) {
   int flags = ::fcntl(handle, F_GETFD);
@@ -125,25 +119,6 @@ bool handle_force(int source, int target) {
 void handle_make_inheritable(int handle) { ::fcntl(handle, F_SETFD, 0); }
 
 void handle_close(int handle) { ::close(handle); }
-
-bool path_exists(const char* path) {
-  struct stat info;
-  return ::lstat(path, &info) == 0;
-}
-
-bool file_delete(const char* path) { return ::unlink(path) == 0; }
-
-bool make_unique_name(char* name) {
-  size_t length = std::strlen(name);
-  if (length < 6) return false;
-  for (int draw = 0; draw < kNameDraws; ++draw) {
-    draw_name(name + length - 6);
-    if (!path_exists(name)) return true;
-  }
-  return false;
-}
-
-bool next_unique_name(char* name) { return make_unique_name(name); }
 
 const char* handle_error_text() { return std::strerror(last_handle_errno); }
 

@@ -10,18 +10,67 @@
 namespace platform {
 namespace {
 
-// True for the directories of the system's own names: /dev (/dev/stdout,
-// /dev/stderr) and all of /proc (/dev/fd/N, /proc/self/fd/N), whose links
-// lead to what the caller has open and are never to be replaced.
-bool system_names_directory(const std::string& path) {
+// The path of a system's own name, with its directory resolved: a name in
+// /dev (/dev/stdout, /dev/null) or anywhere in /proc (/dev/fd/N,
+// /proc/self/fd/N), whose links lead to what the caller has open and are
+// never to be replaced.  Only the system makes the names there, so a link
+// among them is followed; the name is opened in the resolved directory,
+// not by the path as given, whose directories may be links that change
+// meanwhile.  Empty for any other path.
+std::string system_name(const std::string& path) {
   size_t slash = path.rfind('/');
   std::string directory = slash == std::string::npos ? "." : path.substr(0, slash);
   if (directory.empty()) directory = "/";
   char* real = ::realpath(directory.c_str(), nullptr);
-  if (real == nullptr) return false;
+  if (real == nullptr) return "";
   std::string resolved = real;
   std::free(real);
-  return resolved == "/dev" || resolved == "/proc" || resolved.starts_with("/proc/");
+  if (resolved != "/dev" && resolved != "/proc" && !resolved.starts_with("/proc/")) return "";
+  return resolved + "/" + path.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+constexpr int kReplaced = -1;  // not written through: replaced by a new file
+constexpr int kRefused = -2;   // neither (errno set)
+
+// Opens a FIFO or a character device at the path itself, to be written
+// through; a link there is never followed, and what was opened is told by
+// fstat, so nothing swapped in at the path meanwhile is written to.  A
+// descriptor, kReplaced for anything else (a regular file is never
+// truncated in place), or kRefused for a FIFO or device that cannot be
+// opened for writing.
+int open_written_through(const char* path) {
+  constexpr int kFlags = O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+  int fd = ::open(path, kFlags | O_NONBLOCK);
+  // A FIFO that no one reads yet: the write waits for its reader, as
+  // writing into a pipe does.
+  if (fd < 0 && errno == ENXIO) {
+    do {
+      fd = ::open(path, kFlags);
+    } while (fd < 0 && errno == EINTR);
+  }
+  struct stat info;
+  if (fd < 0) {
+    const int error = errno;
+    // Telling which only chooses between failing and replacing, both safe.
+    if (::lstat(path, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))) {
+      errno = error;
+      return kRefused;
+    }
+    return kReplaced;
+  }
+  if (::fstat(fd, &info) != 0 || !(S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))) {
+    ::close(fd);
+    return kReplaced;
+  }
+  // Writes wait again, as on any file.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return kRefused;
+  }
+  return fd;
 }
 
 // A directory at the path (not through a link) could never be replaced:
@@ -52,16 +101,26 @@ mode_t permissions(NewFileAccess access) {
 
 bool FileReplacement::writes_in_place(const char* path) {
   struct stat info;
-  if (::stat(path, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))) return true;
-  return system_names_directory(path);
+  if (::lstat(path, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))) return true;
+  return !system_name(path).empty();
 }
 
 bool FileReplacement::open(const char* path, NewFileAccess access, NewFileSync sync) {
   abandon();
   target_ = path;
   sync_ = sync == NewFileSync::kSynced;
-  if (writes_in_place(path)) {
-    stream_ = std::fopen(path, "w");
+  if (const std::string name = system_name(target_); !name.empty()) {
+    stream_ = std::fopen(name.c_str(), "w");
+    return stream_ != nullptr;
+  }
+  if (const int fd = open_written_through(path); fd != kReplaced) {
+    if (fd == kRefused) return false;
+    stream_ = ::fdopen(fd, "w");
+    if (stream_ == nullptr) {
+      const int error = errno;
+      ::close(fd);
+      errno = error;
+    }
     return stream_ != nullptr;
   }
   if (directory_in_the_way(path)) {

@@ -23,17 +23,25 @@ int saved_errno = 0;
 
 }  // namespace
 
-int run_program(const char* path, const char* const argv[]) {
-  ProcessRunner* runner = process_runner();
-  long child = 0;
-  int error = runner->start(path, argv, child);
+int start_program(const char* path, const char* const argv[], long& child) {
+  int error = process_runner()->start(path, argv, child);
+  if (error == 0) return 0;
+  saved_errno = error;
+  return -1;
+}
+
+int wait_program(long child) {
   ChildEnd end{ChildEnd::Kind::kOther, 0};
-  if (error == 0) error = runner->wait(child, end);
-  if (error != 0) {
-    saved_errno = error;
-    return -1;
-  }
-  return exit_code_from_child_end(end);
+  int error = process_runner()->wait(child, end);
+  if (error == 0) return exit_code_from_child_end(end);
+  saved_errno = error;
+  return -1;
+}
+
+size_t longest_argument() {
+  // Linux takes one argument string of at most 32 pages (MAX_ARG_STRLEN).
+  long page = sysconf(_SC_PAGESIZE);
+  return 32 * static_cast<size_t>(page > 0 ? page : 4096);
 }
 
 int exit_code_from_wait_status(int wait_status) {

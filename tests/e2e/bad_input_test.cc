@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -162,74 +161,6 @@ TEST_F(BadInputTest, StoreIntoADirectoryOrAFullDevice) {
   }
 }
 
-TEST_F(BadInputTest, TmpThatDoesNotExist) {
-  // The pipe files cannot be made: the pipeline does not run at all, the
-  // reason is told, and the item ends the run as a command that cannot run.
-  write_menu("pipe.m", "#1 (5,3)[20]\n'Pipes', 0\n'Run', !'echo left | echo right'\n");
-  std::string tmp = (dir_ / "no" / "such").string();
-  auto screen = start({"pipe"}, {"TMP=" + tmp});
-  menu_in(*screen, "Run");
-  screen->send("\r");
-  EXPECT_EQ(finish(*screen),
-            "menu: cannot make a pipe file in " + tmp + ": No such file or directory\n");
-  expect_restored(*screen, 255);
-  EXPECT_EQ(screen->output().find("left"), std::string::npos);
-  EXPECT_EQ(screen->output().find("right"), std::string::npos);
-  EXPECT_FALSE(fs::exists(dir_ / "no"));
-}
-
-TEST_F(BadInputTest, TmpThatIsAFileNotWritableOrSharedWithPlantedLinks) {
-  // A TMP where no pipe file can be made stops the pipeline with the
-  // reason; a shared sticky one where links wait under pipe-file names
-  // works, the links and what they point at untouched.
-  write_menu("pipe.m", "#1 (5,3)[20]\n'Pipes', 0\n'Run', !'echo left | echo right'\n");
-  write_file("victim", "kept\n");
-  write_file("file", "");
-  fs::create_directory(dir_ / "shared");
-  own_files_.insert("shared");
-  fs::permissions(dir_ / "shared", fs::perms::all | fs::perms::sticky_bit);
-  std::vector<std::string> planted;
-  for (const char* name : {"p1AAAAAA", "p2AAAAAA", "p1000000", "p2000000", "p1XXXXXX"}) {
-    planted.push_back(name);
-    fs::create_symlink(dir_ / "victim", dir_ / "shared" / name);
-  }
-  struct {
-    std::string tmp;
-    std::string message;  // empty: the pipeline runs
-  } cases[] = {
-      // TMP                      message
-      {(dir_ / "file").string(), ": Not a directory\n"},
-      {"/sys", ": Permission denied\n"},  // not writable, also for root
-      {(dir_ / "shared").string(), ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.tmp);
-    auto screen = start({"pipe"}, {"TMP=" + c.tmp});
-    menu_in(*screen, "Run");
-    screen->send("\r");
-    const std::string err = finish(*screen);
-    if (c.message.empty()) {
-      EXPECT_EQ(err, "");
-      expect_restored(*screen, 0);
-      EXPECT_TRUE(screen->contains("right")) << screen->text();
-    } else {
-      EXPECT_EQ(err, "menu: cannot make a pipe file in " + c.tmp + c.message);
-      expect_restored(*screen, 255);
-      EXPECT_EQ(screen->output().find("right"), std::string::npos);
-    }
-    EXPECT_EQ(screen->output().find("left"), std::string::npos);
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(dir_ / "shared")) {
-      left.push_back(entry.path().filename().string());
-    }
-    std::sort(left.begin(), left.end());
-    std::sort(planted.begin(), planted.end());
-    EXPECT_EQ(left, planted);
-    EXPECT_EQ(read_text(dir_ / "victim"), "kept\n");
-    clear_records();
-  }
-}
-
 TEST_F(BadInputTest, ProgramsPlantedInTheCurrentDirectory) {
   // A directory of someone else's files holds "less" and "ls.com": the
   // commands run the system's programs unless PATH names the directory.
@@ -297,8 +228,8 @@ TEST_F(BadInputTest, CommandLineOf127BytesWithEveryRedirection) {
       "cat <in >o1 2>&1 9>&0 | cat >>o2 | tr a b <in >o3 | cat 2>&1 >o4 3>&2";
   const std::string pad(127 - command.size(), ' ');
   write_file("in", "banana\n");
-  write_menu("cmd.m",
-             "#1 (5,3)[20]\n'Commands', 0\n'Run', !'" + command + "$(PAD)'\n'Long', !'$(LONG)'\n");
+  write_menu("cmd.m", "#1 (5,3)[20]\n'Commands', 0\n'Run', !'" + command +
+                          "$(PAD)'\n'Long', !'echo $(LONG)$(LONG)'\n");
   auto screen = start({"cmd"}, {"PAD=" + pad});
   menu_in(*screen, "Run");
   screen->send("\r");
@@ -315,8 +246,9 @@ TEST_F(BadInputTest, CommandLineOf127BytesWithEveryRedirection) {
   }
   clear_records();
 
-  // A command that grows past the command line on expansion is not run.
-  auto long_one = start({"cmd"}, {"LONG=echo " + std::string(1000, 'z')});
+  // A command that grows past the longest command line (128 KiB) on
+  // expansion is not run.
+  auto long_one = start({"cmd"}, {"LONG=" + std::string(70 * 1024, 'z')});
   menu_in(*long_one, "Long");
   long_one->send("L\r");
   EXPECT_EQ(finish(*long_one), "\ncommand too long. (Long)\a\n");

@@ -74,11 +74,11 @@ TEST_F(CommandStart, ACommandThatCannotStartIsToldOnTheTerminal) {
 TEST_F(CommandStart, ACommandTooLongIsToldOnTheUsersScreen) {
   // As the message of a command that cannot start, it goes where the
   // command's output would, on the screen the user keeps after the run,
-  // not on the menu screen that the repaint clears.  (Sizes as a code page
-  // 932 run counts them.)
+  // not on the menu screen that the repaint clears.  (A value of 131068
+  // bytes makes a command past the longest one, 128 KiB.)
   write_dos("long.m", "#main (2,2)[30]\n'Commands', 0\n'Long', #main, !'rm -rf $(D)/cache'\n");
-  PtyScreen s(
-      menu_options({"long"}, {"TERM=xterm-256color", "LC_ALL=C", "D=" + std::string(125, 'd')}));
+  PtyScreen s(menu_options(
+      {"long"}, {"TERM=xterm-256color", "LC_ALL=C", "D=" + std::string(128 * 1024 - 4, 'd')}));
   ASSERT_TRUE(s.wait_for_text("Long"));
   s.settle();
   s.send(xterm_key::kEnter);

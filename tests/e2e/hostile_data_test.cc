@@ -106,25 +106,46 @@ TEST_F(HostileDataTest, LinesOfATextFile) {
 }
 
 TEST_F(HostileDataTest, MessagesQuoteControlCharacters) {
-  // Values that carry an escape sequence into a command's program word and
-  // into a redirection's file name: the runner's messages show '?'.
+  // Values that carry an escape sequence, or bytes of no character of the
+  // run's encoding, into a command's program word and into a
+  // redirection's file name: the runner's messages show '?'.
   write_menu("cmd.m",
              "#1 (2,2)[30]\n"
              "'Commands', 0\n"
              "'Program', #1, !'$(EVIL)'\n"
              "'Redirect', 5, !'echo x >none/$(EVIL)'\n");
-  const std::string evil = "EVIL=\x1b]52;c;SGk\x07x";
-  auto screen = start({"cmd"}, {evil});
-  menu_in(*screen, "Redirect");
-  screen->send("\r");  // the program: not found, and the menu comes back
-  ASSERT_TRUE(screen->wait_for_text("Redirect")) << screen->text();
-  screen->send("R\r");
-  const std::string err = finish(*screen);
-  expect_restored(*screen, 5);
-  EXPECT_NE(err.find(": ?]52;c;SGk?x: command not found\n"), std::string::npos) << err;
-  EXPECT_NE(err.find("none/?]52;c;SGk?x"), std::string::npos) << err;
-  EXPECT_EQ(err.find_first_of("\x1b\x07"), std::string::npos) << err;
-  expect_no_injection(*screen);
+  struct Case {
+    const char* name;
+    const char* locale;
+    std::string evil;
+    const char* quoted;
+  };
+  const Case cases[] = {
+      {"escape sequence", "LC_ALL=C.UTF-8", "\x1b]52;c;SGk\x07x", "?]52;c;SGk?x"},
+      // A lone 9Bh is CSI to a terminal that takes 8-bit controls.
+      {"lone 9Bh in UTF-8", "LC_ALL=C.UTF-8",
+       "\x9b"
+       "31m\xc3\xa9\xff",
+       "?31m\xc3\xa9?"},
+      // In code page 932: bytes no character has, a lead byte at the end.
+      {"not code page 932", "LC_ALL=C", "\xfdq\xa0\x93\xfa\xe0", "?q?\x93\xfa?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto screen = start({"cmd"}, {c.locale, "EVIL=" + c.evil});
+    menu_in(*screen, "Redirect");
+    screen->send("\r");  // the program: not found, and the menu comes back
+    ASSERT_TRUE(screen->wait_for_text("Redirect")) << screen->text();
+    screen->send("R\r");
+    const std::string err = finish(*screen);
+    expect_restored(*screen, 5);
+    EXPECT_NE(err.find(": " + std::string(c.quoted) + ": command not found\n"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("none/" + std::string(c.quoted)), std::string::npos) << err;
+    EXPECT_EQ(err.find_first_of("\x1b\x07\x9b\xff\xfd\xa0"), std::string::npos) << err;
+    expect_no_injection(*screen);
+    clear_records();
+  }
 }
 
 }  // namespace

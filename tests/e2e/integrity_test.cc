@@ -3,7 +3,7 @@
 // edited, the terminal closed under it, and every error exit.  Afterwards
 // the terminal's settings (stty -g) equal those before the start, the
 // cursor is visible, the alternate screen and keypad mode are left, and no
-// pipe file or other stray file is left behind.
+// stray file is left behind.
 //
 // menu runs on a pseudo-terminal inside a small shell that records
 // `stty -g` before and after it and menu's exit status.
@@ -86,7 +86,7 @@ TEST_P(SignalTest, WhileAChildCommandRuns) {
   pid_t pid = menu_in(*screen);
   ASSERT_GT(pid, 0);
   screen->send("C\r");
-  ASSERT_TRUE(wait_for_pipe_file()) << screen->text();
+  ASSERT_TRUE(wait_for_children(pid, 2)) << screen->text();
   strays_ = children_of(pid);
   kill(pid, GetParam().signal);
   expect_restored(*screen, 128 + GetParam().signal);
@@ -341,7 +341,7 @@ TEST_F(IntegrityTest, MemoryExhaustedWithTheMenuOnTheScreen) {
 }
 
 // The terminal goes away under a running menu (its window is closed): the
-// run ends at once, and leaves no pipe file behind.
+// run ends at once, and leaves no file behind.
 class HangUpTest : public IntegrityTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(HangUpTest, ClosingTheTerminalEndsTheRun) {
@@ -372,7 +372,7 @@ TEST_P(HangUpTest, ClosingTheTerminalEndsTheRun) {
   ASSERT_NE(seen.find("Integrity"), std::string::npos);
   if (child_runs) {
     ASSERT_EQ(write(master, "C\r", 2), 2);
-    ASSERT_TRUE(wait_for_pipe_file());
+    ASSERT_TRUE(wait_for_children(pid, 2));
     strays_ = children_of(pid);
   }
   close(master);
@@ -391,7 +391,7 @@ TEST_P(HangUpTest, ClosingTheTerminalEndsTheRun) {
   EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) ||
               (WIFEXITED(status) && WEXITSTATUS(status) == 255))
       << "status " << status;
-  EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << "pipe file left in TMP";
+  EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << "file left in TMP";
 }
 
 INSTANTIATE_TEST_SUITE_P(HangUp, HangUpTest, ::testing::Bool(), [](const auto& info) {

@@ -242,21 +242,26 @@ TEST_F(KeysetRunTest, RunCutShortLeavesTheOldFile) {
 }
 
 // The new file replaces a link at the name rather than writing through it,
-// with the permissions of any file the user creates.
+// wherever the link leads (a device included), with the permissions of any
+// file the user creates.
 TEST_F(KeysetRunTest, NewFileReplacesALinkWithOrdinaryPermissions) {
   temp_.write_file("elsewhere", kOldKeyLine);
-  std::filesystem::create_symlink(dir_ + "/elsewhere", dir_ + "/menu!.key");
   std::vector<std::string> presses;
   for (const Key& k : kKeys) presses.push_back(k.bytes);
-  mode_t old_mask = ::umask(027);
-  record(presses);
-  ::umask(old_mask);
-  struct stat info;
-  ASSERT_EQ(::lstat((dir_ + "/menu!.key").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode, S_IFREG | 0640);
-  EXPECT_EQ(read("menu!.key").substr(0, 10), "#KEY 4800 ");
-  EXPECT_EQ(read("elsewhere"), kOldKeyLine);
-  EXPECT_EQ(names_in(dir_), (std::set<std::string>{"elsewhere", "menu!.key"}));
+  for (const std::string& leads_to : {dir_ + "/elsewhere", std::string("/dev/null")}) {
+    SCOPED_TRACE(leads_to);
+    std::filesystem::remove(dir_ + "/menu!.key");
+    std::filesystem::create_symlink(leads_to, dir_ + "/menu!.key");
+    mode_t old_mask = ::umask(027);
+    record(presses);
+    ::umask(old_mask);
+    struct stat info;
+    ASSERT_EQ(::lstat((dir_ + "/menu!.key").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode, S_IFREG | 0640);
+    EXPECT_EQ(read("menu!.key").substr(0, 10), "#KEY 4800 ");
+    EXPECT_EQ(read("elsewhere"), kOldKeyLine);
+    EXPECT_EQ(names_in(dir_), (std::set<std::string>{"elsewhere", "menu!.key"}));
+  }
 }
 
 TEST_F(KeysetRunTest, TerminationRestoresTheTerminal) {

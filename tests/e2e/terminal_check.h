@@ -150,7 +150,7 @@ class TerminalCheckTest : public ::testing::Test {
   }
 
   // Everything that must hold once menu has ended, whatever way: the exit
-  // status, the terminal as before, no pipe file, no stray file.
+  // status, the terminal as before, nothing in TMP, no stray file.
   void expect_restored(PtyScreen& screen, int expected_status) {
     ASSERT_TRUE(screen.wait_for_text(kDone, 10000)) << screen.text();
     EXPECT_EQ(read_text(dir_ / "status"), std::to_string(expected_status) + "\n")
@@ -167,7 +167,7 @@ class TerminalCheckTest : public ::testing::Test {
       size_t off = out.rfind(kKeypadOff);
       EXPECT_TRUE(off != std::string::npos && off > on) << "keypad mode left on";
     }
-    EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << "pipe file left in TMP";
+    EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << "file left in TMP";
     std::set<std::string> files;
     for (const auto& entry : fs::directory_iterator(dir_)) {
       files.insert(entry.path().filename().string());
@@ -183,10 +183,10 @@ class TerminalCheckTest : public ::testing::Test {
     for (const std::string& name : kShellFiles) fs::remove(dir_ / name);
   }
 
-  // Waits until a file shows up in TMP (a pipeline's first stage runs).
-  bool wait_for_pipe_file() {
+  // Waits until menu has started `count` children (a pipeline's stages run).
+  static bool wait_for_children(pid_t menu, size_t count) {
     for (int waited = 0; waited < 5000; waited += 10) {
-      if (!fs::is_empty(dir_ / "tmp")) return true;
+      if (children_of(menu).size() >= count) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;

@@ -5,9 +5,11 @@
 // back until the program is continued.
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "tests/e2e/interaction_e2e.h"
@@ -198,6 +200,185 @@ TEST_F(UserScreen, AStoreMessageStaysUntilItsKey) {
     ASSERT_TRUE(s.wait_exit());
     EXPECT_EQ(s.exit_code(), 2);
   }
+}
+
+// --- Ctrl-O: the user's screen between two keys ----------------------------
+
+constexpr char kCtrlOMenus[] =
+    "#main (10,3)[20]\n"
+    "'Main', 0\n"
+    "'Run', #main, !'./out'\n"
+    "'Field', #field\n"
+    "'Keys', #keys\n"
+    "'Bound', #bound\n"
+    "\n"
+    "#field (12,9)[20]\n"
+    "'Field', #main\n"
+    "'Name ____', 3, %NAME\n"
+    "\n"
+    "#keys (12,9)[16]\n"
+    "'Keys', #main\n"
+    "'Seven', 7, s\n"
+    "\n"
+    "#bound (12,9)[16]\n"
+    "'Bound', #main\n"
+    "'Other', 9, ^O\n";
+
+// Where the screen shows reverse video, row by row from row `from`.
+std::string reverse_cells(const PtyScreen& s, int from = 1) {
+  std::string cells;
+  for (int r = from; r <= s.rows(); ++r) {
+    for (int c = 1; c <= s.cols(); ++c) cells += s.reverse(c, r) ? 'R' : '.';
+    cells += '\n';
+  }
+  return cells;
+}
+
+class CtrlOTest : public UserScreen {
+ protected:
+  // menu started by a shell that wrote a line first, on `term`; the item
+  // Run has printed its lines, and the main menu is back.
+  std::unique_ptr<PtyScreen> after_a_command(const std::string& term = "xterm-256color") {
+    write_dos("o.m", kCtrlOMenus);
+    write_file("out", "#!/bin/sh\necho OUTPUT LINE 1; echo OUTPUT LINE 2; nosuchprogram\n");
+    fs::permissions(dir_ + "/out", fs::perms::owner_all);
+    PtyOptions options = run({"o"}, term);
+    options.argv = {"/bin/sh", "-c", "echo SHELL TEXT; exec \"$0\" \"$@\"", MENU_BIN, "o"};
+    auto s = std::make_unique<PtyScreen>(options);
+    EXPECT_TRUE(s->wait_for_text("Bound")) << s->text();
+    s->settle();
+    s->send(xterm_key::kEnter);  // Run
+    EXPECT_TRUE(s->wait_until([&] {
+      return s->output().find("not found") != std::string::npos && s->contains("Bound");
+    })) << s->text();
+    s->settle();
+    return s;
+  }
+};
+
+// Shown in every kind of menu: the key that brings the menus back would
+// change the picture if it acted.
+struct ShownCase {
+  const char* name;
+  const char* keys;      // from the main menu after the command
+  const char* shown;     // once there
+  const char* key_back;  // the key that brings the menus back
+  const char* then;      // typed afterwards, and what it shows
+  const char* then_shows;
+  const char* last;  // ends the run with `status`
+  int status;
+  // The first row of the menu that waits: its highlight is painted again
+  // (the highlights of the menus beneath it are the repaint's business).
+  int top;
+};
+const ShownCase kShown[] = {
+    {"StandardMenu", "", "Bound", xterm_key::kEsc, nullptr, nullptr, xterm_key::kEsc, 0, 1},
+    {"InputField", "F\rab", "Name ab__", "z", "c", "Name abc_", "\r", 3, 9},
+    {"HotKeyMenu", "K\r", "Seven", "s", nullptr, nullptr, "s", 7, 9},
+};
+
+class CtrlOShows : public CtrlOTest, public ::testing::WithParamInterface<ShownCase> {};
+
+TEST_P(CtrlOShows, TheUsersScreenUntilTheNextKey) {
+  const ShownCase& c = GetParam();
+  auto s = after_a_command();
+  if (c.keys[0] != '\0') type(*s, {c.keys});
+  ASSERT_TRUE(s->wait_for_text(c.shown)) << s->text();
+  s->settle();
+  const std::string menus = s->text();
+  const std::string highlight = reverse_cells(*s, c.top);
+  const int col = s->cursor_col();
+  const int row = s->cursor_row();
+  const bool cursor = s->cursor_visible();
+
+  s->send("\x0f");
+  ASSERT_TRUE(s->wait_until([&] { return !s->alt_screen(); })) << "the user's screen";
+  s->settle();
+  const std::string user = s->text();
+  EXPECT_NE(user.find("SHELL TEXT\nOUTPUT LINE 1\nOUTPUT LINE 2\n"), std::string::npos) << user;
+  EXPECT_NE(user.find("nosuchprogram: not found"), std::string::npos) << user;
+  EXPECT_EQ(user.find("Bound"), std::string::npos) << user;
+  EXPECT_TRUE(s->cursor_visible());
+  EXPECT_GT(s->output().rfind(terminal_check::kKeypadOff),
+            s->output().rfind(terminal_check::kKeypadOn));
+
+  s->send(c.key_back);  // taken, and nothing else
+  ASSERT_TRUE(s->wait_until([&] { return s->alt_screen() && s->text() == menus; })) << s->text();
+  s->settle();
+  EXPECT_EQ(s->text(), menus);
+  EXPECT_EQ(reverse_cells(*s, c.top), highlight);
+  EXPECT_EQ(s->cursor_visible(), cursor);
+  if (cursor) {
+    EXPECT_EQ(s->cursor_col(), col);
+    EXPECT_EQ(s->cursor_row(), row);
+  }
+  EXPECT_FALSE(s->exited());
+  if (c.then != nullptr) {
+    s->send(c.then);
+    EXPECT_TRUE(s->wait_for_text(c.then_shows)) << s->text();
+  }
+  s->send(c.last);
+  ASSERT_TRUE(s->wait_exit());
+  EXPECT_EQ(s->exit_code(), c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, CtrlOShows, ::testing::ValuesIn(kShown),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Where Ctrl-O does not show the user's screen, it is a key like any
+// other: an item bound to it is chosen, and a terminal without a menu
+// screen of its own (vt100 has no ti and te) has the output beside the
+// menus already.
+TEST_F(CtrlOTest, ABindingKeepsItAndWithoutAMenuScreenItIsAnOrdinaryKey) {
+  {
+    SCOPED_TRACE("bound");
+    auto s = after_a_command();
+    type(*s, {"B\r"});
+    ASSERT_TRUE(s->wait_for_text("Other")) << s->text();
+    s->settle();
+    s->send("\x0f");
+    ASSERT_TRUE(s->wait_exit());
+    EXPECT_EQ(s->exit_code(), 9);
+  }
+  {
+    SCOPED_TRACE("vt100");
+    auto s = after_a_command("vt100");
+    const std::string screen = s->text();
+    ASSERT_NE(screen.find("OUTPUT LINE 2"), std::string::npos) << screen;
+    const std::string highlight = reverse_cells(*s);
+    s->send("\x0f");
+    s->settle(300);
+    EXPECT_EQ(s->text(), screen);
+    EXPECT_EQ(reverse_cells(*s), highlight);
+    s->send(xterm_key::kDown);  // the menu goes on at once
+    ASSERT_TRUE(s->wait_until([&] { return reverse_cells(*s) != highlight; }));
+    s->send(xterm_key::kEsc);
+    ASSERT_TRUE(s->wait_exit());
+    EXPECT_EQ(s->exit_code(), 0);
+  }
+}
+
+// The menu's time-out waits while the user's screen is shown, and the
+// time it was shown does not count.
+TEST_F(UserScreen, TheTimeOutWaitsWhileTheUsersScreenIsShown) {
+  write_dos("t.m", "#t (1,1)[20]\n'Wait', 0\n'Later', 4, \"2\n");
+  PtyScreen s(run({"t"}));
+  ASSERT_TRUE(s.wait_for_text("Later"));
+  s.send("\x0f");
+  ASSERT_TRUE(s.wait_until([&] { return !s.alt_screen(); }, 1000));
+  s.settle(3000, 3000);
+  EXPECT_FALSE(s.exited()) << "no time-out on the user's screen";
+  EXPECT_FALSE(s.alt_screen());
+  s.send("x");
+  ASSERT_TRUE(s.wait_until([&] { return s.alt_screen() && s.contains("Later"); }));
+  const auto back = std::chrono::steady_clock::now();
+  ASSERT_TRUE(s.wait_exit(5000));
+  const auto waited =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - back)
+          .count();
+  EXPECT_EQ(s.exit_code(), 4);
+  EXPECT_GE(waited, 1000);
+  EXPECT_LE(waited, 3000);
 }
 
 // --- stop and continue -----------------------------------------------------

@@ -74,30 +74,36 @@ TEST_F(ValueInjectionTest, AValueSplitsAtBlanksUnlessDoubleQuoted) {
 }
 
 TEST_F(ValueInjectionTest, ACommandThatDoesNotFitIsNotRun) {
-  // An item's own command (a buffer of 130 bytes): cut after the value, it
-  // would remove the whole directory instead of its cache.
+  // A command holds at most 128 KiB after expansion (131071 bytes and its
+  // NUL); a value may hold 131068 (an environment entry of 128 KiB).
+  constexpr size_t kLongestValue = 128 * 1024 - 4;
+  // An item's own command: cut after the value, it would remove the whole
+  // directory instead of its cache.
   const std::string dir(122, 'd');
   fs::create_directories(dir_ / dir / "cache");
   write_file(dir + "/keep", "");
   write_menu("clean.m", "#m (1,1)[30]\n'Clean', 0\n'Clean cache', #m, !'rm -rf $(D)/cache'\n");
-  // Sizes as a code page 932 run counts them (a UTF-8 run has the room of
-  // the same text in UTF-8).
-  auto screen = start({"clean"}, {"D=" + dir, "LC_ALL=C"});
-  menu_in(*screen, "Clean cache");
-  screen->send("C\r");
-  screen->send("\x1b");
-  EXPECT_EQ(finish(*screen), "\ncommand too long. (Clean cache)\a\n");
-  expect_restored(*screen, 0);
-  EXPECT_TRUE(fs::exists(dir_ / dir / "cache"));
-  clear_records();
+  const std::string slashes(kLongestValue - dir.size(), '/');
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    auto screen = start({"clean"}, {"D=" + dir + slashes, std::string("LC_ALL=") + locale});
+    menu_in(*screen, "Clean cache");
+    screen->send("C\r");
+    screen->send("\x1b");
+    EXPECT_EQ(finish(*screen), "\ncommand too long. (Clean cache)\a\n");
+    expect_restored(*screen, 0);
+    EXPECT_TRUE(fs::exists(dir_ / dir / "cache"));
+    clear_records();
+  }
 
-  // A command item (a command line of 256 bytes) ends with 255, as a
-  // command that cannot run: cut, it would have removed the parent.
+  // A command item ends with 255, as a command that cannot run: cut, it
+  // would have removed the parent.
   const std::string parent(247, 'p');
   fs::create_directories(dir_ / parent / "c");
   own_files_.insert(parent);
   write_menu("end.m", "#m (1,1)[30]\n'End', 0\n'Remove', !'rm -rf $(D)'\n");
-  auto end = start({"end"}, {"D=" + parent + "/c", "LC_ALL=C"});
+  const std::string value = parent + std::string(kLongestValue - parent.size() - 1, '/') + "c";
+  auto end = start({"end"}, {"D=" + value, "LC_ALL=C"});
   menu_in(*end, "Remove");
   end->send("R\r");
   EXPECT_EQ(finish(*end), "\ncommand too long. (Remove)\a\n");

@@ -1,5 +1,6 @@
 #include "tests/support/fake_process_runner.h"
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,15 +16,27 @@ std::string handle_target(int handle) {
   return error ? "-" : target.string();
 }
 
-// What a child reading its standard input to the end would get; nothing
-// from a terminal or a pipe, which could block.
-std::string read_input() {
+// What a child reading its standard input would get: a regular file to
+// its end; a pipe as far as it holds bytes now, and whether its end came
+// (every write end closed); nothing from a terminal, which could block.
+std::string read_input(bool& ended) {
   struct stat status;
-  if (fstat(0, &status) != 0 || !S_ISREG(status.st_mode)) return "";
+  ended = false;
+  if (fstat(0, &status) != 0) return "";
+  bool pipe = S_ISFIFO(status.st_mode);
+  if (!S_ISREG(status.st_mode) && !pipe) return "";
   std::string bytes;
   char buffer[4096];
-  ssize_t count;
-  while ((count = read(0, buffer, sizeof buffer)) > 0) bytes.append(buffer, count);
+  while (true) {
+    if (pipe) {
+      pollfd ready{0, POLLIN, 0};
+      if (poll(&ready, 1, 0) <= 0) break;
+    }
+    ssize_t count = read(0, buffer, sizeof buffer);
+    if (count == 0) ended = true;
+    if (count <= 0) break;
+    bytes.append(buffer, static_cast<size_t>(count));
+  }
   return bytes;
 }
 
@@ -57,16 +70,18 @@ int FakeProcessRunner::start(const char* path, const char* const argv[], long& c
   for (int i = 0; argv[i] != nullptr; ++i) run.argv.emplace_back(argv[i]);
   for (int handle = 0; handle < 10; ++handle) run.handles[handle] = handle_target(handle);
   if (next.start_error == 0) {
-    run.input = read_input();
+    run.input = read_input(run.input_ended);
     write_output(next.output);
   }
   runs_.push_back(std::move(run));
   child = static_cast<long>(started_.size());
+  calls_.push_back("start " + std::to_string(child));
   started_.push_back(next);
   return next.start_error;
 }
 
 int FakeProcessRunner::wait(long child, ChildEnd& end) {
+  calls_.push_back("wait " + std::to_string(child));
   const Child& started = started_.at(static_cast<size_t>(child));
   if (started.wait_error != 0) return started.wait_error;
   end = started.end;

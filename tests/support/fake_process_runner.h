@@ -6,9 +6,11 @@
 //
 // Each start takes the next scripted child (after the script: a child that
 // exits with 0).  A child may fail to start or to be waited for, may end
-// with any exit status or signal, and may write bytes to its handle 1; it
-// reads what its handle 0 holds when that is a regular file, so a test can
-// follow the bytes along a pipeline.
+// with any exit status or signal, and may write bytes to its handle 1 (at
+// most a pipe's worth); it reads what its handle 0 holds when that is a
+// regular file or a pipe (what the pipe holds at the start, and whether
+// every writer had closed it), so a test can follow the bytes along a
+// pipeline.  Every child is started before the first is waited for.
 //
 //   FakeProcessRunner runner;
 //   runner.child(FakeProcessRunner::writes("text\n"))
@@ -34,12 +36,13 @@ class FakeProcessRunner : public platform::ProcessRunner {
     std::string output;  // written to handle 1 at the start
   };
 
-  // What one start would have run.
+  // What one start would have run.  A pipe shows as "pipe:[inode]".
   struct Run {
     std::string path;
     std::vector<std::string> argv;
-    std::string handles[10];  // each handle's target, "-" when closed
-    std::string input;        // what was read from handle 0
+    std::string handles[10];   // each handle's target, "-" when closed
+    std::string input;         // what was read from handle 0
+    bool input_ended = false;  // handle 0 was at its end after that
   };
 
   static constexpr ChildEnd exited(int status) { return {ChildEnd::Kind::kExited, status}; }
@@ -58,6 +61,8 @@ class FakeProcessRunner : public platform::ProcessRunner {
   FakeProcessRunner& child(Child child);
   // Every start, the failed ones too, in order.
   const std::vector<Run>& runs() const { return runs_; }
+  // The calls in order: "start N" and "wait N", N the child's index.
+  const std::vector<std::string>& calls() const { return calls_; }
 
   // --- ProcessRunner ---
   int start(const char* path, const char* const argv[], long& child) override;
@@ -68,4 +73,5 @@ class FakeProcessRunner : public platform::ProcessRunner {
   std::vector<Child> script_;
   std::vector<Child> started_;  // indexed by child id
   std::vector<Run> runs_;
+  std::vector<std::string> calls_;
 };

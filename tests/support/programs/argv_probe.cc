@@ -6,6 +6,7 @@
 //   fdN=target             for N = 0..9, "-" when the descriptor is closed
 //   extra=a,b              the open descriptors above 9
 //   stdin=...              its standard input when that is a regular file
+//                          or a pipe (read to its end)
 // Bytes outside printable ASCII and the backslash are written as \n, \t,
 // \\ or \xHH.  Arguments starting with '@' also steer it:
 //   @exit=N    exit with code N        @signal=N  end by signal N
@@ -71,9 +72,10 @@ std::string read_all(std::FILE* stream) {
   return bytes;
 }
 
-bool stdin_is_regular_file() {
+bool stdin_is_file_or_pipe() {
   std::error_code error;
-  return fs::is_regular_file(fs::status("/proc/self/fd/0", error));
+  fs::file_status status = fs::status("/proc/self/fd/0", error);
+  return fs::is_regular_file(status) || fs::is_fifo(status);
 }
 
 }  // namespace
@@ -106,7 +108,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) std::printf("argv[%d]=%s\n", i, escaped(argv[i]).c_str());
     for (int fd = 0; fd < 10; ++fd) std::printf("fd%d=%s\n", fd, fd_target(fd).c_str());
     std::printf("extra=%s\n", extra_descriptors().c_str());
-    if (stdin_is_regular_file()) std::printf("stdin=%s\n", escaped(read_all(stdin)).c_str());
+    if (stdin_is_file_or_pipe()) std::printf("stdin=%s\n", escaped(read_all(stdin)).c_str());
   }
   std::fflush(stdout);
   if (interrupt) std::raise(SIGINT);

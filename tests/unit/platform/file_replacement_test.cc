@@ -10,10 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "tests/support/temp_dir.h"
 
@@ -72,14 +74,86 @@ TEST_F(FileReplacementTest, NewFilesTakeTheirPermissions) {
 
 TEST_F(FileReplacementTest, ALinkAtThePathIsReplacedNotFollowed) {
   temp_.write_file("target", "keep\n");
-  fs::create_symlink(temp_.file("target"), temp_.file("link"));
-  fs::create_symlink(temp_.file("nowhere"), temp_.file("dangling"));
-  EXPECT_EQ(replace(temp_.file("link"), "new\n"), 0);
-  EXPECT_EQ(replace(temp_.file("dangling"), "new\n"), 0);
-  EXPECT_TRUE(S_ISREG(mode_of(temp_.file("link"))));
-  EXPECT_EQ(temp_.read_file("link"), "new\n");
+  ASSERT_EQ(::mkfifo(temp_.file("fifo").c_str(), 0600), 0);
+  // Held open for reading and writing, so that a write through the link
+  // would neither wait nor fail: it would land in the pipe.
+  const int held = ::open(temp_.file("fifo").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  struct Case {
+    const char* name;
+    std::string leads_to;
+  };
+  const Case cases[] = {
+      {"to a file", temp_.file("target")},
+      {"dangling", temp_.file("nowhere")},
+      {"to a FIFO", temp_.file("fifo")},
+      {"to a device", "/dev/null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string link = temp_.file("link");
+    fs::remove(link);
+    fs::create_symlink(c.leads_to, link);
+    EXPECT_EQ(replace(link, "new\n"), 0);
+    ASSERT_TRUE(S_ISREG(mode_of(link)));  // (reading a FIFO would wait)
+    EXPECT_EQ(temp_.read_file("link"), "new\n");
+  }
   EXPECT_EQ(temp_.read_file("target"), "keep\n");
   EXPECT_FALSE(fs::exists(temp_.file("nowhere")));
+  char in_pipe[8];
+  EXPECT_EQ(::read(held, in_pipe, sizeof in_pipe), -1) << "nothing went into the FIFO";
+  ::close(held);
+  EXPECT_TRUE(S_ISFIFO(mode_of(temp_.file("fifo"))));
+}
+
+TEST_F(FileReplacementTest, ARegularFileIsReplacedNeverTruncated) {
+  temp_.write_file("file", "old\n");
+  ASSERT_EQ(::link(temp_.file("file").c_str(), temp_.file("twin").c_str()), 0);
+  struct stat before;
+  ASSERT_EQ(::stat(temp_.file("file").c_str(), &before), 0);
+  EXPECT_EQ(replace(temp_.file("file"), "new\n"), 0);
+  struct stat after;
+  ASSERT_EQ(::stat(temp_.file("file").c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);
+  EXPECT_EQ(temp_.read_file("file"), "new\n");
+  EXPECT_EQ(temp_.read_file("twin"), "old\n");
+  // One the user may not write to is replaced as well (the directory
+  // allows it), as before.
+  ::chmod(temp_.file("twin").c_str(), 0444);
+  EXPECT_EQ(replace(temp_.file("twin"), "newer\n"), 0);
+  EXPECT_EQ(temp_.read_file("twin"), "newer\n");
+  EXPECT_EQ(names(), (std::set<std::string>{"file", "twin"}));
+}
+
+// The decision is made on what was opened: a link swapped in at the path
+// between telling what is there and opening it is never written through.
+TEST_F(FileReplacementTest, ALinkSwappedInMeanwhileIsNeverFollowed) {
+  const std::string victim = temp_.file("victim");
+  temp_.write_file("victim", "precious\n");
+  const std::string path = temp_.file("out");
+  const std::string spare = temp_.file("spare");
+  std::atomic<bool> stop{false};
+  // Exchanges the names `out` and `spare` as fast as it can, one a link to
+  // a device (written through if it were followed) and one to the victim.
+  std::thread swapper([&] {
+    while (!stop.load(std::memory_order_relaxed)) {
+      ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, spare.c_str(), RENAME_EXCHANGE);
+    }
+  });
+  constexpr int kRounds = 2000;
+  int round = 0;
+  for (; round < kRounds && temp_.read_file("victim") == "precious\n"; ++round) {
+    fs::remove(path);
+    fs::remove(spare);
+    fs::create_symlink("/dev/null", path);
+    fs::create_symlink(victim, spare);
+    platform::replace_file(path.c_str(), "x\n", 2, NewFileAccess::kOrdinary,
+                           platform::NewFileSync::kUnsynced);
+  }
+  stop = true;
+  swapper.join();
+  EXPECT_EQ(round, kRounds);
+  EXPECT_EQ(temp_.read_file("victim"), "precious\n");
 }
 
 TEST_F(FileReplacementTest, DevicesAndPipesAreWrittenInPlace) {
@@ -90,7 +164,9 @@ TEST_F(FileReplacementTest, DevicesAndPipesAreWrittenInPlace) {
   ASSERT_EQ(::pipe(fds), 0);
   pid_t reader = ::fork();
   if (reader == 0) {
-    // Reads the FIFO into the pipe, so the writer does not wait forever.
+    // Reads the FIFO into the pipe, so the writer does not wait forever;
+    // late, so that the writer comes first and waits for its reader.
+    ::usleep(100 * 1000);
     std::FILE* in = std::fopen(temp_.file("fifo").c_str(), "r");
     char buffer[64];
     size_t n = in != nullptr ? std::fread(buffer, 1, sizeof buffer, in) : 0;

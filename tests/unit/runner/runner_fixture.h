@@ -1,6 +1,6 @@
-// The command runner's test bed: every test runs in a fresh directory that
-// is also TMP, with PATH holding the helper programs, and ends with a check
-// that every descriptor of the test process is back where it was.
+// The command runner's test bed: every test runs in a fresh directory, with
+// PATH holding the helper programs, and ends with a check that every
+// descriptor of the test process is back where it was.
 #pragma once
 
 #include <fcntl.h>
@@ -108,12 +108,10 @@ class RunnerTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
     fs::current_path(dir_);
-    for (const char* name : {"TMP", "TMPDIR", "PATH", "COMSPEC"}) {
+    for (const char* name : {"PATH", "COMSPEC"}) {
       const char* value = std::getenv(name);
       saved_env_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
     }
-    setenv("TMP", dir_.c_str(), 1);
-    unsetenv("TMPDIR");
     unsetenv("COMSPEC");
     setenv("PATH", (std::string(TEST_PROGRAMS_DIR) + ":/usr/bin:/bin").c_str(), 1);
     descriptors_ = descriptor_snapshot();

@@ -66,7 +66,6 @@ TEST_F(Differential, OutputFilesMatchTheShells) {
     fs::path theirs = path(std::string(c.name) + ".sh");
     fs::create_directory(ours);
     fs::create_directory(theirs);
-    setenv("TMP", ours.c_str(), 1);  // pipe files must be gone afterwards
     for (const char* line : c.lines) {
       fs::current_path(ours);
       int status = xsystem(line).status;

@@ -1,8 +1,7 @@
 // Command lines that cannot run as written: a program that is not found or
-// does not start, a redirection or a pipe file that cannot be set up, the
-// descriptor limit.  Each says why on standard error and gives the status
-// of a command that cannot run; nothing of a line whose handles cannot be
-// set up runs from that stage on.
+// does not start, a redirection or a pipe that cannot be set up, the
+// descriptor limit.  Each says why on standard error, and the stage gives
+// the status of a command that cannot run; the other stages still run.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -90,15 +89,14 @@ TEST_F(RunFailure, MessagesComeWhileTheTerminalIsTheUsers) {
   written_while_given_back.clear();
   platform::set_error_sink(capture_when);
   platform::set_child_hooks(give_back, take_again);
-  setenv("TMP", "/nonexistent", 1);
-  for (const char* line : {"nosuchprog", "argv_probe < nosuch", "argv_probe | argv_probe"}) {
+  for (const char* line : {"nosuchprog", "argv_probe < nosuch", "argv_probe > out | nosuch2"}) {
     EXPECT_EQ(xsystem(line).status, 0xFF00) << line;
   }
   platform::set_child_hooks(nullptr, nullptr);
   EXPECT_EQ(written_while_given_back,
             "menu: nosuchprog: command not found\n"
             "menu: nosuch: No such file or directory\n"
-            "menu: cannot make a pipe file in /nonexistent: No such file or directory\n");
+            "menu: nosuch2: command not found\n");
 }
 
 TEST_F(RunFailure, TheMessageGoesWhereTheStagesStandardErrorGoes) {
@@ -108,29 +106,35 @@ TEST_F(RunFailure, TheMessageGoesWhereTheStagesStandardErrorGoes) {
   EXPECT_EQ(read_file(path("out")), "menu: nosuchprog: command not found\n");
 }
 
-TEST_F(RunFailure, ARedirectionThatCannotBeSetUpStopsTheLine) {
+TEST_F(RunFailure, ARedirectionThatCannotBeSetUpRefusesItsStageOnly) {
   write_file(path("in"), "input\n");
   struct {
     const char* line;
+    int status;
     std::string message;
     std::vector<std::string> files;  // what the line left in the directory
   } cases[] = {
-      {"argv_probe @say=ran < nosuch > out", "menu: nosuch: No such file or directory\n", {"in"}},
+      {"argv_probe @say=ran < nosuch > out",
+       0xFF00,
+       "menu: nosuch: No such file or directory\n",
+       {"in"}},
       {"argv_probe @say=ran > no/such/out",
+       0xFF00,
        "menu: no/such/out: No such file or directory\n",
        {"in"}},
-      {"argv_probe @say=ran >> .", "menu: .: Is a directory\n", {"in"}},
-      // The stages before the one that fails have run; none after it runs.
+      {"argv_probe @say=ran >> .", 0xFF00, "menu: .: Is a directory\n", {"in"}},
+      // The stages before and after the one that fails run, as in a shell.
       {"argv_probe @say=one > a | argv_probe @say=two < nosuch > b | argv_probe > c",
+       0,
        "menu: nosuch: No such file or directory\n",
-       {"a", "in"}},
+       {"a", "c", "in"}},
   };
   write_file(path("own-in"), "");
   for (const auto& c : cases) {
     messages.clear();
     {
       runner_test::OwnHandles own(path("own-in"), path("own-out"));
-      EXPECT_EQ(xsystem(c.line).status, 0xFF00) << c.line;
+      EXPECT_EQ(xsystem(c.line).status, c.status) << c.line;
     }
     EXPECT_EQ(messages, c.message) << c.line;
     EXPECT_EQ(read_file(path("own-out")), "") << c.line;  // nothing ran on the shell's own
@@ -138,74 +142,12 @@ TEST_F(RunFailure, ARedirectionThatCannotBeSetUpStopsTheLine) {
     fs::remove(path("own-in"));
     EXPECT_EQ(listing(), c.files) << c.line;
     fs::remove(path("a"));
+    fs::remove(path("c"));
     write_file(path("own-in"), "");
   }
-}
-
-TEST_F(RunFailure, APipelineWithoutItsPipeFilesDoesNotRun) {
-  write_file(path("file"), "");
-  // A directory this process may not write into: root writes anywhere but
-  // into sysfs.
-  std::string locked = geteuid() == 0 ? "/sys" : path("locked").string();
-  if (geteuid() != 0) {
-    fs::create_directory(locked);
-    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-  }
-  struct {
-    std::string tmp;
-    std::string message;
-    std::string reason;  // empty: the system's text varies (read-only sysfs)
-  } cases[] = {
-      {"/nonexistent/dir",
-       "menu: cannot make a pipe file in /nonexistent/dir: ", "No such file or directory\n"},
-      {path("file"), "menu: cannot make a pipe file in " + path("file").string() + ": ",
-       "Not a directory\n"},
-      {locked, "menu: cannot make a pipe file in " + locked + ": ", ""},
-  };
-  for (const auto& c : cases) {
-    if (c.tmp == locked && !fs::is_directory(locked)) continue;
-    setenv("TMP", c.tmp.c_str(), 1);
-    messages.clear();
-    EXPECT_EQ(xsystem("argv_probe @say=first > first | argv_probe > out").status, 0xFF00) << c.tmp;
-    EXPECT_TRUE(messages.starts_with(c.message + c.reason)) << messages;
-    EXPECT_FALSE(fs::exists(path("first")));
-    EXPECT_FALSE(fs::exists(path("out")));
-    // A line without '|' needs no pipe file.
-    EXPECT_EQ(xsystem("argv_probe @exit=4 > out").status, 0x0400) << c.tmp;
-    fs::remove(path("out"));
-  }
-  if (geteuid() != 0) fs::permissions(locked, fs::perms::owner_all);
-}
-
-TEST_F(RunFailure, ASharedStickyTmpWithNamesTakenInAdvanceStillWorks) {
-  // Someone who shares TMP plants links under the names a run used; the
-  // next run draws new names and never writes through them.
-  fs::create_directory(path("shared"));
-  fs::permissions(path("shared"), fs::perms::all | fs::perms::sticky_bit);
-  setenv("TMP", path("shared").c_str(), 1);
-  EXPECT_EQ(xsystem("argv_probe | argv_probe @cat | argv_probe > out").status, 0);
-  std::string first_run = read_file(path("out"));
-  // The first stage's output went to the p1 file, the last one read the p2.
-  std::vector<std::string> planted;
-  const std::string stem = path("shared/p").string();
-  for (const char* prefix : {"fd1=", "fd0="}) {
-    size_t at = first_run.find(prefix + stem);
-    ASSERT_NE(at, std::string::npos) << first_run;
-    planted.push_back(first_run.substr(at + 4, stem.size() + 7));
-  }
-  ASSERT_NE(planted[0], planted[1]);
-  for (const std::string& name : planted) fs::create_symlink(path("victim"), name);
-
-  EXPECT_EQ(xsystem("argv_probe @say=hello | argv_probe @cat | argv_probe > out").status, 0);
-  EXPECT_EQ(runner_test::parse_report(read_file(path("out"))).stdin_bytes, "hello\\n");
-  EXPECT_FALSE(fs::exists(path("victim")));
-  std::vector<std::string> left;
-  for (const fs::directory_entry& entry : fs::directory_iterator(path("shared"))) {
-    left.push_back(entry.path().string());
-  }
-  std::sort(left.begin(), left.end());
-  std::sort(planted.begin(), planted.end());
-  EXPECT_EQ(left, planted);  // only the planted links, untouched
+  // The last stage's input is the pipe of the refused one: at its end at once.
+  EXPECT_EQ(xsystem("argv_probe @say=one | argv_probe < nosuch | argv_probe > c").status, 0);
+  EXPECT_EQ(runner_test::parse_report(read_file(path("c"))).stdin_bytes, "");
 }
 
 // Fills the descriptor table up to `free` descriptors under a lowered
@@ -238,7 +180,7 @@ class DescriptorsTaken {
 
 TEST_F(RunFailure, TheDescriptorLimitStopsTheLineWithAMessage) {
   write_file(path("in"), "input\n");
-  const std::string tmp = dir_.string();
+  write_file(path("kept"), "kept\n");
   struct {
     int free;  // descriptors left
     const char* line;
@@ -246,11 +188,15 @@ TEST_F(RunFailure, TheDescriptorLimitStopsTheLineWithAMessage) {
   } cases[] = {
       // free  line                      message
       {0, "argv_probe < in", "menu: in: Too many open files\n"},
-      {1, "argv_probe < in", "menu: in: Too many open files\n"},  // no room to save handle 0
+      {1, "argv_probe < in", "menu: in: Too many open files\n"},  // no room to open it
       {1, "argv_probe > out", "menu: out: Too many open files\n"},
       {0, "argv_probe 2>&1", "menu: 2>&1: Too many open files\n"},
-      {0, "argv_probe | argv_probe",
-       "menu: cannot make a pipe file in " + tmp + ": Too many open files\n"},
+      {0, "argv_probe | argv_probe", "menu: pipe: Too many open files\n"},
+      {1, "argv_probe | argv_probe", "menu: pipe: Too many open files\n"},
+      // Every saved copy is taken before a file is emptied.
+      {1, "argv_probe > kept 2>&1", "menu: 2>&1: Too many open files\n"},
+      {2, "argv_probe > kept 2>&1 3>&1", "menu: 3>&1: Too many open files\n"},
+      {0, "argv_probe > kept", "menu: kept: Too many open files\n"},
   };
   for (const auto& c : cases) {
     messages.clear();
@@ -261,9 +207,9 @@ TEST_F(RunFailure, TheDescriptorLimitStopsTheLineWithAMessage) {
     }
     EXPECT_EQ(status, 0xFF00) << c.free << ": " << c.line;
     EXPECT_EQ(messages, c.message) << c.free << ": " << c.line;
-    fs::remove(path("out"));
+    EXPECT_EQ(read_file(path("kept")), "kept\n") << c.free << ": " << c.line;
   }
-  EXPECT_EQ(listing(), std::vector<std::string>({"in"}));
+  EXPECT_EQ(listing(), std::vector<std::string>({"in", "kept"}));
 }
 
 TEST_F(RunFailure, ALimitBelowTheSavedCopiesIsTheDescriptorLimit) {

@@ -1,8 +1,9 @@
 // The command runner over a fake process runner: which program file and
 // argument vector a line would start, where each pipeline stage's handles
-// point when it starts, the status word a child's end gives, and how a
-// start that fails is told.  Nothing is started; the files the search
-// looks at are real (empty) files.
+// point when it starts, that every stage starts before the first is waited
+// for and each pipe end is closed once its stage has started, the status
+// word a child's end gives, and how a start that fails is told.  Nothing is started; the files the
+// search looks at are real (empty) files.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -86,7 +87,7 @@ TEST_F(FakeRunner, TheSearchStartsTheFileItFindsWithTheWordAsArgvZero) {
   EXPECT_EQ(messages, "");
 }
 
-TEST_F(FakeRunner, EachStageStartsOnThePipeFileTheStageBeforeWrote) {
+TEST_F(FakeRunner, EachStageStartsOnThePipeTheStageBeforeWrites) {
   for (const char* name : {"bin/one", "bin/two", "bin/three"}) make_file(name);
   write_file(path("in.txt"), "input\n");
   runner_.child(FakeProcessRunner::writes("from one\n"))
@@ -96,23 +97,66 @@ TEST_F(FakeRunner, EachStageStartsOnThePipeFileTheStageBeforeWrote) {
 
   const std::vector<FakeProcessRunner::Run>& runs = runner_.runs();
   ASSERT_EQ(runs.size(), 3u);
-  const std::string tmp = dir_.string() + "/";
   EXPECT_EQ(runs[0].handles[0], path("in.txt").string());
   EXPECT_EQ(runs[0].input, "input\n");
-  EXPECT_TRUE(runs[0].handles[1].starts_with(tmp + "p1")) << runs[0].handles[1];
+  EXPECT_TRUE(runs[0].handles[1].starts_with("pipe:[")) << runs[0].handles[1];
   EXPECT_EQ(runs[1].handles[0], runs[0].handles[1]);
-  EXPECT_EQ(runs[1].input, "from one\n");
-  EXPECT_TRUE(runs[1].handles[1].starts_with(tmp + "p2")) << runs[1].handles[1];
+  EXPECT_TRUE(runs[1].handles[1].starts_with("pipe:[")) << runs[1].handles[1];
+  EXPECT_NE(runs[1].handles[1], runs[0].handles[1]);
   EXPECT_EQ(runs[1].handles[2], runs[1].handles[1]);
   EXPECT_EQ(runs[2].handles[0], runs[1].handles[1]);
-  EXPECT_EQ(runs[2].input, "from two\n");
   EXPECT_EQ(runs[2].handles[1], path("out.txt").string());
+  // Each stage reads what the one before wrote, and then the pipe's end:
+  // the shell holds no write end of it any more.
+  EXPECT_EQ(runs[1].input, "from one\n");
+  EXPECT_TRUE(runs[1].input_ended);
+  EXPECT_EQ(runs[2].input, "from two\n");
+  EXPECT_TRUE(runs[2].input_ended);
   // Handles no stage redirects are the shell's own.
   for (const FakeProcessRunner::Run& run : runs) {
     for (int handle = 3; handle < 10; ++handle) EXPECT_EQ(run.handles[handle], own_target(handle));
   }
   EXPECT_EQ(runs[0].handles[2], own_target(2));
   EXPECT_EQ(listing(), (std::vector<std::string>{"bin", "in.txt", "out.txt"}));
+}
+
+// The terminal's hand-over, by the number of the runner's calls before it.
+const FakeProcessRunner* logged_runner = nullptr;
+std::vector<std::pair<size_t, std::string>> hand_overs;
+void log_before() { hand_overs.emplace_back(logged_runner->calls().size(), "before"); }
+void log_after() { hand_overs.emplace_back(logged_runner->calls().size(), "after"); }
+
+TEST_F(FakeRunner, EveryStageStartsBeforeTheFirstIsWaitedFor) {
+  for (const char* name : {"bin/one", "bin/two"}) make_file(name);
+  logged_runner = &runner_;
+  hand_overs.clear();
+  platform::set_child_hooks(log_before, log_after);
+  // A stage that does not start (cd, a missing program) takes its turn
+  // without a child; the stage after it reads the end of its pipe at once.
+  EXPECT_EQ(xsystem("one | cd . | two | nosuch | two").status, 0);
+  EXPECT_EQ(xsystem("one | nosuch").status, 0xFF00);
+  platform::set_child_hooks(nullptr, nullptr);
+  // The starts, the waits and the hand-overs in their order, then what ran.
+  std::vector<std::string> calls;
+  size_t next = 0;
+  for (size_t i = 0; i <= runner_.calls().size(); ++i) {
+    while (next < hand_overs.size() && hand_overs[next].first == i) {
+      calls.push_back(hand_overs[next++].second);
+    }
+    if (i < runner_.calls().size()) calls.push_back(runner_.calls()[i]);
+  }
+  for (const FakeProcessRunner::Run& run : runner_.runs()) calls.push_back("ran " + run.path);
+  const std::string one = "ran " + bin("one");
+  const std::string two = "ran " + bin("two");
+  EXPECT_EQ(calls, (std::vector<std::string>{"before", "start 0", "start 1", "start 2", "wait 0",
+                                             "wait 1", "wait 2", "after", "before", "start 3",
+                                             "wait 3", "after", one, two, two, one}));
+  const std::vector<FakeProcessRunner::Run>& runs = runner_.runs();
+  for (size_t i : {1, 2}) {
+    EXPECT_EQ(runs[i].input, "");
+    EXPECT_TRUE(runs[i].input_ended) << i;
+  }
+  EXPECT_EQ(messages, "menu: nosuch: command not found\nmenu: nosuch: command not found\n");
 }
 
 TEST_F(FakeRunner, TheLastStagesEndGivesTheStatusWord) {
@@ -156,11 +200,18 @@ TEST_F(FakeRunner, AStartThatFailsIsToldAndTheSearchGoesOn) {
   EXPECT_EQ(runner_.runs()[1].path, path("later/tool").string());
   EXPECT_EQ(messages, "");
 
-  // None starts (or one cannot be waited for): the first failure is named.
+  // None starts: the first failure is named.
   FakeProcessRunner none;
-  none.child(FakeProcessRunner::start_fails(E2BIG)).child(FakeProcessRunner::wait_fails(ECHILD));
+  none.child(FakeProcessRunner::start_fails(E2BIG)).child(FakeProcessRunner::start_fails(EIO));
   EXPECT_EQ(xsystem("tool").status, 0xFF00);
   EXPECT_EQ(messages, "menu: " + bin("tool") + ": " + std::strerror(E2BIG) + "\n");
+
+  // One that started and cannot be waited for is named with that failure.
+  messages.clear();
+  FakeProcessRunner lost;
+  lost.child(FakeProcessRunner::wait_fails(ECHILD));
+  EXPECT_EQ(xsystem("tool").status, 0xFF00);
+  EXPECT_EQ(messages, "menu: " + bin("tool") + ": " + std::strerror(ECHILD) + "\n");
 
   // An interpreter that does not start gives the no-interpreter status.
   messages.clear();
@@ -171,16 +222,10 @@ TEST_F(FakeRunner, AStartThatFailsIsToldAndTheSearchGoesOn) {
 }
 
 // A runner that cannot allocate what a line needs hands the failure back
-// at once: nothing starts, nothing is told, no pipe file is left, every
+// at once: nothing starts, nothing is told, no file is left, every
 // handle is where it was (the fixture checks), and the next call runs.
 void* no_block(size_t, size_t) { return nullptr; }
 void* no_growth(void*, size_t) { return nullptr; }
-int fresh_blocks = 0;
-void* the_pipe_name_fails(size_t count, size_t size) {
-  // Each stage of "tool | tool" takes 3 blocks, the splitter 1: then the
-  // first pipe file's name.
-  return ++fresh_blocks == 8 ? nullptr : std::calloc(count, size);
-}
 
 TEST_F(FakeRunner, ARunnerOutOfMemoryRunsNothingAndSaysWhy) {
   make_file("bin/tool");
@@ -191,12 +236,10 @@ TEST_F(FakeRunner, ARunnerOutOfMemoryRunsNothingAndSaysWhy) {
     const char* message;
   } cases[] = {
       // line               allocation               the failure's message
-      {"tool | tool", {kDefaultPipeDirectory, no_block, nullptr}, kMsgAllocFailed},
-      {long_line.c_str(), {kDefaultPipeDirectory, nullptr, no_growth}, kMsgGrowFailed},
-      {"tool | tool", {kDefaultPipeDirectory, the_pipe_name_fails, nullptr}, kMsgAllocFailed},
+      {"tool | tool", {no_block, nullptr}, kMsgAllocFailed},
+      {long_line.c_str(), {nullptr, no_growth}, kMsgGrowFailed},
   };
   for (const auto& c : cases) {
-    fresh_blocks = 0;
     const XsystemResult result = xsystem(c.line, nullptr, c.settings);
     ASSERT_TRUE(result.failure.has_value()) << c.line;
     EXPECT_EQ(result.failure->exit_code, 1);
@@ -205,7 +248,6 @@ TEST_F(FakeRunner, ARunnerOutOfMemoryRunsNothingAndSaysWhy) {
     EXPECT_EQ(messages, "");
     EXPECT_EQ(listing(), std::vector<std::string>{"bin"});
   }
-  EXPECT_EQ(fresh_blocks, 9);  // the split whole, then both names tried
   const XsystemResult after = xsystem("tool | tool");
   EXPECT_FALSE(after.failure.has_value());
   EXPECT_EQ(after.status, 0);

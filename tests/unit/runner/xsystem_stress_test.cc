@@ -1,6 +1,6 @@
 // Many command lines in a row: nothing may be left over, neither memory
 // (the suite's memory-check run executes this test under valgrind) nor a
-// descriptor nor a pipe file.  Most lines start no process, so that the run
+// descriptor nor a child.  Most lines start no process, so that the run
 // stays quick under valgrind, but every path of the runner is taken.
 #include <gtest/gtest.h>
 

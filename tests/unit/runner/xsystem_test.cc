@@ -37,7 +37,7 @@ TEST_F(Xsystem, RunsTheProgramFoundAlongPathWithItsArguments) {
   EXPECT_EQ(report.fd[1], path("out").string());
   EXPECT_EQ(report.fd[3], own_target(3));
   EXPECT_EQ(report.extra, runner_test::inheritable_above_nine());
-  EXPECT_EQ(listing(), Strings({"out"}));  // no pipe file was made
+  EXPECT_EQ(listing(), Strings({"out"}));
 }
 
 TEST_F(Xsystem, StatusWordCarriesTheLastStagesExitCode) {
@@ -135,18 +135,30 @@ TEST_F(Xsystem, AHandleOfTheShellsOwnStaysUninheritedAfterADuplicationOntoIt) {
   platform::handle_close(own);
 }
 
-TEST_F(Xsystem, PipesThroughFilesInTmp) {
+TEST_F(Xsystem, PipesJoinTheStages) {
   EXPECT_EQ(xsystem("argv_probe one 2>&1 | argv_probe two | argv_probe three > out").status, 0);
   runner_test::Report three = report_in("out");
   EXPECT_EQ(three.argv, Strings({kProbeWord, "three"}));
   ASSERT_TRUE(three.stdin_bytes.has_value());
   EXPECT_NE(three.stdin_bytes->find("argv[1]=two"), std::string::npos);
   EXPECT_NE(three.stdin_bytes->find("argv[1]=one"), std::string::npos);
-  // The first stage wrote to the p1 file in TMP, standard error with it.
-  std::string prefix = "fd1=" + path("p1").string();
-  EXPECT_NE(three.stdin_bytes->find(prefix), std::string::npos) << *three.stdin_bytes;
-  EXPECT_NE(three.stdin_bytes->find("fd2=" + path("p1").string()), std::string::npos);
-  EXPECT_EQ(listing(), Strings({"out"}));  // both pipe files deleted
+  // The first stage wrote into a pipe, standard error with it; the second
+  // read that pipe and wrote into another, which the third read.
+  const std::string& two = *three.stdin_bytes;
+  auto value = [](const std::string& text, const std::string& key) {
+    size_t at = text.find(key);
+    return at == std::string::npos
+               ? std::string()
+               : text.substr(at + key.size(), text.find(']', at) + 1 - at - key.size());
+  };
+  const std::string one = two.substr(two.find("stdin="));
+  const std::string first_pipe = value(two, "fd0=");
+  EXPECT_TRUE(first_pipe.starts_with("pipe:[")) << two;
+  EXPECT_EQ(value(one, "fd1="), first_pipe);
+  EXPECT_EQ(value(one, "fd2="), first_pipe);
+  EXPECT_EQ(three.fd[0], value(two, "fd1="));
+  EXPECT_NE(three.fd[0], first_pipe);
+  EXPECT_EQ(listing(), Strings({"out"}));
 }
 
 TEST_F(Xsystem, StagesOwnRedirectionsOverrideThePipe) {
@@ -177,42 +189,7 @@ TEST_F(Xsystem, TenStagesLeaveNoDescriptorOrFileBehind) {
   EXPECT_EQ(listing(), Strings({"out"}));
 }
 
-TEST_F(Xsystem, PipeFilesFollowTmpThenTmpdirThenTheDefault) {
-  runner_test::fs::create_directory(path("t"));
-  // The default (/tmp, whose choice TempName checks) is a fresh directory
-  // here, so that runs of the suite side by side never meet.
-  runner_test::fs::create_directory(path("default"));
-  const std::string default_directory = path("default").string();
-  RunnerSettings settings;
-  settings.default_pipe_directory = default_directory.c_str();
-  struct {
-    const char* tmp;     // null: unset
-    const char* tmpdir;  // null: unset
-    std::string expected_prefix;
-  } cases[] = {
-      // TMP     TMPDIR   where the first stage's output went
-      {"t", nullptr, path("t/p1")},
-      {"t/", nullptr, path("t/p1")},
-      {nullptr, "t", path("t/p1")},
-      {"", "t", path("t/p1")},  // an empty value counts as unset
-      {nullptr, nullptr, path("default/p1")},
-      {"", "", path("default/p1")},
-  };
-  for (const auto& c : cases) {
-    c.tmp ? setenv("TMP", c.tmp, 1) : unsetenv("TMP");
-    c.tmpdir ? setenv("TMPDIR", c.tmpdir, 1) : unsetenv("TMPDIR");
-    EXPECT_EQ(xsystem("argv_probe | argv_probe > out", nullptr, settings).status, 0);
-    std::string input = report_in("out").stdin_bytes.value_or("");
-    EXPECT_NE(input.find("fd1=" + c.expected_prefix), std::string::npos)
-        << (c.tmp ? c.tmp : "unset") << ": " << input;
-  }
-  EXPECT_EQ(listing(), Strings({"default", "out", "t"}));
-  EXPECT_TRUE(runner_test::fs::is_empty(path("t")));
-  EXPECT_TRUE(runner_test::fs::is_empty(path("default")));
-}
-
-TEST_F(Xsystem, ACdInAPipelineDoesNotLoseThePipeFiles) {
-  setenv("TMP", ".", 1);
+TEST_F(Xsystem, ACdStageChangesDirectoryAtItsTurnAndWritesNothing) {
   runner_test::fs::create_directory(path("sub"));
   EXPECT_EQ(xsystem("cd sub | argv_probe > out").status, 0);
   EXPECT_EQ(report_in("sub/out").stdin_bytes, "");

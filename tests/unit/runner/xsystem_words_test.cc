@@ -26,20 +26,7 @@ class Words : public runner_test::RunnerTest {
       fs::create_directories(path(name).parent_path());
       write_file(path(name), "");
     }
-    // Pipe files in a fresh directory of their own, not among the names.
-    char pattern[] = "/tmp/words-pipes-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    pipe_dir_ = pattern;
-    setenv("TMP", pipe_dir_.c_str(), 1);
   }
-
-  void TearDown() override {
-    RunnerTest::TearDown();
-    std::error_code error;
-    fs::remove_all(pipe_dir_, error);
-  }
-
-  fs::path pipe_dir_;
 
   // The arguments after argv[0] that the probe got for the words.
   Strings arguments_for(const std::string& words) {

@@ -32,6 +32,10 @@ const Case kCases[] = {
      "x 31m", "x?31m"},
     {"lone 80h and a lead at the end", false, "\x80y\x9d", " y ", "?y?"},
     {"lead byte before a control", false, "\x9b\x1b[m", "  [m", "??[m"},
+    // Bytes that are no character of code page 932 go to messages as '?'
+    // (the screen shows them as it can).
+    {"bytes no character has", false, "\xa0x\xfd\xfe\xff", "\xa0x\xfd\xfe\xff", "?x???"},
+    {"lead byte without its trail", false, "\xe0 x\xfc", "\xe0 x\xfc", "? x?"},
     // UTF-8: only U+0080..U+009F are C1; other continuation bytes are text.
     {"UTF-8 C1", true,
      "a\xc2\x9b"
@@ -40,6 +44,14 @@ const Case kCases[] = {
     {"UTF-8 text kept", true, "\xc3\xa9\xe6\x97\xa5\xc2\xa0", "\xc3\xa9\xe6\x97\xa5\xc2\xa0",
      "\xc3\xa9\xe6\x97\xa5\xc2\xa0"},
     {"UTF-8 C0", true, "\xe6\x97\xa5\x1b", "\xe6\x97\xa5 ", "\xe6\x97\xa5?"},
+    // A byte of no valid UTF-8 character, each one a '?': a lone 9Bh (CSI
+    // on an 8-bit terminal), a stray lead, a sequence cut short.
+    {"UTF-8 invalid bytes", true,
+     "a\x9b"
+     "31m\xff\xc3\xa9\xe6\x97",
+     "a\x9b"
+     "31m\xff\xc3\xa9\xe6\x97",
+     "a?31m?\xc3\xa9??"},
 };
 
 class ControlTextTest : public ::testing::TestWithParam<Case> {
@@ -66,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ControlTextTest, ::testing::ValuesIn(kCases), []
 });
 
 TEST(ControlTextCut, QuotingStopsAtTheBufferWithoutSplittingACharacter) {
+  text::set_encoding(text::Encoding::kCp932);
   char quoted[4];
   EXPECT_STREQ(quote_control_functions(quoted, sizeof quoted, "\x1b\x93\xfa\x41"), "?\x93\xfa");
   EXPECT_STREQ(quote_control_functions(quoted, sizeof quoted, "ab\x93\xfa"), "ab");
