@@ -9,20 +9,13 @@
 #include <utility>
 
 #include "base/environment.h"
+#include "base/own_message.h"
 #include "base/text_model.h"
 #include "base/variables.h"
 #include "menu/terminal/control_text.h"
 #include "platform/own_environment.h"
 
 namespace {
-
-// "\r環境変数領域が足りません\n" and its parent form, in Shift-JIS.
-constexpr char kMsgOwnEnvironmentFull[] =
-    "\r\x8A\xC2\x8B\xAB\x95\xCF\x90\x94\x97\xCC\x88\xE6\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9"
-    "\x82\xF1\n";
-constexpr char kMsgParentEnvironmentFailed[] =
-    "\r\x8A\xC2\x8B\xAB\x95\xCF\x90\x94\x97\xCC\x88\xE6\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9"
-    "\x82\xF1(parent)(%d)\n";
 
 void upper_case(char* text) {
   for (; *text; ++text) {
@@ -88,7 +81,7 @@ StoreResult store_into_file(const char* target, const char* value, char env_mark
 }
 
 StoreResult own_environment_full() {
-  return StoreResult{-2, text::own_message(kMsgOwnEnvironmentFull)};
+  return StoreResult{-2, text::own_text(text::OwnText::kOwnEnvironmentFull)};
 }
 
 StoreResult store_into_variable(const char* target, const char* value) {
@@ -111,8 +104,9 @@ StoreResult store_into_variable(const char* target, const char* value) {
 
   int result = parent_setenv(text.c_str(), shell_parent_process());
   if (result != 0) {
-    char message[text::utf8_room(sizeof kMsgParentEnvironmentFailed) + 16];
-    std::snprintf(message, sizeof message, text::own_message(kMsgParentEnvironmentFailed), -result);
+    char message[128];
+    std::snprintf(message, sizeof message, text::own_text(text::OwnText::kParentEnvironmentFailed),
+                  -result);
     return StoreResult{-3, message};
   }
   return StoreResult{};

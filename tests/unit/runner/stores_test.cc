@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "base/environment.h"
+#include "base/own_message.h"
 #include "platform/own_environment.h"
 #include "tests/support/fake_console.h"
 #include "tests/support/temp_dir.h"
@@ -24,12 +25,15 @@ class StoresTest : public ArenaTest {
  protected:
   void SetUp() override {
     ArenaTest::SetUp();
+    // The messages as a Japanese run writes them.
+    text::set_language(text::Language::kJapanese);
     ASSERT_TRUE(temp_.made());
     old_cwd_ = fs::current_path();
     fs::current_path(dir_);
     console_.burst("k");  // a key the store must leave unread
   }
   void TearDown() override {
+    text::set_language(text::Language::kEnglish);
     platform::set_env_capacity(0);
     fs::current_path(old_cwd_);
     ArenaTest::TearDown();
