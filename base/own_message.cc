@@ -78,7 +78,10 @@ Language chosen_language = Language::kEnglish;
 
 Language language() {
   if (!language_chosen) {
-    set_language(platform::locale_speaks_japanese() ? Language::kJapanese : Language::kEnglish);
+    // A code page 932 run is the Japanese one of old: its messages stay the
+    // bytes they always were, whatever the locale's name.
+    const bool japanese = platform::locale_speaks_japanese() || !utf8();
+    set_language(japanese ? Language::kJapanese : Language::kEnglish);
   }
   return chosen_language;
 }

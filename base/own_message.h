@@ -1,6 +1,6 @@
 // The programs' own messages and prompts in the user's language: Japanese
-// when the locale's language is Japanese, plain English otherwise, each in
-// the run's text encoding.
+// when the locale's language is Japanese or the run is a code page 932 one,
+// plain English otherwise, each in the run's text encoding.
 #pragma once
 
 #include <cstdint>

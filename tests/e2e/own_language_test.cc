@@ -1,7 +1,8 @@
 // The programs' own messages in the user's language: Japanese, byte for
 // byte the old texts in the run's encoding, when the locale's language is
-// Japanese (LC_ALL, then LC_MESSAGES, then LANG), plain English under any
-// other.  The locales need not be installed: their names decide.
+// Japanese (LC_ALL, then LC_MESSAGES, then LANG) or the run is a code page
+// 932 one (LANG=C), plain English under any other.  The locales need not be installed: their names
+// decide.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -47,7 +48,7 @@ const Locale kLocales[] = {
     // name, environment, intro, prompt, environment full
     {"ja_JP.UTF-8", {"LANG=ja_JP.UTF-8"}, kIntroUtf8, kPromptUtf8, kNoRoomUtf8},
     {"C.UTF-8", {"LANG=C.UTF-8"}, kIntroEnglish, kPromptEnglish, kNoRoomEnglish},
-    {"C", {"LANG=C"}, kIntroEnglish, kPromptEnglish, kNoRoomEnglish},
+    {"C", {"LANG=C"}, kIntroSjis, kPromptSjis, kNoRoomSjis},
     {"ja_JP.SJIS", {"LANG=ja_JP.SJIS"}, kIntroSjis, kPromptSjis, kNoRoomSjis},
     {"LC_ALL first",
      {"LC_ALL=C.UTF-8", "LANG=ja_JP.UTF-8"},

@@ -274,7 +274,7 @@ TEST_F(SourceWindowRun, AVariableStoreBeyondTheRoomOfTheEnvironmentIsRefused) {
   PtyScreen s(menu_options({"line.m"}, {"TERM=xterm-256color", "LC_ALL=C.UTF-8"}));
   ASSERT_TRUE(s.wait_for_text("yyyy"));
   s.send(kEnter);
-  ASSERT_TRUE(s.wait_for_text("環境変数領域が足りません"));
+  ASSERT_TRUE(s.wait_for_text("Out of environment space"));
   s.send("k");  // the key that answers the message
   ASSERT_TRUE(s.wait_exit());
   EXPECT_EQ(s.exit_code(), 4);
