@@ -5,6 +5,7 @@
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/key_wait.h"
 #include "menu/interaction/selection_ends.h"
+#include "menu/interaction/source_window.h"
 #include "menu/terminal/keys.h"
 
 namespace {
@@ -26,6 +27,7 @@ bool outside_window(const Menu* menu, int index) {
 // The item the loop begins on, with the window moved to show it.
 int starting_item(Session& session, Menu* menu, int start) {
   int a = start != 0 ? start : menu->current;
+  if (is_source_window(menu)) return window_start(session, menu, a);
   if (a <= 0) a = first_with_action(menu);
   if (a > menu->last_selectable) a = 1;
   bool draw = false;
@@ -118,6 +120,7 @@ bool is_ascii_alnum(int key) {
 // key), with the choice in `a`.
 bool handle_key(Session& session, Menu* menu, int key, int prev, int& a) {
   a = prev;
+  if (is_source_window(menu) && window_move(session, menu, key, prev, &a)) return false;
   if (key == kKeyUp || key == kKeyBs || key == kKeyDown || key == ' ') {
     unhighlight_item(session, menu, prev);
     a = step_selection(session, menu, prev, (key == kKeyUp || key == kKeyBs) ? -1 : 1);

@@ -56,6 +56,15 @@ struct WrittenLine {
     return !value_at(i - 1) && std::strchr("|<>", text[i - 1]) != nullptr;
   }
 
+  // A word that begins with a handle number and '<' or '>' (2>err, 2>>log,
+  // 0<in) redirects that handle, as the shell reads it; the runner knows
+  // only n>&m.
+  bool numbered_redirection_at(size_t i) const {
+    if (!written_digit(i) || !word_begins_at(i)) return false;
+    if (!written(i + 1, '>') && !written(i + 1, '<')) return false;
+    return !(written(i + 2, '&') && written_digit(i + 3));
+  }
+
   // Shell syntax outside quotes at i (a written byte).
   bool syntax_at(size_t i) const {
     switch (text[i]) {
@@ -76,7 +85,7 @@ struct WrittenLine {
       case '~':
         return word_begins_at(i);
       default:
-        return false;
+        return numbered_redirection_at(i);
     }
   }
 };

@@ -65,6 +65,7 @@ TEST_F(ShellLineE2e, LinesWithShellSyntaxRunAsInSh) {
       {"sleep 1 & printf started > out", "started"},
       {"printf %s\\\\n ~ $HOME > out", home + "\n" + home + "\n"},
       {"echo a; echo b > out", "b\n"},
+      {"sh -c \"echo err 1>&2\" 2>out", "err\n"},
       // Values stay data, split at their blanks where unquoted.
       {"printf \"<%s>\\n\" @(V) \"@(V)\" > out; true",
        "<a>\n<b;$(touch>\n<PWNED)*>\n<" + value + ">\n"},

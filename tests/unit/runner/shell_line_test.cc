@@ -56,9 +56,13 @@ TEST(ShellLine, SyntaxTheRunnerDoesNotCarryOutSendsTheLineWhole) {
       {"(cd /tmp)", true},
       {"echo {a,b}", true},
       {"cat <<E", true},
+      {"grep x * 2>/dev/null", true},
+      {"make 2>>log", true},
+      {"prog 0<in", true},
       // What the runner does itself, and syntax within quotes or escaped.
       {"ls -l | sort > out 2>&1 < in", false},
       {"cc x2>&1", false},
+      {"cc x2>err", false},
       {"ls a~b", false},
       {"echo 'a; b && c'", false},
       {"echo \"a; b\" a\\;b \"\\$HOME\"", false},
