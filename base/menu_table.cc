@@ -10,14 +10,11 @@ namespace {
 // Frees every menu of the table and everything it holds.
 void free_menus(MenuTable& table) {
   for (int n = 1; n <= table.menu_count; ++n) {
-    Menu* menu = table.entries[n];
+    Menu* menu = table.entries[n].get();
     if (menu == nullptr) continue;
     free_menu_items(menu);
     menu->source.reset();
     menu->entry_format.reset();
-    delete menu->source_file;
-    delete menu->listing;
-    delete menu;
   }
   table = MenuTable{};
 }
@@ -29,7 +26,7 @@ MenuSet::MenuSet(MenuSet&& other) noexcept { *this = std::move(other); }
 MenuSet& MenuSet::operator=(MenuSet&& other) noexcept {
   if (this == &other) return *this;
   free_menus(table);
-  table = std::exchange(other.table, MenuTable{});
+  table = std::move(other.table);
   file_names = std::move(other.file_names);
   other.file_names.clear();
   menu_mark = other.menu_mark;

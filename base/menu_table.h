@@ -14,16 +14,14 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/frame_style.h"
 #include "base/owned_text.h"
 #include "base/text_model.h"
 #include "platform/dir_search.h"
-
-namespace platform {
-class TextFile;
-}
+#include "platform/text_file.h"
 
 constexpr int MENUMAX = 32;
 // A menu's item array holds at most this many items, title included.
@@ -117,9 +115,10 @@ struct Menu {
   int16_t timeout_item;
   OwnedText source;
   OwnedText entry_format;
-  platform::TextFile* source_file;
+  std::unique_ptr<platform::TextFile> source_file;
   int32_t source_pos;
-  DirectoryListing* listing;  // a directory menu's entries while it is open, or null
+  std::unique_ptr<DirectoryListing>
+      listing;  // a directory menu's entries while it is open, or null
   int16_t frame_style;
   const FrameStyle* frame;
   char* highlight_text;  // the selection loop's buffer while it runs, else null
@@ -139,8 +138,17 @@ struct Menu {
 };
 
 struct MenuTable {
-  Menu* entries[MENUMAX + 1];  // entry n holds menu number n; entry 0 unused
-  int16_t menu_count;
+  std::unique_ptr<Menu> entries[MENUMAX + 1];  // entry n holds menu number n; entry 0 unused
+  int16_t menu_count = 0;
+
+  MenuTable() = default;
+  // A moved-from table holds no menus.
+  MenuTable(MenuTable&& other) noexcept { *this = std::move(other); }
+  MenuTable& operator=(MenuTable&& other) noexcept {
+    for (int n = 0; n <= MENUMAX; ++n) entries[n] = std::move(other.entries[n]);
+    menu_count = std::exchange(other.menu_count, 0);
+    return *this;
+  }
 };
 
 // --- The menu set ------------------------------------------------------------

@@ -46,7 +46,7 @@ Menu* directory_menu(MenuSet& menus, const fs::path& dir, int rows) {
   for (int i = 2; i <= rows; ++i) text += "\"x\", 1\r\n";  // labels the listing replaces
   std::ofstream(menu_path, std::ios::binary) << text;
   if (!read_menu_file(menus, menu_path.string().c_str(), "").found) return nullptr;
-  return menus.table.entries[1];
+  return menus.table.entries[1].get();
 }
 
 // The bytes the listing of the menu keeps: its records and its names.
@@ -88,7 +88,7 @@ void BM_DirectoryPageMove(benchmark::State& state) {
   load_items(menu, menus);
   const size_t count = platform::entry_count(menu->listing->search);
   for (auto _ : state) {
-    DirectoryListing* listing = menu->listing;
+    DirectoryListing* listing = menu->listing.get();
     listing->first = listing->first + 2 * rows <= count ? listing->first + rows : 0;
     fill_directory_rows(menu, menus.esc_mark);
     benchmark::DoNotOptimize(menu->items[1].label.get());

@@ -67,7 +67,7 @@ Menu* file_menu(MenuSet& menus, const std::string& file) {
   bool read = read_menu_file(menus, menu_path.string().c_str(), "").found;
   fs::remove(menu_path);
   if (!read) return nullptr;
-  Menu* menu = menus.table.entries[1];
+  Menu* menu = menus.table.entries[1].get();
   load_items(menu, menus);
   menu->rows_shown = kRows;
   return menu;

@@ -59,7 +59,7 @@ void draw_every_menu(MenuSet& menus, KeyReader& keys, TerminalType type) {
   char highlight[kHighlightBufferSize];
   try {
     for (int n = 1; n <= menu_table.menu_count; ++n) {
-      Menu* menu = menu_table.entries[n];
+      Menu* menu = menu_table.entries[n].get();
       const MenuResult opened = open_menu(session, menu);
       if (opened.failure || opened.status != 0) continue;
       highlight[0] = '\0';

@@ -216,7 +216,7 @@ int widest_line(const Menu* menu, char esc_mark, int most) {
 }  // namespace
 
 void fill_directory_rows(Menu* menu, char esc_mark) {
-  const DirectoryListing* listing = menu->listing;
+  const DirectoryListing* listing = menu->listing.get();
   const size_t count = listing != nullptr ? platform::entry_count(listing->search) : 0;
   const EntryColumns columns = listing != nullptr ? columns_of(*listing) : EntryColumns{};
   platform::DirEntry entry{};
@@ -242,9 +242,8 @@ int list_directory(Menu* menu, char esc_mark) {
   const char* pattern = menu->source != nullptr ? menu->source + 1 : nullptr;
   // Opened again while open: the window stays where it was.
   const size_t first = menu->is_open && menu->listing != nullptr ? menu->listing->first : 0;
-  delete menu->listing;
-  menu->listing = new DirectoryListing{};
-  DirectoryListing* listing = menu->listing;
+  menu->listing = std::make_unique<DirectoryListing>();
+  DirectoryListing* listing = menu->listing.get();
   // A standard menu scrolls over every entry; the other kinds show the
   // first ones.
   const size_t limit = menu->kind == kStandardMenu

@@ -38,7 +38,7 @@ bool page_position(const Menu* menu, int delta, int64_t& position) {
   if (menu->last_item < 1) return false;
   const int64_t last_feed = int64_t{menu->items[1].line_pos} - 1;
   if (last_feed < 0) return false;
-  position = find_page_start(menu->source_file, last_feed, -delta);
+  position = find_page_start(menu->source_file.get(), last_feed, -delta);
   return true;
 }
 
@@ -128,7 +128,7 @@ int page_length(const Menu* menu) {
 // Fills the page from the position: items 1 .. page_length from the file,
 // the rest of items 1 .. last_selectable empty.
 void fill_page(Menu* menu, int64_t position) {
-  platform::TextFile* file = menu->source_file;
+  platform::TextFile* file = menu->source_file.get();
   file->seek(position);
   file->clear_state();
   bool ended = false;
@@ -156,7 +156,7 @@ int read_page(Menu* menu, int delta) {
   if (!page_position(menu, delta, position)) return 0;
   // No line left there: the page stays (an empty file still shows its
   // empty page).
-  if (position > 0 && !line_at(menu->source_file, position)) return 0;
+  if (position > 0 && !line_at(menu->source_file.get(), position)) return 0;
   fill_page(menu, position);
   return 1;
 }
@@ -193,16 +193,16 @@ int file_lines_after(Menu* menu, int rows, int most) {
   const int64_t position = after_rows(menu, rows);
   if (position < 0 || most <= 0) return 0;
   int read = 0;
-  skip_lines(menu->source_file, position, most, &read);
+  skip_lines(menu->source_file.get(), position, most, &read);
   return read;
 }
 
 int file_lines_before(Menu* menu, int most) {
   const int64_t first = menu->items[1].line_pos;
   if (first <= 0 || most <= 0) return 0;
-  const int64_t start = find_page_start(menu->source_file, first - 1, most);
+  const int64_t start = find_page_start(menu->source_file.get(), first - 1, most);
   // Counted forward from where the walk stopped, up to the first line.
-  platform::TextFile* file = menu->source_file;
+  platform::TextFile* file = menu->source_file.get();
   int count = 0;
   int read = 0;
   for (int64_t at = start; at < first && count < most; ++count) {
@@ -217,9 +217,9 @@ bool file_shift_page(Menu* menu, int lines) {
   int64_t position = first;
   if (lines > 0) {
     int read = 0;
-    position = skip_lines(menu->source_file, first, lines, &read);
+    position = skip_lines(menu->source_file.get(), first, lines, &read);
   } else if (lines < 0 && first > 0) {
-    position = find_page_start(menu->source_file, first - 1, -lines);
+    position = find_page_start(menu->source_file.get(), first - 1, -lines);
   }
   if (position == first) return false;
   fill_page(menu, position);
@@ -233,7 +233,7 @@ bool file_page_home(Menu* menu) {
 }
 
 bool file_page_end(Menu* menu, int rows) {
-  platform::TextFile* file = menu->source_file;
+  platform::TextFile* file = menu->source_file.get();
   int64_t size = file->size();
   if (size <= 0 || size > kLastLinePosition || rows < 1) return false;
   // The last line ends at the last line feed, or at the end of the file;
@@ -255,7 +255,7 @@ int reread_page(Menu* menu) {
 }
 
 std::optional<std::string> whole_line(Menu* menu, int64_t position) {
-  platform::TextFile* file = menu->source_file;
+  platform::TextFile* file = menu->source_file.get();
   if (file == nullptr || position < 0) return std::string();
   const int64_t page_at = file->tell();
   std::string raw;

@@ -77,7 +77,7 @@ void end_of_run(Session& session, int result, bool stay) {
     } else {
       const MenuTable& table = session.menus.table;
       for (int n = 1; n <= table.menu_count; ++n) {
-        Menu* menu = table.entries[n];
+        Menu* menu = table.entries[n].get();
         if (menu != nullptr && menu->is_open) check(session, close_menu(session, menu));
       }
       screen.move(1, 23);

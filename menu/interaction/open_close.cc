@@ -69,10 +69,7 @@ int last_shown_item(const Menu* menu) {
   return 0;
 }
 
-void close_source(Menu* menu) {
-  delete menu->source_file;
-  menu->source_file = nullptr;
-}
+void close_source(Menu* menu) { menu->source_file.reset(); }
 
 // The file path of a '<' source: after one or two '<', through a variable
 // when it begins with the variable mark, up to the first white space.
@@ -176,8 +173,7 @@ MenuResult close_menu(Session& session, Menu* menu) {
   menu->is_open = false;
   close_source(menu);
   menu->source_pos = 0;
-  delete menu->listing;
-  menu->listing = nullptr;
+  menu->listing.reset();
   return {0, step_companion(session, menu, session.close_chain, close_menu)};
 }
 

@@ -12,7 +12,7 @@ void repaint_open_menus(Session& session, RepaintFrom from) {
   Menu* waiting = nullptr;
   int waiting_item = 0;
   for (int n = 1; n <= table.menu_count; ++n) {
-    Menu* open = table.entries[n];
+    Menu* open = table.entries[n].get();
     if (open == nullptr || !open->is_open) continue;
     // Drawing paints over the highlight: it comes back on its item, parents
     // under the menus opened over them.

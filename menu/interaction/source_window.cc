@@ -45,7 +45,7 @@ class Window {
   bool shift(int lines) {
     if (lines == 0) return false;
     if (menu_->source_file != nullptr) return file_shift_page(menu_, lines);
-    DirectoryListing* listing = menu_->listing;
+    DirectoryListing* listing = menu_->listing.get();
     listing->first = lines > 0 ? listing->first + static_cast<size_t>(lines)
                                : listing->first - std::min<size_t>(listing->first, -lines);
     return refill();
@@ -58,7 +58,7 @@ class Window {
   }
   bool end() {
     if (menu_->source_file != nullptr) return file_page_end(menu_, rows_);
-    DirectoryListing* listing = menu_->listing;
+    DirectoryListing* listing = menu_->listing.get();
     const size_t count = platform::entry_count(listing->search);
     const size_t last = count > static_cast<size_t>(rows_) ? count - rows_ : 0;
     if (listing->first == last) return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "base/exit_status.h"
 
@@ -61,9 +62,8 @@ char* dup_string(const char* text) {
 Menu* menu_register(MenuSet& set, const char* name) {
   MenuTable& table = set.table;
   if (table.menu_count >= MENUMAX) return nullptr;
-  Menu* menu = new Menu{};
+  Menu* menu = (table.entries[table.menu_count + 1] = std::make_unique<Menu>()).get();
   menu->number = ++table.menu_count;
-  table.entries[menu->number] = menu;
   copy_name(menu->name, name);
   menu->last_item = kFirstCapacity;
   menu->items = resize_slots(nullptr, kFirstCapacity + 1);
@@ -75,7 +75,7 @@ Menu* menu_register(MenuSet& set, const char* name) {
 Menu* menu_find(const MenuSet& set, const char* name) {
   if (name == nullptr) return nullptr;
   for (int n = 1; n <= set.table.menu_count; ++n) {
-    Menu* menu = set.table.entries[n];
+    Menu* menu = set.table.entries[n].get();
     if (menu != nullptr && std::strcmp(menu->name, name) == 0) return menu;
   }
   return nullptr;

@@ -32,7 +32,7 @@ struct Reader {
   explicit Reader(MenuSet& menus, MenuFileResult& outcome) : set(menus), result(outcome) {}
   MenuSet& set;
   MenuFileResult& result;
-  platform::TextFile* file = nullptr;
+  std::unique_ptr<platform::TextFile> file;
   std::unique_ptr<char[]> path;     // until the set takes it
   const char* path_text = nullptr;  // the path, also once the set has it
   int line_number = 0;
@@ -44,7 +44,6 @@ struct Reader {
 
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
-  ~Reader() { delete file; }
 };
 
 // After a full piece: reads the rest of the physical line up to and with
@@ -107,8 +106,8 @@ void note_item(Reader* reader, const Menu* menu, const FieldStore& store, int re
 }
 
 int next_line(Reader* reader) {
-  return read_menu_line(reader->file, reader->line, &reader->line_number, reader->set.menu_mark,
-                        &reader->rest, reader->code);
+  return read_menu_line(reader->file.get(), reader->line, &reader->line_number,
+                        reader->set.menu_mark, &reader->rest, reader->code);
 }
 
 // A line class of its own for an error that stops the reading.
@@ -331,7 +330,7 @@ MenuFileResult read_menu_file(MenuSet& set, const char* file_name, const char* p
   }
   result.found = true;
   result.path = quoted_text(reader.path_text);
-  reader.code = menu_file_code(reader.file);
+  reader.code = menu_file_code(reader.file.get());
   int line_class = next_line(&reader);
   char key_line[kKeyLineSize];
   while (line_class != kLineEnd) {

@@ -43,7 +43,7 @@ class HotkeyMenuTest : public ::testing::Test {
   void TearDown() override {
     clock_console = nullptr;
     for (int n = 1; n <= menus_.table.menu_count; ++n) {
-      EXPECT_FALSE(close_menu(session_, menus_.table.entries[n]).failure);
+      EXPECT_FALSE(close_menu(session_, menus_.table.entries[n].get()).failure);
     }
     menus_ = MenuSet{};
   }

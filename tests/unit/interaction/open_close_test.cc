@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -254,17 +255,17 @@ TEST_F(FileMenuTest, BlockWalkBackwardFindsTheSamePositionsAsByteByByte) {
     if (random() % 10 == 0) bytes += "\n";
   }
   write_file("walk.txt", bytes, false);
-  platform::TextFile* file = platform::TextFile::open((dir_ / "walk.txt").string().c_str());
+  std::unique_ptr<platform::TextFile> file =
+      platform::TextFile::open((dir_ / "walk.txt").string().c_str());
   ASSERT_NE(file, nullptr);
   for (int trial = 0; trial < 400; ++trial) {
     const int64_t feed = random() % bytes.size();
     const int lines = 1 + static_cast<int>(random() % 60);
-    ASSERT_EQ(find_page_start(file, feed, lines), reference_page_start(bytes, feed, lines))
+    ASSERT_EQ(find_page_start(file.get(), feed, lines), reference_page_start(bytes, feed, lines))
         << feed << " " << lines;
   }
-  EXPECT_EQ(find_page_start(file, 0, 1), 0);
-  EXPECT_EQ(find_page_start(file, 1, 1), reference_page_start(bytes, 1, 1));
-  delete file;
+  EXPECT_EQ(find_page_start(file.get(), 0, 1), 0);
+  EXPECT_EQ(find_page_start(file.get(), 1, 1), reference_page_start(bytes, 1, 1));
 }
 
 }  // namespace

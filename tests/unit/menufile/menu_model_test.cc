@@ -13,7 +13,7 @@ TEST_F(MenuModelTest, RegisterAndFind) {
   Menu* other = menu_register(set_, "Other");
   EXPECT_EQ(main->number, 1);
   EXPECT_EQ(other->number, 3);
-  EXPECT_EQ(set_.table.entries[2], twin);
+  EXPECT_EQ(set_.table.entries[2].get(), twin);
   EXPECT_EQ(set_.table.menu_count, 3);
   EXPECT_EQ(main->last_item, 30);
   EXPECT_EQ(main->items[30].kind, 0);
