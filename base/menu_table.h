@@ -64,8 +64,7 @@ constexpr ItemAction action_of(int16_t code) {
 }
 
 // An empty slot is a value-initialised MenuItem (all zero, line_pos -1).
-// A plain record: an item array grows in place, the menu set releases the
-// texts.
+// An item owns its texts: it moves with them and is never copied.
 struct MenuItem {
   char kind = 0;             // lead character; 0 marks an empty slot
   int16_t code = 0;          // <= 0 end with -code, 1 jump, 33 run and end
@@ -108,9 +107,8 @@ struct Menu {
   int16_t label_rows;
   int16_t height;
   int16_t current;
-  int16_t top;
+  int16_t top;  // the scroll offset: window row r shows item top + r
   int16_t last_selectable;
-  int16_t last_item;
   int16_t timeout;
   int16_t timeout_item;
   OwnedText source;
@@ -126,8 +124,9 @@ struct Menu {
   char companion_mark;
   int16_t companion_code;
   char companion_name[kNameRoom];
-  // Slots 0 .. last_item (title first); while the menu is read, its room.
-  MenuItem* items;
+  // Slots 0 .. last_item() (title first); while the menu is read, the
+  // slots filled so far and the title's.
+  std::vector<MenuItem> items;
   // The position and width the header gave.  While a menu is shown, x, y
   // and width hold the place fitted to the screen (interaction/screen_fit),
   // so that a later fit, on another screen size, starts again from these.
@@ -135,6 +134,9 @@ struct Menu {
   bool header_kept;      // true once the three above hold the header's numbers
   bool auto_width;       // the header gave no width: the labels (or the entries) set it
   int16_t auto_columns;  // the width a directory listing asks for (0: none)
+
+  // The highest index of the item array.
+  int last_item() const { return static_cast<int>(items.size()) - 1; }
 };
 
 struct MenuTable {
@@ -156,7 +158,7 @@ struct MenuTable {
 // three marks, the format version, the attributes, the frame style that the
 // next menu header takes and the table of frame styles.  Start-up owns the
 // one of the run.  The set owns its menus, their items and every text they
-// hold, and frees them when it is destroyed.
+// hold; a moved-from set holds no menus.
 struct MenuSet {
   MenuTable table{};
   char menu_mark = '#';
@@ -169,19 +171,7 @@ struct MenuSet {
   FrameStyleTable frames;
   // The paths the menus' file_name point to, one per file read.
   std::vector<std::unique_ptr<char[]>> file_names;
-
-  MenuSet() = default;
-  MenuSet(const MenuSet&) = delete;
-  MenuSet& operator=(const MenuSet&) = delete;
-  // A moved-from set holds no menus.
-  MenuSet(MenuSet&& other) noexcept;
-  MenuSet& operator=(MenuSet&& other) noexcept;
-  ~MenuSet();
 };
-
-// Releases a menu's item array with every text its items hold (an item
-// array that cannot grow any more is dropped before the set goes).
-void free_menu_items(Menu* menu);
 
 // The attribute string of kind `index` for `menu` (null: the defaults
 // alone): the menu's own, else the set's default attributes, a missing

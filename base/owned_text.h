@@ -1,18 +1,27 @@
 // A heap text of a menu or an item: none (null) or a NUL-terminated copy.
 // Null and empty differ: an item without a label has none, a label of no
-// characters is an empty text.  It reads as the plain pointer, so that code
-// that only looks at the text takes it as it is.
-//
-// The handle is a plain value, so that item arrays stay plain records that
-// grow in place: the menu set owns the texts and releases them in one place
-// (free_menu_items and the set's destructor, base/menu_table.h).  Copies
-// of a handle do not own the text.
+// characters is an empty text.  The handle owns its text and frees it when
+// it goes; it moves and is never copied.
 #pragma once
 
 #include <cstddef>
+#include <utility>
 
 class OwnedText {
  public:
+  OwnedText() = default;
+  ~OwnedText() { reset(); }
+  OwnedText(OwnedText&& other) noexcept : text_(std::exchange(other.text_, nullptr)) {}
+  OwnedText& operator=(OwnedText&& other) noexcept {
+    if (this != &other) {
+      reset();
+      text_ = std::exchange(other.text_, nullptr);
+    }
+    return *this;
+  }
+  OwnedText(const OwnedText&) = delete;
+  OwnedText& operator=(const OwnedText&) = delete;
+
   // A copy of `text`, the text before released; null leaves none.
   // Running out of memory ends the run.
   void assign(const char* text);
@@ -24,11 +33,10 @@ class OwnedText {
   bool resize(size_t size);
   // Releases the text: none from now on.
   void reset();
-  // Gives the text up without releasing it, and takes one given up so.
-  char* release();
-  void adopt(char* text);
 
+  // The text, or null when there is none.
   char* get() const { return text_; }
+  bool empty() const { return text_ == nullptr; }
   operator char*() const { return text_; }
 
  private:

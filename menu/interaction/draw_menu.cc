@@ -122,7 +122,7 @@ void draw_title(Session& session, Menu* menu, int sw) {
 const MenuItem* row_item(const Menu* menu, int r) {
   const int top = (menu->top >= 1 && menu->top <= menu->last_selectable) ? menu->top : 0;
   const int index = top + r;
-  return index <= menu->last_item ? &menu->items[index] : nullptr;
+  return index <= menu->last_item() ? &menu->items[index] : nullptr;
 }
 
 bool shows_label(const MenuItem* item) {
@@ -172,7 +172,7 @@ void note_shown_highlight(Session& session, const Menu* menu, int index) {
 // into `out` (kHighlightBufferSize bytes).
 void highlight_text_of(const Session& session, const Menu* menu, int index, char* out) {
   char text[text::utf8_room(kRowTextSize)] = "";
-  if (index >= 0 && index <= menu->last_selectable && index <= menu->last_item &&
+  if (index >= 0 && index <= menu->last_selectable && index <= menu->last_item() &&
       menu->items[index].label != nullptr) {
     shown_label(text, text::room(kRowTextSize), menu->items[index], session.menus.esc_mark);
     cut_at_char_boundary(text, menu->width);

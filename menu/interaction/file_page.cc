@@ -30,12 +30,12 @@ bool page_position(const Menu* menu, int delta, int64_t& position) {
   }
   if (delta >= 1) {
     const int next = delta + 1;
-    if (next > menu->last_selectable || next > menu->last_item) return false;
+    if (next > menu->last_selectable || next > menu->last_item()) return false;
     if (menu->items[next].line_pos == -1) return false;
     position = menu->items[next].line_pos;
     return true;
   }
-  if (menu->last_item < 1) return false;
+  if (menu->last_item() < 1) return false;
   const int64_t last_feed = int64_t{menu->items[1].line_pos} - 1;
   if (last_feed < 0) return false;
   position = find_page_start(menu->source_file.get(), last_feed, -delta);
@@ -120,7 +120,7 @@ bool line_at(platform::TextFile* file, int64_t position) {
 // page; the other kinds show the page itself, so it has no more lines than
 // the screen leaves rows to the window.
 int page_length(const Menu* menu) {
-  const int last = std::min(menu->last_selectable, menu->last_item);
+  const int last = std::min<int>(menu->last_selectable, menu->last_item());
   if (menu->kind == kStandardMenu) return last;
   return std::min(last, fit_row_limit(menu));
 }
@@ -132,7 +132,7 @@ void fill_page(Menu* menu, int64_t position) {
   file->seek(position);
   file->clear_state();
   bool ended = false;
-  const int last = std::min(menu->last_selectable, menu->last_item);
+  const int last = std::min<int>(menu->last_selectable, menu->last_item());
   const int length = page_length(menu);
   for (int i = 1; i <= last; ++i) {
     MenuItem& item = menu->items[i];
@@ -249,7 +249,7 @@ bool file_page_end(Menu* menu, int rows) {
 
 int reread_page(Menu* menu) {
   if (menu == nullptr || menu->source_file == nullptr || menu->kind == kStandardMenu) return 0;
-  if (menu->last_item < 1 || menu->items[1].line_pos < 0) return 0;
+  if (menu->last_item() < 1 || menu->items[1].line_pos < 0) return 0;
   fill_page(menu, menu->items[1].line_pos);
   return 1;
 }

@@ -307,7 +307,7 @@ int edit_input_field(Session& session, Menu* menu, int index) {
 
 int select_input(Session& session, Menu* menu) {
   const int i = menu->current;
-  if (i < 1 || i > menu->last_item) return 0;
+  if (i < 1 || i > menu->last_item()) return 0;
   MenuItem* item = &menu->items[i];
   if (item->value != nullptr) item->value[0] = '\0';
   const int r = edit_input_field(session, menu, i);

@@ -20,7 +20,7 @@ constexpr size_t kQuotedNameSize = 256;
 // The chosen item; an index that names no item (an input menu whose store
 // failed gives -1) counts as the title.
 MenuItem& chosen_item(Menu* menu, int index) {
-  if (index < 0 || index > menu->last_item) index = 0;
+  if (index < 0 || index > menu->last_item()) index = 0;
   return menu->items[index];
 }
 

@@ -62,7 +62,7 @@ std::optional<RunFailure> step_companion(Session& session, const Menu* menu, con
 
 // The last item that is drawn as a row: a label entry or a separator.
 int last_shown_item(const Menu* menu) {
-  for (int i = std::min(menu->last_selectable, menu->last_item); i >= 1; --i) {
+  for (int i = std::min<int>(menu->last_selectable, menu->last_item()); i >= 1; --i) {
     const char kind = menu->items[i].kind;
     if (kind == '"' || kind == '?' || kind == '-') return i;
   }

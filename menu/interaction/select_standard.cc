@@ -107,7 +107,7 @@ int hot_key_search(Session& session, Menu* menu, int key, int prev) {
     draw_menu(session, menu);
     empty_highlight(menu);
   }
-  const int a = (f >= 0 && f <= menu->last_item && item_has_action(menu, f)) ? f : prev;
+  const int a = (f >= 0 && f <= menu->last_item() && item_has_action(menu, f)) ? f : prev;
   unhighlight_item(session, menu, prev);
   return a;
 }
@@ -131,7 +131,7 @@ bool handle_key(Session& session, Menu* menu, int key, int prev, int& a) {
     a = select_list_end(session, menu, key, prev);
   } else if (key <= kKeyF1 && key >= kKeyF10) {
     const int n = -10 - key;
-    if (n <= menu->last_item && item_has_action(menu, n)) {
+    if (n <= menu->last_item() && item_has_action(menu, n)) {
       a = n;
       return true;
     }

@@ -46,7 +46,7 @@ int select_list_end(Session& session, Menu* menu, int key, int prev) {
 
 int read_file_end(Menu* menu, int key) {
   platform::TextFile* file = menu->source_file.get();
-  if (file == nullptr || menu->last_item < 1) return 0;
+  if (file == nullptr || menu->last_item() < 1) return 0;
   if (key == kKeyHome) return read_page(menu, -kAllLines);
   const int64_t size = file->size();
   if (size <= 0 || size > INT32_MAX) return 0;

@@ -64,13 +64,13 @@ int report_store_failure(Session& session, const char* message, int code) {
 }  // namespace
 
 bool item_has_action(const Menu* menu, int index) {
-  if (index < 0 || index > menu->last_item || menu->items[index].code == 0) return false;
+  if (index < 0 || index > menu->last_item() || menu->items[index].code == 0) return false;
   // A row of a file or directory window past its last line is no item.
   return index == 0 || !is_source_window(menu) || window_row_filled(menu, index);
 }
 
 int find_item_by_key(const Menu* menu, int key) {
-  for (int i = 0; i <= menu->last_item; ++i) {
+  for (int i = 0; i <= menu->last_item(); ++i) {
     for (const int16_t bound : menu->items[i].keys) {
       if (bound == 0) break;
       if (bound == key) return i;
@@ -117,7 +117,7 @@ int store_value(Session& session, const char* target, const char* value) {
 }
 
 int run_item_command(Session& session, Menu* menu, int index) {
-  if (index <= 0 || index > menu->last_item) return -1;
+  if (index <= 0 || index > menu->last_item()) return -1;
   const MenuItem& item = menu->items[index];
   if (item.code == 0 || item.code >= kRunAndEndCode || item.command == nullptr ||
       item.command[0] == '\0') {

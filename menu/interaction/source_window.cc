@@ -140,7 +140,7 @@ bool is_source_window(const Menu* menu) {
 }
 
 bool window_row_filled(const Menu* menu, int row) {
-  return row >= 1 && row <= menu->last_item && menu->items[row].kind == '"';
+  return row >= 1 && row <= menu->last_item() && menu->items[row].kind == '"';
 }
 
 int window_start(Session& session, Menu* menu, int row) {

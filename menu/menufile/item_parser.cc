@@ -103,9 +103,10 @@ bool stores_key(const char* t) {
   return t[0] != '\0';
 }
 
-int parse_options(const MenuSet& set, Menu* menu, MenuItem* slot, const FieldStore* store) {
+// The options of the item in slot `top`.
+int parse_options(const MenuSet& set, Menu* menu, int top, MenuItem* slot,
+                  const FieldStore* store) {
   if (store->count < 3 || store->fields[2].kind == 0) return 0;
-  int top = menu->top;
   for (int p = 0; p < kMaxOptions && 2 + p < store->count; ++p) {
     const Field& field = store->fields[2 + p];
     const char* t = field.text;
@@ -138,7 +139,7 @@ void add_companion(Menu* menu, const Action& action) {
   copy_name(menu->companion_name, action.target);
 }
 
-void add_label_entry(Menu* menu, MenuItem* slot, char ch, const Field& field,
+void add_label_entry(Menu* menu, int top, MenuItem* slot, char ch, const Field& field,
                      const Action& action) {
   slot->kind = ch;
   if (ch == '<') {
@@ -153,13 +154,11 @@ void add_label_entry(Menu* menu, MenuItem* slot, char ch, const Field& field,
   }
   slot->code = action.code;
   copy_name(slot->target, action.target);
-  int top = menu->top;
   if (top > 0 && slot->keys[0] != 0) menu->kind = kHotKeyMenu;
   if (menu->kind == kStandardMenu && slot->keys[3] == 0) item_hot_key(slot);
   int length = text::columns(slot->label);
   if (menu->width <= 0 && length > -menu->width) menu->width = static_cast<int16_t>(-length);
   if (menu->label_rows < top) menu->label_rows = static_cast<int16_t>(top);
-  ++menu->top;
 }
 
 bool is_item_kind(char ch) {
@@ -185,17 +184,18 @@ const char* item_error_message(int code) {
   return kItemMessages[-code - 1];
 }
 
-int parse_item(const MenuSet& set, Menu* menu, const FieldStore* store) {
+int parse_item(const MenuSet& set, Menu* menu, int* filled, const FieldStore* store) {
   if (store->count == 0) return 1;
   const Field& label = store->fields[0];
   char ch = label.kind == ' ' ? label.text[0] : label.kind;
   if (!is_item_kind(ch)) return 1;
-  if (ch == '<' && menu->top > 0) return kItemSyntaxError;
-  if (!menu_grow_items(menu)) {
-    free_menu_items(menu);
+  const int top = *filled;
+  if (ch == '<' && top > 0) return kItemSyntaxError;
+  MenuItem* slot = menu_next_slot(menu, top);
+  if (slot == nullptr) {
+    menu->items.clear();
     return kItemCountOver;
   }
-  MenuItem* slot = &menu->items[menu->top];
   Action action;
   int result = parse_action(set, store, &action);
   if (result < 0) return result;
@@ -205,20 +205,19 @@ int parse_item(const MenuSet& set, Menu* menu, const FieldStore* store) {
   }
   slot->stay = action.stay;
   if (action.command != nullptr) slot->command.assign(action.command);
-  result = parse_options(set, menu, slot, store);
+  result = parse_options(set, menu, top, slot, store);
   if (result < 0) return result;
   if (ch == '-') {
     slot->kind = '-';
     slot->code = 0;
     slot->target[0] = '\0';
-    ++menu->top;
   } else if (ch == '\0') {
     slot->kind = ' ';
     slot->code = action.code;
     copy_name(slot->target, action.target);
-    ++menu->top;
   } else {
-    add_label_entry(menu, slot, ch, label, action);
+    add_label_entry(menu, top, slot, ch, label, action);
   }
+  ++*filled;
   return 0;
 }

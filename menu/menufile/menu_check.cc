@@ -31,7 +31,7 @@ int line_of(const MenuLines& lines, size_t index) {
 
 void check_jumps(const MenuSet& set, const MenuLines& lines, std::vector<Diagnostic>& notes) {
   const Menu* menu = lines.menu;
-  for (size_t i = 0; i < lines.item.size() && static_cast<int>(i) <= menu->last_item; ++i) {
+  for (size_t i = 0; i < lines.item.size() && static_cast<int>(i) <= menu->last_item(); ++i) {
     const MenuItem& item = menu->items[i];
     if (item.kind == 0 || item.code != kJumpCode || menu_find(set, item.target) != nullptr)
       continue;
@@ -56,7 +56,7 @@ void check_widths(const MenuSet& set, const MenuLines& lines, std::vector<Diagno
   // The entries of a menu fed from a file or a directory are filled at run
   // time; its own are a pattern.
   if (lines.header_width <= 0 || menu->source != nullptr) return;
-  for (size_t i = 1; i < lines.item.size() && static_cast<int>(i) <= menu->last_item; ++i) {
+  for (size_t i = 1; i < lines.item.size() && static_cast<int>(i) <= menu->last_item(); ++i) {
     const MenuItem& item = menu->items[i];
     if ((item.kind != '"' && item.kind != '?') || item.label == nullptr) continue;
     const int columns = text::columns(item.label);

@@ -81,7 +81,7 @@ void line_error(Reader* reader, const char* message) {
 }
 
 // For the check: what an item line gave, and what it passed over.
-void note_item(Reader* reader, const Menu* menu, const FieldStore& store, int result, int top) {
+void note_item(Reader* reader, const Menu* menu, const FieldStore& store, int result, bool added) {
   // A line ignored whole is told once, for its label.
   if (result == 1) {
     note(reader, note_unquoted_label(store));
@@ -95,7 +95,7 @@ void note_item(Reader* reader, const Menu* menu, const FieldStore& store, int re
     if (menu->companion_mark != 0) reader->result.menus.back().companion = reader->line_number;
     return;
   }
-  if (menu->top == top) return;
+  if (!added) return;
   reader->result.menus.back().item.push_back(reader->line_number);
   if (!sets_timeout(&store)) return;
   if (reader->timeout_line != 0) {
@@ -117,6 +117,7 @@ constexpr int kLineError = -2;
 // the body (an empty line for a line of white space), or kLineError.
 int read_body(Reader* reader, Menu* menu) {
   FieldStore store;
+  int filled = 0;
   for (;;) {
     int line_class = next_line(reader);
     // A long mark line ends the body as a short one does.
@@ -126,13 +127,13 @@ int read_body(Reader* reader, Menu* menu) {
     }
     if (line_class != kLineBody) return line_class;
     if (split_fields(reader->line, &store) == 0) return kLineEmpty;
-    const int top = menu->top;
-    int result = parse_item(reader->set, menu, &store);
+    const int before = filled;
+    int result = parse_item(reader->set, menu, &filled, &store);
     if (result < 0) {
       line_error(reader, item_error_message(result));
       return kLineError;
     }
-    if (reader->check) note_item(reader, menu, store, result, top);
+    if (reader->check) note_item(reader, menu, store, result, filled != before);
   }
 }
 
@@ -364,7 +365,7 @@ MenuFileResult read_menu_file(MenuSet& set, const char* file_name, const char* p
 }
 
 void take_entry_format(const MenuSet& set, Menu* menu) {
-  if (menu->source == nullptr || menu->source[0] != ':' || menu->last_item < 1) return;
+  if (menu->source == nullptr || menu->source[0] != ':' || menu->last_item() < 1) return;
   const char* label = menu->items[1].label;
   if (label == nullptr) return;
   char expanded[kEntryLineRoom];

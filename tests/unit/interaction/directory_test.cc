@@ -319,6 +319,7 @@ Menu* directory_menu(MenuSet& menus, const std::string& pattern, int rows, MenuK
   menu->source.assign((":" + pattern).c_str());
   menu->last_selectable = static_cast<int16_t>(rows);
   menu->height = static_cast<int16_t>(rows);
+  menu->items.resize(static_cast<size_t>(rows) + 1);
   return menu;
 }
 
@@ -396,7 +397,7 @@ TEST_F(DirectoryTest, HotKeyMenuKeepsItsKeysAndPlainTitleStays) {
 
 TEST_F(DirectoryTest, EntryFormatIsTakenFromItemOne) {
   Menu* menu = directory_menu(menus_, "*.txt", 2, kStandardMenu);
-  menu->last_item = 2;
+  menu->items.resize(3);
   item_set_label(&menu->items[1], "$P$F\t$S");
   take_entry_format(menus_, menu);
   ASSERT_NE(menu->entry_format, nullptr);
@@ -408,6 +409,7 @@ TEST_F(DirectoryTest, EntryFormatIsTakenFromItemOne) {
   EXPECT_EQ(empty->entry_format, nullptr);
 
   Menu* file_fed = menu_register(menus_, "plain");
+  file_fed->items.resize(2);
   file_fed->source.assign("<list.txt");
   item_set_label(&file_fed->items[1], "$F");
   take_entry_format(menus_, file_fed);

@@ -56,7 +56,7 @@ class HotkeyMenuTest : public ::testing::Test {
     menu->y = 1;
     menu->width = 20;
     menu->height = menu->label_rows = menu->last_selectable = 3;
-    menu->last_item = 3;
+    menu->items.resize(4);
     menu->items[0].kind = '"';
     menu->items[0].keys[0] = kKeyEsc;
     item_set_label(&menu->items[0], "Keys");

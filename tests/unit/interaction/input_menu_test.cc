@@ -93,6 +93,7 @@ class InputMenuTest : public ::testing::Test {
     menu->label_rows = 1;
     menu->last_selectable = 1;
     menu->current = 1;
+    menu->items.resize(2);
     menu->items[0].kind = '"';
     menu->items[0].keys[0] = kKeyEsc;
     item_set_label(&menu->items[0], "T");
@@ -265,11 +266,11 @@ TEST_F(InputMenuTest, KeyOfAnotherItemOnAnEmptyField) {
   keys_.define(10, reinterpret_cast<const uint8_t*>("\x1bOP"), 3);  // f1
   std::string out = dir_ + "/out.txt";
   menu->items[1].output.assign((">" + out).c_str());
+  menu->items.resize(4);
   menu->items[3].kind = ' ';
   menu->items[3].code = 1;
   menu->items[3].keys[0] = 'q';
   menu->items[3].keys[1] = kKeyF1;
-  menu->last_item = 3;
   console_.burst("q");
   EXPECT_EQ(select_input(session(), menu), 3);
   EXPECT_EQ(read(out), "\n");

@@ -11,17 +11,23 @@ class ItemParserTest : public MenuFileTest {
  protected:
   void SetUp() override {
     MenuFileTest::SetUp();
-    menu_ = mark_line("#m (1,1)");
+    start();
     ASSERT_NE(menu_, nullptr);
+  }
+  // A new menu to read items into.
+  void start() {
+    menu_ = mark_line("#m (1,1)");
+    filled_ = 0;
   }
   int item(const std::string& line) {
     FieldStore store;
     split_fields(line.c_str(), &store);
-    return parse_item(set_, menu_, &store);
+    return parse_item(set_, menu_, &filled_, &store);
   }
   const MenuItem& slot(int i) const { return menu_->items[i]; }
 
   Menu* menu_ = nullptr;
+  int filled_ = 0;  // the slots of menu_ filled so far
 };
 
 std::string text(const char* p) { return p == nullptr ? "(none)" : p; }
@@ -92,10 +98,10 @@ TEST_F(ItemParserTest, EntryLines) {
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(c.line);
     reset_set();
-    menu_ = mark_line("#m (1,1)");
+    start();
     ASSERT_EQ(item("'T', 0"), 0);
     ASSERT_EQ(item(c.line), 0);
-    ASSERT_EQ(menu_->top, 2);
+    ASSERT_EQ(filled_, 2);
     const MenuItem& s = slot(1);
     EXPECT_EQ(s.kind, c.kind);
     EXPECT_EQ(s.code, c.code);
@@ -153,11 +159,11 @@ TEST_F(ItemParserTest, TitleSources) {
   ASSERT_EQ(item("'Title', 0, <list.txt"), 0);
   EXPECT_STREQ(menu_->source, "<list.txt");
   reset_set();
-  menu_ = mark_line("#m (1,1)");
+  start();
   ASSERT_EQ(item("'Title', 0, <*.txt"), 0);
   EXPECT_STREQ(menu_->source, ":*.txt");
   reset_set();
-  menu_ = mark_line("#m (1,1)");
+  start();
   ASSERT_EQ(item("<*.doc>"), 0);
   EXPECT_EQ(slot(0).kind, '<');
   EXPECT_STREQ(slot(0).label, "<*.doc");
@@ -171,7 +177,7 @@ TEST_F(ItemParserTest, TitleSources) {
 TEST_F(ItemParserTest, CompanionLine) {
   ASSERT_EQ(item("'T', 0"), 0);
   ASSERT_EQ(item("+, #title, f1, >X"), 0);
-  EXPECT_EQ(menu_->top, 1);
+  EXPECT_EQ(filled_, 1);
   EXPECT_EQ(menu_->companion_mark, '+');
   EXPECT_EQ(menu_->companion_code, 1);
   EXPECT_STREQ(menu_->companion_name, "title");
@@ -180,7 +186,7 @@ TEST_F(ItemParserTest, CompanionLine) {
   EXPECT_EQ(slot(1).output, nullptr);
   // A companion line without a positive code sets nothing.
   reset_set();
-  menu_ = mark_line("#m (1,1)");
+  start();
   ASSERT_EQ(item("+, 3"), 0);
   EXPECT_EQ(menu_->companion_mark, 0);
 }
@@ -224,14 +230,15 @@ TEST_F(ItemParserTest, AutomaticWidthAndLabelRows) {
   menu_finish(menu_);
   EXPECT_EQ(menu_->width, 8);
   EXPECT_EQ(menu_->height, 2);
-  EXPECT_EQ(menu_->last_item, 4);
+  EXPECT_EQ(menu_->last_item(), 4);
   EXPECT_EQ(menu_->last_selectable, 3);
   EXPECT_EQ(menu_->top, 0);
   // A width from the header is kept.
   Menu* fixed = mark_line("#f (1,1)[4*2]");
   FieldStore store;
   split_fields("'much longer', 1", &store);
-  ASSERT_EQ(parse_item(set_, fixed, &store), 0);
+  int filled = 0;
+  ASSERT_EQ(parse_item(set_, fixed, &filled, &store), 0);
   EXPECT_EQ(fixed->width, 4);
 }
 
