@@ -70,7 +70,8 @@ struct MenuItem {
   int16_t code = 0;          // <= 0 end with -code, 1 jump, 33 run and end
   char target[kNameRoom]{};  // action text
   bool stay = false;         // trailing '!' on the action
-  int16_t keys[4]{};         // keys that choose the item, up to the first 0
+  int16_t keys[4]{};         // keys written on the line that choose the item, up to the first 0
+  int16_t hot_key = 0;       // in a standard menu: the label's letter or digit (item_hot_key)
   OwnedText label;           // or none
   OwnedText value;           // typed text of an input item
   OwnedText output;          // store target: '>' file or EnvMark variable
@@ -79,6 +80,10 @@ struct MenuItem {
   bool data_label = false;   // the label is data (a file line, a directory entry): never expanded
   int16_t stored_from = 0;   // a data label's stored part: after the template's tab (0: all)
 
+  // The fourth key: the one written, else the hot key.  It takes part in
+  // the key list after three written keys, and the letter search of a
+  // standard menu looks for it.
+  int16_t fourth_key() const { return keys[3] != 0 ? keys[3] : hot_key; }
   ItemAction action() const { return action_of(code); }
   // The exit code of an item that ends the run.
   int return_code() const { return -code; }
@@ -87,6 +92,10 @@ struct MenuItem {
 // What a directory menu lists while it is open: every matching entry, the
 // widths of the default layout's columns over all of them, and the entry
 // its first row shows.
+// Where a menu's dynamic items come from: none, the lines of a text file,
+// or the entries of a directory.
+enum class SourceKind : uint8_t { kNone, kFile, kDirectory };
+
 struct DirectoryListing {
   platform::DirSearch search;
   int name_columns = 0;  // the longest name, in columns
@@ -111,7 +120,8 @@ struct Menu {
   int16_t last_selectable;
   int16_t timeout;
   int16_t timeout_item;
-  OwnedText source;
+  OwnedText source;  // '<' and the file or the directory pattern, as the menu file gives it
+  SourceKind source_kind;
   OwnedText entry_format;
   std::unique_ptr<platform::TextFile> source_file;
   int32_t source_pos;

@@ -53,9 +53,12 @@ void draw_every_menu(MenuSet& menus, KeyReader& keys, TerminalType type) {
   screen.set_type(type);
   Session session(menus, screen, keys);
   MenuTable& menu_table = menus.table;
+  // No file or directory behind any menu while the menus are drawn.
   OwnedText sources[MENUMAX + 1];
+  SourceKind kinds[MENUMAX + 1] = {};
   for (int n = 1; n <= menu_table.menu_count; ++n) {
     sources[n] = std::move(menu_table.entries[n]->source);
+    kinds[n] = std::exchange(menu_table.entries[n]->source_kind, SourceKind::kNone);
   }
   char highlight[kHighlightBufferSize];
   try {
@@ -77,6 +80,7 @@ void draw_every_menu(MenuSet& menus, KeyReader& keys, TerminalType type) {
   for (int n = 1; n <= menu_table.menu_count; ++n) {
     menu_table.entries[n]->highlight_text = nullptr;
     menu_table.entries[n]->source = std::move(sources[n]);
+    menu_table.entries[n]->source_kind = kinds[n];
   }
 }
 

@@ -224,7 +224,7 @@ void fill_directory_rows(Menu* menu, char esc_mark) {
     MenuItem* item = &menu->items[i];
     item_set_label(item, nullptr);
     item->kind = 0;
-    if (menu->kind == kStandardMenu) item->keys[3] = 0;
+    if (menu->kind == kStandardMenu) item->keys[3] = item->hot_key = 0;
     const size_t at = listing != nullptr ? listing->first + static_cast<size_t>(i - 1) : count;
     if (at >= count) continue;
     platform::entry_at(listing->search, at, &entry);

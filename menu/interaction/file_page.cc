@@ -139,7 +139,7 @@ void fill_page(Menu* menu, int64_t position) {
     item_set_label(&item, nullptr);
     item.kind = 0;
     item.line_pos = -1;
-    if (menu->kind == kStandardMenu) item.keys[3] = 0;
+    if (menu->kind == kStandardMenu) item.keys[3] = item.hot_key = 0;
     if (ended || i > length) continue;
     ended = !fill_item(menu, item, file) || file->at_end() || file->has_error();
   }

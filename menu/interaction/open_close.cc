@@ -178,10 +178,9 @@ MenuResult close_menu(Session& session, Menu* menu) {
 }
 
 void load_items(Menu* menu, const MenuSet& menus) {
-  const char* source = menu->source;
-  if (source != nullptr && source[0] == '<') {
+  if (menu->source_kind == SourceKind::kFile) {
     load_file_items(menu, menus.env_mark);
-  } else if (source != nullptr && source[0] == ':') {
+  } else if (menu->source_kind == SourceKind::kDirectory) {
     list_directory(menu, menus.esc_mark);
   }
 }

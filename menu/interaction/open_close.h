@@ -1,6 +1,6 @@
 // Opening and closing a menu, with its companion menu and its dynamic
 // items: a page of a text file ('<' or "<<" source) or a directory listing
-// (':' source).
+// (a directory source: '<' and a pattern).
 #pragma once
 
 #include <cstddef>

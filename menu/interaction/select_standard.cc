@@ -93,10 +93,10 @@ int hot_key_search(Session& session, Menu* menu, int key, int prev) {
   const int last = menu->last_selectable;
   int f = 0;
   for (int i = prev + 1; i <= last && f == 0; ++i) {
-    if (menu->items[i].keys[3] == c) f = i;
+    if (menu->items[i].fourth_key() == c) f = i;
   }
   for (int i = 1; i <= prev && i <= last && f == 0; ++i) {
-    if (menu->items[i].keys[3] == c) f = i;
+    if (menu->items[i].fourth_key() == c) f = i;
   }
   // A key that no item carries leaves the highlight and the window alone.
   if (f == 0) return prev;

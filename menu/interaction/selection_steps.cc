@@ -71,7 +71,8 @@ bool item_has_action(const Menu* menu, int index) {
 
 int find_item_by_key(const Menu* menu, int key) {
   for (int i = 0; i <= menu->last_item(); ++i) {
-    for (const int16_t bound : menu->items[i].keys) {
+    const MenuItem& item = menu->items[i];
+    for (const int16_t bound : {item.keys[0], item.keys[1], item.keys[2], item.fourth_key()}) {
       if (bound == 0) break;
       if (bound == key) return i;
     }

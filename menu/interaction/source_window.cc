@@ -134,9 +134,9 @@ int settle_top(Session& session, Menu* menu, int row) {
 }  // namespace
 
 bool is_source_window(const Menu* menu) {
-  return menu != nullptr && menu->kind == kStandardMenu && menu->source != nullptr &&
-         ((menu->source[0] == '<' && menu->source_file != nullptr) ||
-          (menu->source[0] == ':' && menu->listing != nullptr));
+  return menu != nullptr && menu->kind == kStandardMenu &&
+         ((menu->source_kind == SourceKind::kFile && menu->source_file != nullptr) ||
+          (menu->source_kind == SourceKind::kDirectory && menu->listing != nullptr));
 }
 
 bool window_row_filled(const Menu* menu, int row) {

@@ -123,7 +123,8 @@ int parse_options(const MenuSet& set, Menu* menu, int top, MenuItem* slot,
       slot->command.assign(t);
     } else if (top == 0 && t[0] == '<') {
       menu->source.assign(t);
-      if (std::strpbrk(menu->source, "*?") != nullptr) menu->source.get()[0] = ':';
+      menu->source_kind =
+          std::strpbrk(t, "*?") != nullptr ? SourceKind::kDirectory : SourceKind::kFile;
     } else {
       if (p >= kKeysPerItem) return kItemOptionOver;
       if (stores_key(t)) slot->keys[p] = key_code(t);
@@ -148,14 +149,14 @@ void add_label_entry(Menu* menu, int top, MenuItem* slot, char ch, const Field& 
     copy_cut(label + 1, text::room(kFieldTextSize), field.text);
     item_set_label(slot, label);
     menu->source.assign(label);
-    menu->source.get()[0] = ':';
+    menu->source_kind = SourceKind::kDirectory;
   } else {
     item_set_label(slot, field.text);
   }
   slot->code = action.code;
   copy_name(slot->target, action.target);
   if (top > 0 && slot->keys[0] != 0) menu->kind = kHotKeyMenu;
-  if (menu->kind == kStandardMenu && slot->keys[3] == 0) item_hot_key(slot);
+  if (menu->kind == kStandardMenu && slot->fourth_key() == 0) item_hot_key(slot);
   int length = text::columns(slot->label);
   if (menu->width <= 0 && length > -menu->width) menu->width = static_cast<int16_t>(-length);
   if (menu->label_rows < top) menu->label_rows = static_cast<int16_t>(top);

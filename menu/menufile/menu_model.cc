@@ -83,7 +83,7 @@ char item_hot_key(MenuItem* item) {
   if (item->label == nullptr) return 0;
   for (const char* p = item->label; *p != '\0'; ++p) {
     if ((*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'Z')) {
-      item->keys[3] = static_cast<int16_t>(static_cast<unsigned char>(*p));
+      item->hot_key = static_cast<int16_t>(static_cast<unsigned char>(*p));
       return *p;
     }
   }

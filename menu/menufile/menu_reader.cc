@@ -194,7 +194,7 @@ void end_menu(Reader* reader, Menu* menu) {
   // The set keeps the path for every menu of the file.
   if (reader->path != nullptr) reader->set.file_names.push_back(std::move(reader->path));
   menu->file_name = reader->set.file_names.back().get();
-  if (menu->source != nullptr && menu->source[0] == ':') take_entry_format(reader->set, menu);
+  if (menu->source_kind == SourceKind::kDirectory) take_entry_format(reader->set, menu);
 }
 
 // One piece of a line into buffer, in the run's encoding: the bytes of the
@@ -365,7 +365,7 @@ MenuFileResult read_menu_file(MenuSet& set, const char* file_name, const char* p
 }
 
 void take_entry_format(const MenuSet& set, Menu* menu) {
-  if (menu->source == nullptr || menu->source[0] != ':' || menu->last_item() < 1) return;
+  if (menu->source_kind != SourceKind::kDirectory || menu->last_item() < 1) return;
   const char* label = menu->items[1].label;
   if (label == nullptr) return;
   char expanded[kEntryLineRoom];

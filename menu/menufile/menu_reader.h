@@ -138,7 +138,7 @@ inline bool is_line_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Run when a menu has been read: for a ':' source, the label of item 1,
+// Run when a menu has been read: for a directory source, the label of item 1,
 // expanded with the set's escape mark, becomes the menu's entry_format
 // (when it is not empty).
 void take_entry_format(const MenuSet& set, Menu* menu);

@@ -316,7 +316,8 @@ Menu* directory_menu(MenuSet& menus, const std::string& pattern, int rows, MenuK
   menu->kind = kind;
   menu->items[0].kind = '<';
   item_set_label(&menu->items[0], ("<" + pattern).c_str());
-  menu->source.assign((":" + pattern).c_str());
+  menu->source.assign(("<" + pattern).c_str());
+  menu->source_kind = SourceKind::kDirectory;
   menu->last_selectable = static_cast<int16_t>(rows);
   menu->height = static_cast<int16_t>(rows);
   menu->items.resize(static_cast<size_t>(rows) + 1);
@@ -328,7 +329,7 @@ TEST_F(DirectoryTest, ListingFillsTheEntriesAndEmptiesTheRest) {
   for (const char* name : {"Beta.txt", "alpha.txt", "Gamma.txt", "delta.txt"})
     make_file(name, 10, when);
   Menu* menu = directory_menu(menus_, dir_ + "/*.txt", 3, kStandardMenu);
-  menu->items[3].keys[3] = 'Q';
+  menu->items[3].hot_key = 'Q';
   list_directory(menu, '$');
   EXPECT_EQ(std::string(menu->items[0].label), " <" + dir_ + "/*.txt> ");
   // Byte order: upper case first; only last_selectable entries.
@@ -336,8 +337,8 @@ TEST_F(DirectoryTest, ListingFillsTheEntriesAndEmptiesTheRest) {
   EXPECT_STREQ(menu->items[2].label, "Gamma.txt         10 01/02/03 04:05");
   EXPECT_STREQ(menu->items[3].label, "alpha.txt         10 01/02/03 04:05");
   EXPECT_EQ(menu->items[1].kind, '"');
-  EXPECT_EQ(menu->items[1].keys[3], 'B');
-  EXPECT_EQ(menu->items[3].keys[3], '1');  // the first digit or upper-case letter
+  EXPECT_EQ(menu->items[1].hot_key, 'B');
+  EXPECT_EQ(menu->items[3].hot_key, '1');  // the first digit or upper-case letter
 
   // A fresh listing after files went away empties the slots left over.
   fs::remove(dir_ + "/Gamma.txt");
@@ -348,7 +349,7 @@ TEST_F(DirectoryTest, ListingFillsTheEntriesAndEmptiesTheRest) {
   EXPECT_EQ(std::string(menu->items[1].label), dir_ + "/Beta.txt      \t     10");
   EXPECT_EQ(menu->items[2].label, nullptr);
   EXPECT_EQ(menu->items[2].kind, 0);
-  EXPECT_EQ(menu->items[2].keys[3], 0);
+  EXPECT_EQ(menu->items[2].hot_key, 0);
 }
 
 TEST_F(DirectoryTest, AStoreTakesThePartAfterTheTemplatesTabOnly) {
@@ -411,6 +412,7 @@ TEST_F(DirectoryTest, EntryFormatIsTakenFromItemOne) {
   Menu* file_fed = menu_register(menus_, "plain");
   file_fed->items.resize(2);
   file_fed->source.assign("<list.txt");
+  file_fed->source_kind = SourceKind::kFile;
   item_set_label(&file_fed->items[1], "$F");
   take_entry_format(menus_, file_fed);
   EXPECT_EQ(file_fed->entry_format, nullptr);

@@ -49,6 +49,7 @@ class HotkeyMenuTest : public ::testing::Test {
   }
 
   // A hot-key menu of three entries bound to '1', '2', '3'.
+  // `source`, when given, is a file source.
   Menu* hotkey_menu(const char* source = nullptr) {
     Menu* menu = menu_register(menus_, "hk");
     menu->kind = kHotKeyMenu;
@@ -66,7 +67,10 @@ class HotkeyMenuTest : public ::testing::Test {
       menu->items[i].keys[0] = static_cast<int16_t>('0' + i);
       item_set_label(&menu->items[i], ("entry " + std::to_string(i)).c_str());
     }
-    if (source != nullptr) menu->source.assign(source);
+    if (source != nullptr) {
+      menu->source.assign(source);
+      menu->source_kind = SourceKind::kFile;
+    }
     EXPECT_EQ(open_menu(session_, menu).status, 0);
     return menu;
   }

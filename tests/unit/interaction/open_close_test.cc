@@ -188,7 +188,7 @@ TEST_F(FileMenuTest, LinesAreBlankedCutAtCharacterBoundaryAndGiveHotKeys) {
   EXPECT_EQ(label(menu, 2), " ");  // an empty line is its line feed, a blank
   EXPECT_EQ(label(menu, 3), "xxxxxxxxxxx");
   EXPECT_EQ(label(menu, 4), "quit Now ");
-  EXPECT_EQ(menu->items[4].keys[3], 'N');
+  EXPECT_EQ(menu->items[4].hot_key, 'N');
   EXPECT_EQ(menu->items[1].line_pos, 0);
   EXPECT_EQ(menu->items[2].line_pos, 7);  // CR LF ends count as stored
 }

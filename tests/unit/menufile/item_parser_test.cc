@@ -107,7 +107,7 @@ TEST_F(ItemParserTest, EntryLines) {
     EXPECT_EQ(s.code, c.code);
     EXPECT_STREQ(s.target, c.target);
     EXPECT_EQ(s.stay, c.stay);
-    EXPECT_EQ((std::array<int16_t, 4>{s.keys[0], s.keys[1], s.keys[2], s.keys[3]}), c.keys);
+    EXPECT_EQ((std::array<int16_t, 4>{s.keys[0], s.keys[1], s.keys[2], s.fourth_key()}), c.keys);
     EXPECT_EQ(text(s.label), text(c.label));
     EXPECT_EQ(text(s.command), text(c.command));
     EXPECT_EQ(text(s.output), text(c.output));
@@ -158,20 +158,23 @@ TEST_F(ItemParserTest, TitleLine) {
 TEST_F(ItemParserTest, TitleSources) {
   ASSERT_EQ(item("'Title', 0, <list.txt"), 0);
   EXPECT_STREQ(menu_->source, "<list.txt");
+  EXPECT_EQ(menu_->source_kind, SourceKind::kFile);
   reset_set();
   start();
   ASSERT_EQ(item("'Title', 0, <*.txt"), 0);
-  EXPECT_STREQ(menu_->source, ":*.txt");
+  EXPECT_STREQ(menu_->source, "<*.txt");
+  EXPECT_EQ(menu_->source_kind, SourceKind::kDirectory);
   reset_set();
   start();
   ASSERT_EQ(item("<*.doc>"), 0);
   EXPECT_EQ(slot(0).kind, '<');
   EXPECT_STREQ(slot(0).label, "<*.doc");
-  EXPECT_STREQ(menu_->source, ":*.doc");
+  EXPECT_STREQ(menu_->source, "<*.doc");
+  EXPECT_EQ(menu_->source_kind, SourceKind::kDirectory);
   // '<' options of entries are keys ('<' is its byte), not sources.
   ASSERT_EQ(item("'x', 1, <y"), 0);
   EXPECT_EQ(slot(1).keys[0], '<');
-  EXPECT_STREQ(menu_->source, ":*.doc");
+  EXPECT_STREQ(menu_->source, "<*.doc");
 }
 
 TEST_F(ItemParserTest, CompanionLine) {
@@ -208,7 +211,7 @@ TEST_F(ItemParserTest, MenuKindLastEventWins) {
   EXPECT_EQ(menu_->kind, kStandardMenu);  // the title's store does not count
   ASSERT_EQ(item("'a', 1, x"), 0);
   EXPECT_EQ(menu_->kind, kHotKeyMenu);
-  EXPECT_EQ(slot(1).keys[3], 0) << "no derived hot key outside standard menus";
+  EXPECT_EQ(slot(1).hot_key, 0) << "no derived hot key outside standard menus";
   ASSERT_EQ(item("'b', 1, >OUT"), 0);
   EXPECT_EQ(menu_->kind, kInputMenu);
   EXPECT_EQ(menu_->current, 2);

@@ -135,13 +135,13 @@ TEST_F(MenuModelTest, HotKeys) {
     MenuItem item{};
     item_set_label(&item, c.label);
     EXPECT_EQ(item_hot_key(&item), c.key) << c.label;
-    EXPECT_EQ(item.keys[3], c.key);
+    EXPECT_EQ(item.hot_key, c.key);
     item_set_label(&item, nullptr);
   }
   MenuItem none{};
-  none.keys[3] = 'X';
+  none.hot_key = 'X';
   EXPECT_EQ(item_hot_key(&none), 0);
-  EXPECT_EQ(none.keys[3], 'X');
+  EXPECT_EQ(none.hot_key, 'X');
 }
 
 TEST_F(MenuModelTest, LabelsAndCopies) {

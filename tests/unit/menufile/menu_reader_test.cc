@@ -174,7 +174,8 @@ TEST_F(MenuReaderTest, ItemCountOver) {
 TEST_F(MenuReaderTest, DirectoryMenusTakeTheirEntryFormat) {
   ASSERT_EQ(read_text(dos({"#d (1,1)", "<*.txt>", "'$(NO_SUCH_VARIABLE)[entry]', 1"})), -1);
   Menu* menu = find("d");
-  EXPECT_STREQ(menu->source, ":*.txt");
+  EXPECT_STREQ(menu->source, "<*.txt");
+  EXPECT_EQ(menu->source_kind, SourceKind::kDirectory);
   EXPECT_STREQ(menu->entry_format, "[entry]");
 }
 
