@@ -53,21 +53,24 @@ inline constexpr MenuKind kInputMenu = MenuKind::kInput;
 // another menu, or run the item's command and end with its exit code.
 enum class ItemAction : uint8_t { kEnd, kJump, kRunAndEnd };
 
-// The action code an item keeps, as the menu file gives it: -n ends with
-// return code n (0 .. 255), kJumpCode jumps, kRunAndEndCode ('!') runs.
+// The number the menu-file conventions give an action (a companion line
+// keeps it): -n ends with return code n (0 .. 255), kJumpCode jumps,
+// kRunAndEndCode ('!') runs.
 constexpr int16_t kJumpCode = 1;
 constexpr int16_t kRunAndEndCode = 33;
 
-constexpr ItemAction action_of(int16_t code) {
-  if (code <= 0) return ItemAction::kEnd;
-  return code == kRunAndEndCode ? ItemAction::kRunAndEnd : ItemAction::kJump;
+constexpr int16_t action_code(ItemAction action, uint8_t return_code) {
+  if (action == ItemAction::kJump) return kJumpCode;
+  if (action == ItemAction::kRunAndEnd) return kRunAndEndCode;
+  return static_cast<int16_t>(-return_code);
 }
 
 // An empty slot is a value-initialised MenuItem (all zero, line_pos -1).
 // An item owns its texts: it moves with them and is never copied.
 struct MenuItem {
-  char kind = 0;             // lead character; 0 marks an empty slot
-  int16_t code = 0;          // <= 0 end with -code, 1 jump, 33 run and end
+  char kind = 0;  // lead character; 0 marks an empty slot
+  ItemAction action = ItemAction::kEnd;
+  uint8_t return_code = 0;   // the exit code of an item that ends the run
   char target[kNameRoom]{};  // action text
   bool stay = false;         // trailing '!' on the action
   int16_t keys[4]{};         // keys written on the line that choose the item, up to the first 0
@@ -84,9 +87,9 @@ struct MenuItem {
   // the key list after three written keys, and the letter search of a
   // standard menu looks for it.
   int16_t fourth_key() const { return keys[3] != 0 ? keys[3] : hot_key; }
-  ItemAction action() const { return action_of(code); }
-  // The exit code of an item that ends the run.
-  int return_code() const { return -code; }
+  // False for an item that ends the run with return code 0, as an empty
+  // action does: it is shown, but the cursor passes it by.
+  bool has_action() const { return action != ItemAction::kEnd || return_code != 0; }
 };
 
 // What a directory menu lists while it is open: every matching entry, the

@@ -123,11 +123,11 @@ int run_menus(Session& session, Menu* start) {
     // of the run): the cursor's rest after the last repaint goes out first.
     settle_cursor(session);
     stay = item.stay;
-    if (item.action() == ItemAction::kEnd) {
-      result = item.return_code();
+    if (item.action == ItemAction::kEnd) {
+      result = item.return_code;
       break;
     }
-    if (item.action() == ItemAction::kRunAndEnd && item.command != nullptr &&
+    if (item.action == ItemAction::kRunAndEnd && item.command != nullptr &&
         item.command[0] != '\0') {
       result = run_command_item(session, item);
       break;

@@ -64,7 +64,9 @@ int report_store_failure(Session& session, const char* message, int code) {
 }  // namespace
 
 bool item_has_action(const Menu* menu, int index) {
-  if (index < 0 || index > menu->last_item() || menu->items[index].code == 0) return false;
+  if (index < 0 || index > menu->last_item() || !menu->items[index].has_action()) {
+    return false;
+  }
   // A row of a file or directory window past its last line is no item.
   return index == 0 || !is_source_window(menu) || window_row_filled(menu, index);
 }
@@ -120,7 +122,7 @@ int store_value(Session& session, const char* target, const char* value) {
 int run_item_command(Session& session, Menu* menu, int index) {
   if (index <= 0 || index > menu->last_item()) return -1;
   const MenuItem& item = menu->items[index];
-  if (item.code == 0 || item.code >= kRunAndEndCode || item.command == nullptr ||
+  if (!item.has_action() || item.action == ItemAction::kRunAndEnd || item.command == nullptr ||
       item.command[0] == '\0') {
     return -1;
   }

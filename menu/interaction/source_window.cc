@@ -19,7 +19,9 @@ class Window {
       : menu_(menu), esc_mark_(session.menus.esc_mark), rows_(menu->rows_shown) {}
 
   int rows() const { return rows_; }
-  bool stop(int row) const { return window_row_filled(menu_, row) && menu_->items[row].code != 0; }
+  bool stop(int row) const {
+    return window_row_filled(menu_, row) && menu_->items[row].has_action();
+  }
   // The first (last) stop from row `from` on in `direction`, or 0.
   int stop_from(int from, int direction) const {
     for (int r = from; r >= 1 && r <= rows_; r += direction) {

@@ -21,7 +21,8 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The action of an item line (its second field).
 struct Action {
-  int16_t code = 0;
+  ItemAction action = ItemAction::kEnd;
+  uint8_t return_code = 0;
   const char* target = nullptr;  // the action text; null when there is none
   const char* command = nullptr;
   bool stay = false;
@@ -41,7 +42,7 @@ int parse_action(const MenuSet& set, const FieldStore* store, Action* action) {
   if (t[0] != '\0' && t[0] == set.menu_mark) {
     if (t[1] == '\0') return kItemNumberError;
     action->target = t + 1;
-    action->code = kJumpCode;
+    action->action = ItemAction::kJump;
   } else if (is_digit(t[0])) {
     int value = 0;
     for (const char* p = t; is_digit(*p) && value <= kHighestReturnCode; ++p) {
@@ -49,15 +50,14 @@ int parse_action(const MenuSet& set, const FieldStore* store, Action* action) {
     }
     if (value > kHighestReturnCode) return kItemReturnCodeError;
     action->target = t;
-    action->code = static_cast<int16_t>(-value);
+    action->return_code = static_cast<uint8_t>(value);
   } else if (t[0] != '\0') {
     if (field.kind != '!') return kItemSyntaxError;
     action->command = t;
-    action->code = kRunAndEndCode;
+    action->action = ItemAction::kRunAndEnd;
     action->target = "!";
   } else {
     action->target = "0";
-    action->code = 0;
   }
   return 0;
 }
@@ -134,9 +134,9 @@ int parse_options(const MenuSet& set, Menu* menu, int top, MenuItem* slot,
 }
 
 void add_companion(Menu* menu, const Action& action) {
-  if (action.code <= 0) return;
+  if (action.action == ItemAction::kEnd) return;
   menu->companion_mark = '+';
-  menu->companion_code = action.code;
+  menu->companion_code = action_code(action.action, action.return_code);
   copy_name(menu->companion_name, action.target);
 }
 
@@ -153,7 +153,8 @@ void add_label_entry(Menu* menu, int top, MenuItem* slot, char ch, const Field& 
   } else {
     item_set_label(slot, field.text);
   }
-  slot->code = action.code;
+  slot->action = action.action;
+  slot->return_code = action.return_code;
   copy_name(slot->target, action.target);
   if (top > 0 && slot->keys[0] != 0) menu->kind = kHotKeyMenu;
   if (menu->kind == kStandardMenu && slot->fourth_key() == 0) item_hot_key(slot);
@@ -210,11 +211,13 @@ int parse_item(const MenuSet& set, Menu* menu, int* filled, const FieldStore* st
   if (result < 0) return result;
   if (ch == '-') {
     slot->kind = '-';
-    slot->code = 0;
+    slot->action = ItemAction::kEnd;
+    slot->return_code = 0;
     slot->target[0] = '\0';
   } else if (ch == '\0') {
     slot->kind = ' ';
-    slot->code = action.code;
+    slot->action = action.action;
+    slot->return_code = action.return_code;
     copy_name(slot->target, action.target);
   } else {
     add_label_entry(menu, top, slot, ch, label, action);

@@ -33,7 +33,8 @@ void check_jumps(const MenuSet& set, const MenuLines& lines, std::vector<Diagnos
   const Menu* menu = lines.menu;
   for (size_t i = 0; i < lines.item.size() && static_cast<int>(i) <= menu->last_item(); ++i) {
     const MenuItem& item = menu->items[i];
-    if (item.kind == 0 || item.code != kJumpCode || menu_find(set, item.target) != nullptr)
+    if (item.kind == 0 || item.action != ItemAction::kJump ||
+        menu_find(set, item.target) != nullptr)
       continue;
     notes.push_back({line_of(lines, i), item_words(item) + " jumps to " +
                                             menu_name(set, item.target) +

@@ -359,7 +359,7 @@ TEST_F(DirectoryTest, AStoreTakesThePartAfterTheTemplatesTabOnly) {
   const std::string name = "x\t$(HOME)\x1b[2J.txt";
   make_file(name, 1, local_time(2001, 1, 1, 0, 0, 0));
   Menu* menu = directory_menu(menus_, dir_ + "/x*.txt", 1, kStandardMenu);
-  menu->items[1].code = 1;
+  menu->items[1].action = ItemAction::kJump;
   menu->items[0].output.assign((">" + dir_ + "/stored").c_str());
   struct Case {
     const char* format;

@@ -63,7 +63,7 @@ class HotkeyMenuTest : public ::testing::Test {
     item_set_label(&menu->items[0], "Keys");
     for (int i = 1; i <= 3; ++i) {
       menu->items[i].kind = '"';
-      menu->items[i].code = 1;
+      menu->items[i].action = ItemAction::kJump;
       menu->items[i].keys[0] = static_cast<int16_t>('0' + i);
       item_set_label(&menu->items[i], ("entry " + std::to_string(i)).c_str());
     }

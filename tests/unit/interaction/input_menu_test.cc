@@ -98,7 +98,7 @@ class InputMenuTest : public ::testing::Test {
     menu->items[0].keys[0] = kKeyEsc;
     item_set_label(&menu->items[0], "T");
     menu->items[1].kind = kind;
-    menu->items[1].code = 1;
+    menu->items[1].action = ItemAction::kJump;
     item_set_label(&menu->items[1], label);
     draw_menu(session(), menu);
     return menu;
@@ -268,7 +268,7 @@ TEST_F(InputMenuTest, KeyOfAnotherItemOnAnEmptyField) {
   menu->items[1].output.assign((">" + out).c_str());
   menu->items.resize(4);
   menu->items[3].kind = ' ';
-  menu->items[3].code = 1;
+  menu->items[3].action = ItemAction::kJump;
   menu->items[3].keys[0] = 'q';
   menu->items[3].keys[1] = kKeyF1;
   console_.burst("q");

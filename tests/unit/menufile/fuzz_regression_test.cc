@@ -22,7 +22,7 @@ TEST_F(FuzzRegression, LabelWithoutActionHasEmptyTarget) {
     EXPECT_EQ(parse_item(set_, menu, &filled, &store), 0) << line;
   }
   EXPECT_STREQ(menu->items[0].target, "");
-  EXPECT_EQ(menu->items[1].code, 0);
+  EXPECT_FALSE(menu->items[1].has_action());
   EXPECT_STREQ(menu->items[2].target, "");
 }
 

@@ -104,7 +104,7 @@ TEST_F(ItemParserTest, EntryLines) {
     ASSERT_EQ(filled_, 2);
     const MenuItem& s = slot(1);
     EXPECT_EQ(s.kind, c.kind);
-    EXPECT_EQ(s.code, c.code);
+    EXPECT_EQ(action_code(s.action, s.return_code), c.code);
     EXPECT_STREQ(s.target, c.target);
     EXPECT_EQ(s.stay, c.stay);
     EXPECT_EQ((std::array<int16_t, 4>{s.keys[0], s.keys[1], s.keys[2], s.fourth_key()}), c.keys);
@@ -149,7 +149,7 @@ TEST_F(ItemParserTest, TitleLine) {
   EXPECT_EQ(slot(0).keys[0], kKeyEsc);  // the header binds escape to the title
   ASSERT_EQ(item("'Title', #main, f10"), 0);
   EXPECT_EQ(slot(0).keys[0], kKeyF10);
-  EXPECT_EQ(slot(0).code, 1);
+  EXPECT_EQ(slot(0).action, ItemAction::kJump);
   EXPECT_STREQ(slot(0).target, "main");
   EXPECT_STREQ(slot(0).label, "Title");
   EXPECT_EQ(menu_->label_rows, 0);
