@@ -132,7 +132,6 @@ struct Menu {
       listing;  // a directory menu's entries while it is open, or null
   int16_t frame_style;
   const FrameStyle* frame;
-  char* highlight_text;  // the selection loop's buffer while it runs, else null
   AttributeSet attributes;
   char companion_mark;
   int16_t companion_code;

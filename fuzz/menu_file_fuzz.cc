@@ -60,25 +60,22 @@ void draw_every_menu(MenuSet& menus, KeyReader& keys, TerminalType type) {
     sources[n] = std::move(menu_table.entries[n]->source);
     kinds[n] = std::exchange(menu_table.entries[n]->source_kind, SourceKind::kNone);
   }
-  char highlight[kHighlightBufferSize];
   try {
     for (int n = 1; n <= menu_table.menu_count; ++n) {
       Menu* menu = menu_table.entries[n].get();
       const MenuResult opened = open_menu(session, menu);
       if (opened.failure || opened.status != 0) continue;
-      highlight[0] = '\0';
-      menu->highlight_text = highlight;
+      begin_selection(session, menu);
       for (int i = 0; i <= menu->last_selectable && i <= kMaxItems; ++i) {
         highlight_item(session, menu, i);
         unhighlight_item(session, menu, i);
       }
-      menu->highlight_text = nullptr;
+      end_selection(session);
       (void)close_menu(session, menu);
     }
   } catch (const FuzzExit&) {
   }
   for (int n = 1; n <= menu_table.menu_count; ++n) {
-    menu_table.entries[n]->highlight_text = nullptr;
     menu_table.entries[n]->source = std::move(sources[n]);
     menu_table.entries[n]->source_kind = kinds[n];
   }

@@ -255,12 +255,13 @@ int draw_menu(Session& session, Menu* menu) {
 }
 
 void highlight_item(Session& session, Menu* menu, int index) {
-  if (menu == nullptr || menu->highlight_text == nullptr) return;
-  highlight_text_of(session, menu, index, menu->highlight_text);
+  char* highlight = selection_highlight(session, menu);
+  if (highlight == nullptr) return;
+  highlight_text_of(session, menu, index, highlight);
   session.highlighted_menu = menu;
   session.highlighted_index = index;
   note_shown_highlight(session, menu, index);
-  paint_highlight(session, menu, index, menu->highlight_text, kAttrReverse, false);
+  paint_highlight(session, menu, index, highlight, kAttrReverse, false);
 }
 
 int shown_highlight(const Session& session, const Menu* menu) {
@@ -270,7 +271,7 @@ int shown_highlight(const Session& session, const Menu* menu) {
 
 void paint_shown_highlight(Session& session, Menu* menu, int index) {
   if (menu == nullptr || index == 0) return;
-  if (menu->highlight_text != nullptr) {
+  if (selection_highlight(session, menu) != nullptr) {
     highlight_item(session, menu, index);
     return;
   }
@@ -281,16 +282,17 @@ void paint_shown_highlight(Session& session, Menu* menu, int index) {
 }
 
 int highlighted_item(const Session& session, const Menu* menu) {
-  if (menu == nullptr || menu->highlight_text == nullptr || session.highlighted_menu != menu) {
+  if (menu == nullptr || session.selecting != menu || session.highlighted_menu != menu) {
     return 0;
   }
   return session.highlighted_index;
 }
 
 void unhighlight_item(Session& session, Menu* menu, int index) {
-  if (menu == nullptr || menu->highlight_text == nullptr || menu->highlight_text[0] == '\0') return;
+  const char* highlight = selection_highlight(session, menu);
+  if (highlight == nullptr || highlight[0] == '\0') return;
   note_shown_highlight(session, menu, 0);
-  paint_highlight(session, menu, index, menu->highlight_text, kAttrNormal, true);
+  paint_highlight(session, menu, index, highlight, kAttrNormal, true);
 }
 
 void settle_cursor(Session& session) {

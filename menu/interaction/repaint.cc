@@ -19,7 +19,7 @@ void repaint_open_menus(Session& session, RepaintFrom from) {
     const int shown = shown_highlight(session, open);
     refit_menu(open, shown != 0 ? shown : highlighted_item(session, open));
     draw_menu(session, open);
-    if (open->highlight_text != nullptr) {
+    if (session.selecting == open) {
       waiting = open;
       waiting_item = shown;
     } else {

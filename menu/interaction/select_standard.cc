@@ -10,7 +10,7 @@
 
 namespace {
 
-void empty_highlight(Menu* menu) { menu->highlight_text[0] = '\0'; }
+void empty_highlight(Session& session) { session.highlight_text[0] = '\0'; }
 
 // The first item 1 .. last_selectable with an action, or last_selectable + 1.
 int first_with_action(const Menu* menu) {
@@ -67,7 +67,7 @@ int page_move(Session& session, Menu* menu, int key, int prev) {
     if (t + rows > last) menu->top = last - rows;
     moved = true;
   }
-  empty_highlight(menu);
+  empty_highlight(session);
   if (!moved) return prev;
   const int direction = key == kKeyPrev ? -1 : 1;
   int s = t;
@@ -82,7 +82,7 @@ int page_move(Session& session, Menu* menu, int key, int prev) {
     if (menu->top + rows < s && s < last) menu->top += 1;
   }
   draw_menu(session, menu);
-  empty_highlight(menu);
+  empty_highlight(session);
   return s;
 }
 
@@ -105,7 +105,7 @@ int hot_key_search(Session& session, Menu* menu, int key, int prev) {
     if (menu->top + menu->rows_shown < f) menu->top = f - menu->rows_shown;
     if (menu->top < 0) menu->top = 0;
     draw_menu(session, menu);
-    empty_highlight(menu);
+    empty_highlight(session);
   }
   const int a = (f >= 0 && f <= menu->last_item() && item_has_action(menu, f)) ? f : prev;
   unhighlight_item(session, menu, prev);
@@ -124,7 +124,7 @@ bool handle_key(Session& session, Menu* menu, int key, int prev, int& a) {
   if (key == kKeyUp || key == kKeyBs || key == kKeyDown || key == ' ') {
     unhighlight_item(session, menu, prev);
     a = step_selection(session, menu, prev, (key == kKeyUp || key == kKeyBs) ? -1 : 1);
-    empty_highlight(menu);
+    empty_highlight(session);
   } else if ((key == kKeyNext || key == kKeyPrev) && menu->rows_shown < menu->last_selectable) {
     a = page_move(session, menu, key, prev);
   } else if (key == kKeyHome || key == kKeyEnd) {
@@ -203,13 +203,11 @@ int step_selection(Session& session, Menu* menu, int from, int direction) {
 int select_standard(Session& session, Menu* menu, int start) {
   int a = starting_item(session, menu, start);
   session.screen.cursor(false);
-  char highlight[kHighlightBufferSize];
-  highlight[0] = '\0';
-  menu->highlight_text = highlight;
+  begin_selection(session, menu);
   a = select_loop(session, menu, a);
   store_selection(session, menu, a);
   run_item_command(session, menu, a);
   menu->current = static_cast<int16_t>(a);
-  menu->highlight_text = nullptr;
+  end_selection(session);
   return a;
 }

@@ -39,7 +39,7 @@ int select_list_end(Session& session, Menu* menu, int key, int prev) {
   if (top != menu->top) {
     menu->top = static_cast<int16_t>(top);
     draw_menu(session, menu);
-    if (menu->highlight_text != nullptr) menu->highlight_text[0] = '\0';
+    if (char* highlight = selection_highlight(session, menu)) highlight[0] = '\0';
   }
   return target;
 }

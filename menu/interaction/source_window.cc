@@ -178,7 +178,7 @@ bool window_move(Session& session, Menu* menu, int key, int prev, int* row) {
   }
   if (moved) {
     draw_menu(session, menu);
-    if (menu->highlight_text != nullptr) menu->highlight_text[0] = '\0';
+    if (char* highlight = selection_highlight(session, menu)) highlight[0] = '\0';
   }
   *row = r;
   return true;

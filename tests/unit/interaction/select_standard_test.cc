@@ -119,7 +119,7 @@ TEST_F(SelectTest, MovesScrollsWrapsAndPagesInALongList) {
     EXPECT_EQ(menu->current, c.chosen) << keys;
     EXPECT_EQ(menu->top, c.top) << keys;
     EXPECT_EQ(window(), c.window) << keys;
-    EXPECT_EQ(menu->highlight_text, nullptr);
+    EXPECT_EQ(session().selecting, nullptr);
     EXPECT_EQ(console_.bytes_left(), 0u) << keys;
   }
 }
