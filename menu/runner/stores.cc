@@ -120,7 +120,7 @@ StoreResult store_into_variable(const char* target, const char* value) {
     return own_environment_full();
   }
 
-  int result = parent_setenv(text, shell_parent_process());
+  int result = parent_setenv(text);
   if (result != 0) {
     char message[text::utf8_room(sizeof kMsgParentEnvironmentFailed) + 16];
     std::snprintf(message, sizeof message, text::own_message(kMsgParentEnvironmentFailed), -result);
