@@ -1,8 +1,6 @@
 // The process's own environment, which the programs it starts inherit.
 #pragma once
 
-#include <cstddef>
-
 namespace platform {
 
 // The value of `name`, or null.
@@ -14,9 +12,5 @@ bool env_set(const char* name, const char* value);
 void env_unset(const char* name);
 // The whole environment as NAME=value strings, null ended.
 const char* const* env_list();
-
-// Test seam: caps the bytes of all NAME=value strings (NULs counted) that
-// env_set may reach, as a fixed DOS environment would; 0 lifts the cap.
-void set_env_capacity(size_t bytes);
 
 }  // namespace platform

@@ -8,31 +8,11 @@
 extern char** environ;
 
 namespace platform {
-namespace {
-
-// A bound on the process's environment, as a DOS environment has one.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-size_t capacity_limit = 0;
-
-// Bytes the environment would hold with `name` set to a value of
-// `value_length` bytes.
-size_t bytes_with(const char* name, size_t value_length) {
-  size_t name_length = std::strlen(name);
-  size_t total = name_length + 1 + value_length + 1;
-  for (char** entry = environ; entry && *entry; ++entry) {
-    bool same = std::strncmp(*entry, name, name_length) == 0 && (*entry)[name_length] == '=';
-    if (!same) total += std::strlen(*entry) + 1;
-  }
-  return total;
-}
-
-}  // namespace
 
 const char* env_get(const char* name) { return std::getenv(name); }
 
 bool env_set(const char* name, const char* value) {
   if (name[0] == '\0' || std::strchr(name, '=') != nullptr) return false;
-  if (capacity_limit != 0 && bytes_with(name, std::strlen(value)) > capacity_limit) return false;
   return setenv(name, value, 1) == 0;
 }
 
@@ -42,7 +22,5 @@ void env_unset(const char* name) {
 }
 
 const char* const* env_list() { return environ; }
-
-void set_env_capacity(size_t bytes) { capacity_limit = bytes; }
 
 }  // namespace platform
