@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 
+#include "base/ascii.h"
 #include "base/parent_environment.h"
 #include "base/variables.h"
 #include "platform/own_environment.h"
@@ -35,9 +36,7 @@ VariableValue find_variable(const char* name) {
 }
 
 int lookup_variable(char* destination, size_t size, char* name) {
-  for (char* p = name; *p; ++p) {
-    if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
-  }
+  text::upper_case_ascii(name);
   VariableValue value = find_variable(name);
   if (value.text == nullptr) return 0;
   if (size == 0) return 1;
@@ -65,9 +64,7 @@ bool expand_into(char* destination, char* mask, size_t size, const char* source,
       if (name_length > kVariableNameMax) name_length = kVariableNameMax;
       std::memcpy(name, p + 2, name_length);
       name[name_length] = '\0';
-      for (char* n = name; *n; ++n) {
-        if (*n >= 'a' && *n <= 'z') *n = static_cast<char>(*n - 'a' + 'A');
-      }
+      text::upper_case_ascii(name);
       VariableValue value = find_variable(name);
       size_t length = value.text != nullptr ? value.length : 0;
       if (length > size - 1 - out) {

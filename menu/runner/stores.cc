@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "base/ascii.h"
 #include "base/environment.h"
 #include "base/text_model.h"
 #include "base/variables.h"
@@ -23,12 +24,6 @@ constexpr char kMsgOwnEnvironmentFull[] =
 constexpr char kMsgParentEnvironmentFailed[] =
     "\r\x8A\xC2\x8B\xAB\x95\xCF\x90\x94\x97\xCC\x88\xE6\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9"
     "\x82\xF1(parent)(%d)\n";
-
-void upper_case(char* text) {
-  for (; *text; ++text) {
-    if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 'a' + 'A');
-  }
-}
 
 // A file that was not written: its name and the system's text.
 StoreResult open_failure(const char* file_name, int error) {
@@ -52,7 +47,7 @@ std::optional<StoreResult> store_file_name(const char* part, char env_mark,
   if (part[0] != env_mark || std::strlen(part + 1) >= limit) return std::nullopt;
   char name[kStoreBufferRoom];
   std::strcpy(name, part + 1);
-  upper_case(name);
+  text::upper_case_ascii(name);
   VariableValue value = find_variable(name);
   if (value.text == nullptr) return std::nullopt;
   if (value.length >= limit) {
@@ -103,7 +98,7 @@ StoreResult store_into_variable(const char* target, const char* value) {
   char text[kStoreBufferRoom];
   std::memcpy(text, rest, rest_length);
   text[rest_length] = '\0';
-  upper_case(text);
+  text::upper_case_ascii(text);
   text[rest_length] = '=';
   std::memcpy(text + rest_length + 1, value, value_length + 1);
 

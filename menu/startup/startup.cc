@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/ascii.h"
 #include "base/environment.h"
 #include "base/exit_status.h"
 #include "base/text_model.h"
@@ -46,15 +47,6 @@ constexpr size_t kProgramPathSize = 4096;
   exit_program(kExitError);
 }
 
-int16_t leading_number(const char* text) {
-  int value = 0;
-  for (const char* p = text; *p >= '0' && *p <= '9'; ++p) {
-    value = value * 10 + (*p - '0');
-    if (value > INT16_MAX) value = INT16_MAX;
-  }
-  return static_cast<int16_t>(value);
-}
-
 // A menu file's settings take effect; its error ends the run.
 void take_menu_file(const MenuFileResult& result, KeyTable& keys, TerminalType& type) {
   apply_terminal_settings(result.settings, keys, type);
@@ -74,9 +66,7 @@ void read_terminal_file(MenuSet& menus, Screen& screen, const char* program_path
   }
   char term[kTermSize];
   copy_cut(term, sizeof term, value);
-  for (char* p = term; *p != '\0'; ++p) {
-    if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
-  }
+  text::lower_case_ascii(term);
   if (term_setup(screen, term, keys) != 0) keys.define_terminal_defaults();
   take_menu_file(read_menu_file(menus, term, program_path, MenuSearch::kInstalled), keys, type);
 }
@@ -133,7 +123,7 @@ StartOptions read_options(int argc, char** argv) {
         }
         break;
       default:
-        options.default_item = leading_number(arg + 1);
+        options.default_item = text::leading_number(arg + 1);
         break;
     }
   }
