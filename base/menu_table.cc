@@ -16,6 +16,7 @@ void free_menus(MenuTable& table) {
     menu->source.reset();
     menu->entry_format.reset();
     delete menu->source_file;
+    delete menu->listing;
     delete menu;
   }
   table = MenuTable{};

@@ -13,11 +13,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/frame_style.h"
 #include "base/owned_text.h"
 #include "base/text_model.h"
+#include "platform/dir_search.h"
 
 namespace platform {
 class TextFile;
@@ -85,6 +87,17 @@ struct MenuItem {
   int return_code() const { return -code; }
 };
 
+// What a directory menu lists while it is open: every matching entry, the
+// widths of the default layout's columns over all of them, and the entry
+// its first row shows.
+struct DirectoryListing {
+  platform::DirSearch search;
+  int name_columns = 0;  // the longest name, in columns
+  int size_digits = 0;   // the largest size, in digits
+  std::string prefix;    // the directory of the title, for the P field
+  size_t first = 0;
+};
+
 struct Menu {
   int16_t number;
   char name[kNameRoom];
@@ -106,6 +119,7 @@ struct Menu {
   OwnedText entry_format;
   platform::TextFile* source_file;
   int32_t source_pos;
+  DirectoryListing* listing;  // a directory menu's entries while it is open, or null
   int16_t frame_style;
   const FrameStyle* frame;
   char* highlight_text;  // the selection loop's buffer while it runs, else null
@@ -119,7 +133,9 @@ struct Menu {
   // and width hold the place fitted to the screen (interaction/screen_fit),
   // so that a later fit, on another screen size, starts again from these.
   int16_t header_x, header_y, header_width;
-  bool header_kept;  // true once the three above hold the header's numbers
+  bool header_kept;      // true once the three above hold the header's numbers
+  bool auto_width;       // the header gave no width: the labels (or the entries) set it
+  int16_t auto_columns;  // the width a directory listing asks for (0: none)
 };
 
 struct MenuTable {

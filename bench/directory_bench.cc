@@ -1,7 +1,6 @@
-// Listing a directory of 100,000 files in a directory menu of 10 and of
-// 959 items.  The listing keeps only the entries its items can show, so
-// its memory follows the items, not the directory; the time is one pass
-// over the directory.
+// A directory menu over a directory of 100,000 files: opening it (the
+// listing of every entry, kept compactly while the menu is open) and one
+// page move of its window, with 10 and 959 rows.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "menu/interaction/directory.h"
 #include "menu/interaction/open_close.h"
 #include "menu/menufile/menu_model.h"
 #include "menu/menufile/menu_reader.h"
@@ -49,6 +49,15 @@ Menu* directory_menu(MenuSet& menus, const fs::path& dir, int rows) {
   return menus.table.entries[1];
 }
 
+// The bytes the listing of the menu keeps: its records and its names.
+double listing_kb(const Menu* menu) {
+  const platform::DirSearch& search = menu->listing->search;
+  return static_cast<double>(search.records.capacity() * sizeof(platform::DirRecord) +
+                             search.names.capacity()) /
+         1024;
+}
+
+// Opening: the whole listing, every name read, sorted and looked at.
 void BM_ListDirectory(benchmark::State& state) {
   const fs::path dir = many_files();
   const int rows = static_cast<int>(state.range(0));
@@ -62,27 +71,33 @@ void BM_ListDirectory(benchmark::State& state) {
     load_items(menu, menus);
     benchmark::DoNotOptimize(menu->items[1].label.get());
   }
-  // The entries the search keeps while it reads the directory.
-  platform::DirSearch search;
-  platform::find_first((dir / "*.txt").c_str(), 0, &search, static_cast<size_t>(rows));
-  state.counters["kept_kB"] =
-      static_cast<double>(search.entries.capacity() * sizeof(platform::DirEntry)) / 1024;
+  state.counters["listing_kB"] = listing_kb(menu);
 }
 
-// For comparison: a search that keeps every entry of the directory.
-void BM_SearchKeepingEveryEntry(benchmark::State& state) {
+// One page move of the window over the listing: the rows of the next
+// page formatted from the records the listing keeps.
+void BM_DirectoryPageMove(benchmark::State& state) {
   const fs::path dir = many_files();
-  size_t kept = 0;
-  for (auto _ : state) {
-    platform::DirSearch search;
-    benchmark::DoNotOptimize(platform::find_first((dir / "*.txt").c_str(), 0, &search));
-    kept = search.entries.capacity();
+  const int rows = static_cast<int>(state.range(0));
+  MenuSet menus;
+  Menu* menu = directory_menu(menus, dir, rows);
+  if (menu == nullptr) {
+    state.SkipWithError("the directory menu was not read");
+    return;
   }
-  state.counters["kept_kB"] = static_cast<double>(kept * sizeof(platform::DirEntry)) / 1024;
+  load_items(menu, menus);
+  const size_t count = platform::entry_count(menu->listing->search);
+  for (auto _ : state) {
+    DirectoryListing* listing = menu->listing;
+    listing->first = listing->first + 2 * rows <= count ? listing->first + rows : 0;
+    fill_directory_rows(menu, menus.esc_mark);
+    benchmark::DoNotOptimize(menu->items[1].label.get());
+  }
+  state.counters["listing_kB"] = listing_kb(menu);
 }
 
-BENCHMARK(BM_ListDirectory)->Arg(10)->Arg(959)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchKeepingEveryEntry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListDirectory)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectoryPageMove)->Arg(10)->Arg(959)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

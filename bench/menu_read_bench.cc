@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "menu/menufile/menu_check.h"
 #include "menu/menufile/menu_model.h"
 #include "menu/menufile/menu_reader.h"
 #include "menu/terminal/keys.h"
@@ -70,6 +72,28 @@ void BM_ReadMenuFile(benchmark::State& state) {
   fs::remove(path);
 }
 BENCHMARK(BM_ReadMenuFile)->Arg(120)->Arg(240)->Arg(480)->Arg(960)->Unit(benchmark::kMillisecond);
+
+// The same files read as menu --check reads them: the problems and the
+// lines of every item kept, then the checks over the whole set.
+void BM_CheckMenuFile(benchmark::State& state) {
+  int items = static_cast<int>(state.range(0));
+  std::string path = write_menus(items);
+  MenuSet set;
+  for (auto _ : state) {
+    set = MenuSet{};
+    std::vector<MenuFileResult> files;
+    files.push_back(read_menu_file(set, path.c_str(), "", MenuSearch::kNamed, MenuReading::kCheck));
+    if (!files[0].found || files[0].error || set.table.menu_count != MENUMAX) {
+      state.SkipWithError("the menu file was not read");
+      break;
+    }
+    check_menu_set(set, files);
+    benchmark::DoNotOptimize(files[0].notes.data());
+  }
+  state.SetItemsProcessed(state.iterations() * MENUMAX * items);
+  fs::remove(path);
+}
+BENCHMARK(BM_CheckMenuFile)->Arg(960)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,7 +12,10 @@ For a 10-item and a 960-item menu it measures, as the terminal sees it:
   peak RSS       the process's maximum resident set (kB)
 and, on a menu with a time-out, the CPU time used while waiting 5 seconds;
 and menu's first frame of a 960-item menu of Japanese labels, written once
-in UTF-8 and once in Shift-JIS (converted as it is read).
+in UTF-8 and once in Shift-JIS (converted as it is read); and a directory
+menu over a directory of 100,000 files (its first frame, the answer to one
+PgDn, its peak RSS) beside `ls -l` of the same directory (its time and peak
+RSS), which also reads every name and every file's status.
 
 Every figure is the median of several runs.  dialog and whiptail are
 installed with apt for the comparison only; menu does not need them.
@@ -262,6 +265,51 @@ def idle_cpu(argv, cwd, markers):
         s.close()
 
 
+DIRECTORY_FILES = 100000
+
+
+def many_files():
+    """The directory of 100,000 empty files that bench/directory_bench also
+    uses, made once and kept in the temporary directory between runs."""
+    directory = os.path.join(tempfile.gettempdir(), "directory_bench_files")
+    if not os.path.exists(os.path.join(directory, "f%06d.txt" % (DIRECTORY_FILES - 1))):
+        os.makedirs(directory, exist_ok=True)
+        for n in range(DIRECTORY_FILES):
+            open(os.path.join(directory, "f%06d.txt" % n), "ab").close()
+    return directory
+
+
+def directory_run(menu, cwd, directory):
+    """A directory menu of 20 rows over the directory: first frame, the
+    median answer to PgDn, peak RSS."""
+    with open(os.path.join(cwd, "files.m"), "wb") as f:
+        f.write(dos("#files (1,1)[0*20]\n<%s/*.txt>, 0\n" % directory + ", 1\n" * 20))
+    s = Session([menu, "files"], cwd)
+    try:
+        frame_time, _ = s.settle([b"f000019.txt"], limit=60)
+        moves = []
+        for n in range(5):
+            sent = time.monotonic()
+            s.send(b"\x1b[6~")
+            done, _ = s.settle([("f%06d.txt" % (20 * (n + 2) - 1)).encode()], limit=10)
+            moves.append((done - sent) * 1000)
+        return {"first frame ms": (frame_time - s.start) * 1000,
+                "page move ms": statistics.median(moves),
+                "peak RSS kB": s.peak_rss_kb()}
+    finally:
+        s.close()
+
+
+def ls_run(directory):
+    """`ls -l` of the directory, its output thrown away: time and peak RSS."""
+    start = time.monotonic()
+    with open(os.devnull, "wb") as null:
+        child = subprocess.Popen(["ls", "-l", directory], stdout=null,
+                                 env={"LC_ALL": "C", "PATH": os.environ.get("PATH", "/usr/bin:/bin")})
+        _, _, usage = os.wait4(child.pid, 0)
+    return {"time ms": (time.monotonic() - start) * 1000, "peak RSS kB": usage.ru_maxrss}
+
+
 def median_of(runs):
     return {k: statistics.median(r[k] for r in runs) for k in runs[0]}
 
@@ -318,6 +366,12 @@ def main():
             for name, _ in JAPANESE_FILES:
                 files[name].append(run_once([menu, name], work, [("Item %04d" % rows).encode()]))
         files = {name: median_of(runs) for name, runs in files.items()}
+        directory = many_files()
+        listing, ls = [], []
+        for _ in range(args.runs):
+            listing.append(directory_run(menu, work, directory))
+            ls.append(ls_run(directory))
+        listing, ls = median_of(listing), median_of(ls)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -342,6 +396,12 @@ def main():
     print("|---|---:|---:|")
     for name, row in files.items():
         print("| %s | %d | %.1f |" % (name, MENUS[-1][0], row["first frame ms"]))
+    print()
+    print("| directory of %d files | first frame ms | page move ms | peak RSS kB |" % DIRECTORY_FILES)
+    print("|---|---:|---:|---:|")
+    print("| menu | %.1f | %.2f | %d |" % (listing["first frame ms"], listing["page move ms"],
+                                          listing["peak RSS kB"]))
+    print("| ls -l | %.1f | | %d |" % (ls["time ms"], ls["peak RSS kB"]))
     print()
     base = statistics.median(spawn)
     print("Ratios of menu to whiptail, same run (first frame also without the start of a process):")

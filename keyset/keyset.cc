@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
+#include "base/own_message.h"
 #include "base/text_model.h"
 #include "menu/terminal/console_encoding_stage.h"
 #include "platform/console.h"
@@ -10,52 +12,43 @@
 #include "platform/exit_hooks.h"
 #include "platform/file_replacement.h"
 
-// Texts in Shift-JIS.
-const char* const kKeysetNames[kKeysetKeyCount] = {
-    "\x8F\xE3\x81\xAA",         // 上↑  up
-    "\x89\xBA\x81\xAB",         // 下↓  down
-    "\x89\x45\x81\xA8",         // 右→  right
-    "\x8D\xB6\x81\xA9",         // 左←  left
-    "\x8E\x9F\x83y\x81[\x83W",  // 次ページ  next
-    "\x91O\x83y\x81[\x83W",     // 前ページ  prev
-    "DEL",
-    "BS",
-    "PF1",
-    "PF2",
-    "PF3",
-    "PF4",
-    "PF5",
-    "PF6",
-    "PF7",
-    "PF8",
-    "PF9",
-    "PF10",
-};
-
 namespace {
 
-// キー設定を行います。結果は menu!.key に作られます。
-constexpr char kIntro[] =
-    "\x83L\x81[\x90\xDD\x92\xE8\x82\xF0\x8Ds\x82\xA2\x82\xDC\x82\xB7\x81"
-    "B\x8C\x8B\x89\xCA\x82\xCD menu!.key \x82\xC9\x8D\xEC\x82\xE7\x82\xEA\x82\xDC\x82\xB7\x81"
-    "B\n";
-// %sキーを押してください。>
-constexpr char kPrompt[] =
-    "%s\x83L\x81[\x82\xF0\x89\x9F\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\x81"
-    "B>";
-// このキーは最初の 16 バイトしか記録できません。残りは捨てました。
-constexpr char kCutWarning[] =
-    "\x82\xB1\x82\xCC\x83L\x81[\x82\xCD\x8D\xC5\x8F\x89\x82\xCC 16 \x83o\x83"
-    "C\x83g\x82\xB5\x82\xA9\x8BL\x98^\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x81"
-    "B\x8E"
-    "c\x82\xE8\x82\xCD\x8E\xCC\x82\xC4\x82\xDC\x82\xB5\x82\xBD\x81"
-    "B\n";
-// menu!.key を作れません。(reason)
-constexpr char kCannotCreate[] =
-    "menu!.key \x82\xF0\x8D\xEC\x82\xEA\x82\xDC\x82\xB9\x82\xF1\x81"
-    "B(%s)\n";
+// The names of the prompts, in the order of the KEY line: the six that are
+// words are in the user's language (code page 932, as the messages).
+using text::OwnText;
+struct KeyName {
+  OwnText own;        // kCount: the name below, in every language
+  const char* plain;  // the name that is the key's label
+};
+constexpr KeyName kKeyNames[kKeysetKeyCount] = {
+    // own text, label
+    {OwnText::kKeyUp, ""},    {OwnText::kKeyDown, ""},  {OwnText::kKeyRight, ""},
+    {OwnText::kKeyLeft, ""},  {OwnText::kKeyNext, ""},  {OwnText::kKeyPrev, ""},
+    {OwnText::kCount, "DEL"}, {OwnText::kCount, "BS"},  {OwnText::kCount, "PF1"},
+    {OwnText::kCount, "PF2"}, {OwnText::kCount, "PF3"}, {OwnText::kCount, "PF4"},
+    {OwnText::kCount, "PF5"}, {OwnText::kCount, "PF6"}, {OwnText::kCount, "PF7"},
+    {OwnText::kCount, "PF8"}, {OwnText::kCount, "PF9"}, {OwnText::kCount, "PF10"},
+};
+
+constexpr char kUsage[] =
+    "usage: keyset [--help | --version]\n"
+    "Asks for each special key of the keyboard in turn and writes the codes\n"
+    "they send as one KEY line into menu!.key in the current directory.\n"
+    "See keyset(1).\n";
+
+// The messages go out through the converting stream of the console
+// encoding, so they are given in code page 932.
+const char* own(OwnText id) { return text::own_text_cp932(id); }
+
+void output_puts(const std::string& text) { platform::output_write(text.data(), text.size()); }
 
 }  // namespace
+
+const char* keyset_key_name(int index) {
+  const KeyName& name = kKeyNames[index];
+  return name.own == OwnText::kCount ? name.plain : own(name.own);
+}
 
 KeysetKey keyset_read_key() {
   KeysetKey key{};
@@ -84,17 +77,17 @@ void keyset_format_key(const KeysetKey& key, char (&code)[kKeysetCodeSize]) {
 }
 
 void keyset_record(std::FILE* file) {
-  platform::error_puts(kIntro);
+  platform::error_puts(own(OwnText::kKeysetIntro));
   // The line is written whole at the end, so that a run cut short (end of
   // input, a signal) leaves no half line behind.
   char line[8 + (kKeysetCodeSize + 1) * kKeysetKeyCount] = "#KEY";
-  for (const char* name : kKeysetNames) {
-    platform::error_printf(kPrompt, name);
+  for (int i = 0; i < kKeysetKeyCount; ++i) {
+    platform::error_printf(own(OwnText::kKeysetPrompt), keyset_key_name(i));
     const KeysetKey key = keyset_read_key();
     char code[kKeysetCodeSize];
     keyset_format_key(key, code);
     platform::error_printf("%s\n", code);
-    if (key.cut) platform::error_puts(kCutWarning);
+    if (key.cut) platform::error_puts(own(OwnText::kKeysetCutWarning));
     size_t n = std::strlen(line);
     std::snprintf(line + n, sizeof line - n, " %s", code);
   }
@@ -115,14 +108,26 @@ void remove_unfinished_key_file() {
 
 }  // namespace
 
-int keyset_main() {
+int keyset_main(int argc, char** argv) {
+  // --help and --version answer on standard output; any other argument is
+  // left alone, as it always was.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      output_puts(kUsage);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      output_puts(std::string("keyset ") + text::program_version() + "\n");
+      return 0;
+    }
+  }
   terminal::console_encoding_start_messages();
   // The line goes to a new file that replaces menu!.key only once it is
   // complete: a run cut short (end of input, a signal) or a failed write
   // leaves the old file as it was.
   platform::FileReplacement file;
   if (!file.open(kKeyFileName, platform::NewFileAccess::kOrdinary)) {
-    platform::error_printf(kCannotCreate, std::strerror(errno));
+    platform::error_printf(own(OwnText::kKeysetCannotCreate), std::strerror(errno));
     return 1;
   }
   unfinished_key_file = &file;
@@ -139,7 +144,7 @@ int keyset_main() {
   int error = errno;
   unfinished_key_file = nullptr;
   if (!written) {
-    platform::error_printf(kCannotCreate, std::strerror(error));
+    platform::error_printf(own(OwnText::kKeysetCannotCreate), std::strerror(error));
     return 1;
   }
   return 0;

@@ -11,8 +11,9 @@
 constexpr int kKeysetKeyCount = 18;
 inline constexpr char kKeyFileName[] = "menu!.key";
 
-// The names shown in the prompts (Shift-JIS), in the order of the KEY line.
-extern const char* const kKeysetNames[kKeysetKeyCount];
+// The name a prompt shows for key `index` (0 .. 17, in the order of the KEY
+// line), in the user's language, in code page 932 as the messages are written.
+const char* keyset_key_name(int index);
 
 // The bytes one key press sent, in the order they came: at most
 // kKeysetKeyBytes of them.
@@ -38,8 +39,8 @@ void keyset_format_key(const KeysetKey& key, char (&code)[kKeysetCodeSize]);
 // CR LF) written to `file`.
 void keyset_record(std::FILE* file);
 
-// The program: keyset_record into a new file that replaces "menu!.key" in
-// the current directory once the line is complete (exit code 1 with a
+// The program: --help or --version on standard output, or keyset_record into a new file that
+// replaces "menu!.key" in the current directory once the line is complete (exit code 1 with a
 // message when the file cannot be made, before asking, or written).  A
 // run that ends early leaves the old file as it was.
-int keyset_main();
+int keyset_main(int argc, char** argv);

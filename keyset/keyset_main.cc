@@ -1,3 +1,3 @@
 #include "keyset/keyset.h"
 
-int main() { return keyset_main(); }
+int main(int argc, char** argv) { return keyset_main(argc, argv); }

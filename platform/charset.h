@@ -12,6 +12,11 @@ namespace platform {
 // UTF-8.  The process's own locale is left as it was.
 bool locale_speaks_utf8();
 
+// Whether the user's language is Japanese: the first of LC_ALL, LC_MESSAGES
+// and LANG that is set and not empty begins with "ja".  Decided on the
+// variables' text alone, so a locale that is not installed counts too.
+bool locale_speaks_japanese();
+
 // Columns of a code point on a UTF-8 terminal: -1 unprintable, 0 combining,
 // 1 or 2.
 int unicode_width(uint32_t code_point);

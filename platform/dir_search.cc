@@ -2,6 +2,7 @@
 // the name matching rule and the packed date and time.
 #include "platform/dir_search.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace platform {
@@ -87,12 +88,22 @@ uint16_t pack_time(int hour, int minute, int second) {
   return static_cast<uint16_t>(hour << 11 | minute << 5 | second / 2);
 }
 
+void entry_at(const DirSearch& search, size_t i, DirEntry* entry) {
+  const DirRecord& record = search.records[i];
+  std::snprintf(entry->name, kDirNameSize, "%s", search.names.data() + record.name);
+  entry->attribute = record.attribute;
+  entry->size = record.size;
+  entry->date = record.date;
+  entry->time = record.time;
+}
+
 bool find_next(DirSearch* search) {
-  if (search->index + 1 >= search->entries.size()) {
-    search->index = search->entries.size();
+  if (search->index + 1 >= search->records.size()) {
+    search->index = search->records.size();
     return false;
   }
   ++search->index;
+  entry_at(*search, search->index, &search->current);
   return true;
 }
 

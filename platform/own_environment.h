@@ -6,7 +6,8 @@ namespace platform {
 // The value of `name`, or null.
 const char* env_get(const char* name);
 // Sets or replaces a variable; the value is copied.  False when there is no
-// room (or the name is empty or holds '=').
+// room (a NAME=value string longer than a started program can take) or the
+// name is empty or holds '='.
 bool env_set(const char* name, const char* value);
 // Removes a variable (nothing happens when it is not set).
 void env_unset(const char* name);

@@ -18,7 +18,8 @@ namespace platform {
 class TextFile {
  public:
   // Opens the file for reading; null when it cannot be opened (or is a
-  // directory).  No memory for its buffer is platform::out_of_memory.
+  // directory), errno then telling why (EISDIR for a directory).  No memory
+  // for its buffer is platform::out_of_memory.
   static TextFile* open(const char* path);
 
   // Reads from an open descriptor (a pipe works too, without seeks); with

@@ -4,73 +4,78 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "base/environment.h"
 #include "base/text_model.h"
 
 namespace {
 
-// Builds a line in a buffer of kEntryLineSize bytes (the room of that many
-// in the run's encoding, text::room).  A piece that does not fit is cut
-// before the first character that would pass the end, never inside a
-// character, and nothing is added after a cut.
+// Builds a line piece by piece, at most `limit` bytes: a piece that does
+// not fit is cut before the first character that would pass the limit,
+// never inside a character, and nothing is added after a cut.
 class LineBuilder {
  public:
-  explicit LineBuilder(char* out) : out_(out), limit_(text::room(kEntryLineSize) - 1) {
-    out_[0] = '\0';
-  }
+  explicit LineBuilder(size_t limit = std::string::npos) : limit_(limit) {}
 
   void append(const char* text) { append(text, std::strlen(text)); }
   void append(const char* text, size_t length) {
     size_t i = 0;
     while (i < length && !full_) {
       size_t n = text::char_length(text + i, length - i);
-      if (length_ + n > limit_) {
+      if (line_.size() + n > limit_) {
         full_ = true;
         break;
       }
-      std::memcpy(out_ + length_, text + i, n);
-      length_ += n;
+      line_.append(text + i, n);
       i += n;
     }
-    out_[length_] = '\0';
   }
   void append_char(char c) { append(&c, 1); }
   // Blanks up to `columns` columns counted from byte `from`.
   void pad_to(size_t from, size_t columns) {
-    size_t used = static_cast<size_t>(text::columns(out_ + from, length_ - from));
+    size_t used = static_cast<size_t>(text::columns(line_.c_str() + from, line_.size() - from));
     for (; used < columns && !full_; ++used) append_char(' ');
   }
-  size_t length() const { return length_; }
+  size_t length() const { return line_.size(); }
+  const std::string& text() const { return line_; }
+  std::string take() { return std::move(line_); }
 
  private:
-  char* out_;
+  std::string line_;
   size_t limit_;
-  size_t length_ = 0;
   bool full_ = false;
 };
 
 struct EntryTime {
-  int year;  // years since 1900
+  int year;  // two digits
   int month, day, hour, minute;
 };
 
 EntryTime decode(const platform::DirEntry& entry) {
-  return {(entry.date >> 9) + 80, (entry.date >> 5) & 0x0F, entry.date & 0x1F, entry.time >> 11,
-          (entry.time >> 5) & 0x3F};
+  return {((entry.date >> 9) + 1980) % 100, (entry.date >> 5) & 0x0F, entry.date & 0x1F,
+          entry.time >> 11, (entry.time >> 5) & 0x3F};
 }
 
 bool is_directory(const platform::DirEntry& entry) {
   return (entry.attribute & platform::kAttrDirectory) != 0;
 }
 
-void default_layout(const platform::DirEntry& entry, LineBuilder* line) {
+int digits(uint64_t n) {
+  int count = 1;
+  for (; n >= 10; n /= 10) ++count;
+  return count;
+}
+
+void default_layout(const platform::DirEntry& entry, EntryColumns columns, LineBuilder* line) {
   EntryTime t = decode(entry);
   line->append(entry.name);
-  line->pad_to(0, 13);
-  char rest[64];
-  std::snprintf(rest, sizeof rest, " %6ld %2d/%02d/%02d %02d:%02d", static_cast<long>(entry.size),
-                t.year, t.month, t.day, t.hour, t.minute);
+  line->pad_to(0, static_cast<size_t>(columns.name));
+  char rest[96];
+  std::snprintf(rest, sizeof rest, " %*llu %02d/%02d/%02d %02d:%02d", columns.size,
+                static_cast<unsigned long long>(entry.size), t.year, t.month, t.day, t.hour,
+                t.minute);
   line->append(rest);
 }
 
@@ -78,7 +83,7 @@ void default_layout(const platform::DirEntry& entry, LineBuilder* line) {
 bool append_field(char code, const char* prefix, const platform::DirEntry& entry,
                   LineBuilder* line) {
   EntryTime t = decode(entry);
-  char field[32];
+  char field[40];
   switch (code) {
     case 'F': {
       size_t start = line->length();
@@ -96,7 +101,7 @@ bool append_field(char code, const char* prefix, const platform::DirEntry& entry
       } else if (is_directory(entry)) {
         line->append("  <DIR>");
       } else {
-        std::snprintf(field, sizeof field, "%7ld", static_cast<long>(entry.size));
+        std::snprintf(field, sizeof field, "%7llu", static_cast<unsigned long long>(entry.size));
         line->append(field);
       }
       return true;
@@ -133,21 +138,22 @@ void template_layout(const char* prefix, const platform::DirEntry& entry, const 
 
 }  // namespace
 
-char* format_entry(const char* prefix, const platform::DirEntry& entry, const char* format,
-                   char* out, size_t* stored_from, char esc_mark) {
-  LineBuilder line(out);
+std::string format_entry(const char* prefix, const platform::DirEntry& entry, const char* format,
+                         size_t* stored_from, char esc_mark, EntryColumns columns) {
+  LineBuilder line;
   size_t split = 0;
   if (format == nullptr) {
-    default_layout(entry, &line);
+    default_layout(entry, columns, &line);
   } else {
     template_layout(prefix, entry, format, esc_mark, &line, &split);
   }
   if (stored_from != nullptr) *stored_from = split;
-  return out;
+  return line.take();
 }
 
 void directory_title(const char* pattern, char* title, char* prefix) {
-  LineBuilder line(title);
+  LineBuilder line(text::room(kEntryLineSize) - 1);
+  title[0] = '\0';
   prefix[0] = '\0';
   if (pattern == nullptr) return;
   char cwd[text::utf8_room(kCurrentDirSize)];
@@ -161,6 +167,7 @@ void directory_title(const char* pattern, char* title, char* prefix) {
   }
   line.append(pattern);
   line.append("> ");
+  std::memcpy(title, line.text().c_str(), line.length() + 1);
   const char* slash = std::strrchr(title, '/');
   if (line.length() >= 2 && slash != nullptr) {
     size_t n = static_cast<size_t>(slash - (title + 2)) + 1;
@@ -169,32 +176,94 @@ void directory_title(const char* pattern, char* title, char* prefix) {
   }
 }
 
-int list_directory(Menu* menu, char esc_mark) {
-  const char* pattern = menu->source != nullptr ? menu->source + 1 : nullptr;
-  platform::DirSearch search;
-  // Only the entries the items can show are kept.
-  const size_t shown = static_cast<size_t>(std::max<int>(menu->last_selectable, 0));
-  bool done = pattern == nullptr || !platform::find_first(pattern, 0, &search, shown);
+namespace {
 
-  char line[kEntryLineRoom];
-  char prefix[kEntryLineRoom] = "";
-  if (menu->items[0].kind == '<') {
-    directory_title(pattern, line, prefix);
-    item_set_data_label(&menu->items[0], line);
+// The default layout's columns over every entry of the listing.
+void measure_columns(DirectoryListing* listing) {
+  const platform::DirSearch& search = listing->search;
+  int name = 0;
+  uint64_t largest = 0;
+  for (size_t i = 0; i < platform::entry_count(search); ++i) {
+    name = std::max(name, text::columns(platform::entry_name(search, i)));
+    largest = std::max(largest, search.records[i].size);
   }
+  listing->name_columns = name;
+  listing->size_digits = digits(largest);
+}
+
+EntryColumns columns_of(const DirectoryListing& listing) {
+  return {std::max(listing.name_columns, 13), std::max(listing.size_digits, 6)};
+}
+
+// The columns of the widest entry line, at most `most`.
+int widest_line(const Menu* menu, char esc_mark, int most) {
+  const DirectoryListing& listing = *menu->listing;
+  if (menu->entry_format == nullptr) {
+    const EntryColumns c = columns_of(listing);
+    return platform::entry_count(listing.search) == 0 ? 0 : std::min(c.name + c.size + 16, most);
+  }
+  int widest = 0;
+  platform::DirEntry entry{};
+  for (size_t i = 0; i < platform::entry_count(listing.search) && widest < most; ++i) {
+    platform::entry_at(listing.search, i, &entry);
+    const std::string line =
+        format_entry(listing.prefix.c_str(), entry, menu->entry_format, nullptr, esc_mark);
+    widest = std::max(widest, text::columns(line.c_str()));
+  }
+  return std::min(widest, most);
+}
+
+}  // namespace
+
+void fill_directory_rows(Menu* menu, char esc_mark) {
+  const DirectoryListing* listing = menu->listing;
+  const size_t count = listing != nullptr ? platform::entry_count(listing->search) : 0;
+  const EntryColumns columns = listing != nullptr ? columns_of(*listing) : EntryColumns{};
+  platform::DirEntry entry{};
   for (int i = 1; i <= menu->last_selectable; ++i) {
     MenuItem* item = &menu->items[i];
     item_set_label(item, nullptr);
     item->kind = 0;
     if (menu->kind == kStandardMenu) item->keys[3] = 0;
-    if (done) continue;
+    const size_t at = listing != nullptr ? listing->first + static_cast<size_t>(i - 1) : count;
+    if (at >= count) continue;
+    platform::entry_at(listing->search, at, &entry);
     size_t stored_from = 0;
-    item_set_data_label(item, format_entry(prefix, platform::found_entry(search),
-                                           menu->entry_format, line, &stored_from, esc_mark));
-    item->stored_from = static_cast<int16_t>(stored_from);
+    const std::string line = format_entry(listing->prefix.c_str(), entry, menu->entry_format,
+                                          &stored_from, esc_mark, columns);
+    item_set_data_label(item, line.c_str());
+    item->stored_from = static_cast<int16_t>(std::min<size_t>(stored_from, INT16_MAX));
     item->kind = '"';
     if (menu->kind == kStandardMenu) item_hot_key(item);
-    done = !platform::find_next(&search);
   }
+}
+
+int list_directory(Menu* menu, char esc_mark) {
+  const char* pattern = menu->source != nullptr ? menu->source + 1 : nullptr;
+  // Opened again while open: the window stays where it was.
+  const size_t first = menu->is_open && menu->listing != nullptr ? menu->listing->first : 0;
+  delete menu->listing;
+  menu->listing = new DirectoryListing{};
+  DirectoryListing* listing = menu->listing;
+  // A standard menu scrolls over every entry; the other kinds show the
+  // first ones.
+  const size_t limit = menu->kind == kStandardMenu
+                           ? SIZE_MAX
+                           : static_cast<size_t>(std::max<int>(menu->last_selectable, 0));
+  if (pattern != nullptr) platform::find_first(pattern, 0, &listing->search, limit);
+  const size_t count = platform::entry_count(listing->search);
+  listing->first = count == 0 ? 0 : std::min(first, count - 1);
+  measure_columns(listing);
+
+  if (menu->items[0].kind == '<') {
+    char title[kEntryLineRoom];
+    char prefix[kEntryLineRoom];
+    directory_title(pattern, title, prefix);
+    listing->prefix = prefix;
+    item_set_data_label(&menu->items[0], title);
+  }
+  menu->auto_columns =
+      menu->auto_width ? static_cast<int16_t>(widest_line(menu, esc_mark, INT16_MAX)) : 0;
+  fill_directory_rows(menu, esc_mark);
   return 0;
 }

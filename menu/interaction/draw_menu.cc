@@ -106,8 +106,10 @@ void draw_title(Session& session, Menu* menu, int sw) {
   if (label == nullptr || label[0] == '\0') return;
   char title[text::utf8_room(kRowTextSize)];
   shown_label(title, text::room(kRowTextSize), menu->items[0], session.menus.esc_mark);
-  // A title wider than the frame is cut to it.
-  cut_at_char_boundary(title, menu->width + 2 * sw);
+  // A title wider than the frame is cut to the run between its corners
+  // (whole pieces: a width that is no multiple of the pieces leaves a gap),
+  // so that it never covers a corner.
+  cut_at_char_boundary(title, sw > 0 ? menu->width / sw * sw : menu->width);
   const int length = text::columns(title);
   int column = sw + (menu->width - length) / 2 + menu->x;
   if (column < 1) column = 1;
@@ -160,7 +162,26 @@ RowPlace highlight_place(const Menu* menu, int index) {
   return {menu->x + frame_piece_width(menu), menu->y + r};
 }
 
-void paint_highlight(Session& session, const Menu* menu, int index, int attribute,
+void note_shown_highlight(Session& session, const Menu* menu, int index) {
+  if (menu->number >= 1 && menu->number <= MENUMAX) {
+    session.shown_highlight[menu->number] = static_cast<int16_t>(index);
+  }
+}
+
+// The row text of item `index` for the highlight, padded to the width,
+// into `out` (kHighlightBufferSize bytes).
+void highlight_text_of(const Session& session, const Menu* menu, int index, char* out) {
+  char text[text::utf8_room(kRowTextSize)] = "";
+  if (index >= 0 && index <= menu->last_selectable && index <= menu->last_item &&
+      menu->items[index].label != nullptr) {
+    shown_label(text, text::room(kRowTextSize), menu->items[index], session.menus.esc_mark);
+    cut_at_char_boundary(text, menu->width);
+  }
+  // The cut keeps the text within the width, so padding only adds.
+  pad_to_columns(out, kHighlightBufferSize, text, menu->width);
+}
+
+void paint_highlight(Session& session, const Menu* menu, int index, const char* text, int attribute,
                      bool defer_rest) {
   // A window without rows has no row to paint: the row below the title
   // is the bottom line of the frame, or not the menu's at all.
@@ -170,7 +191,7 @@ void paint_highlight(Session& session, const Menu* menu, int index, int attribut
   session.rest_move.pending = false;
   screen.move(place.column, place.row);
   screen.emit(Screen::attr_string(menu_attribute(session.menus, menu, attribute)));
-  screen.puts(menu->highlight_text);
+  screen.puts(text);
   screen.attr_off();
   if (defer_rest) {
     session.rest_move = {true, place.column + 1, place.row};
@@ -199,6 +220,7 @@ void draw_menu(Session& session, Menu* menu) {
   Screen& screen = session.screen;
   menu->frame = frame_style_for(session.menus, menu);
   session.rest_move.pending = false;  // the draw moves the cursor itself
+  note_shown_highlight(session, menu, 0);
   const FramePieces f = pieces_of(menu->frame);
   const int sw = f.width;
   screen.cursor(false);
@@ -233,18 +255,28 @@ void draw_menu(Session& session, Menu* menu) {
 
 void highlight_item(Session& session, Menu* menu, int index) {
   if (menu == nullptr || menu->highlight_text == nullptr) return;
-  const int width = std::min<int>(menu->width, kHighlightSize - 1);
-  char text[text::utf8_room(kHighlightLabelSize)] = "";
-  if (index >= 0 && index <= menu->last_selectable && index <= menu->last_item &&
-      menu->items[index].label != nullptr) {
-    shown_label(text, text::room(kHighlightLabelSize), menu->items[index], session.menus.esc_mark);
-    cut_at_char_boundary(text, width);
-  }
-  // The cut keeps the text within the width, so padding only adds.
-  pad_to_columns(menu->highlight_text, text::room(kHighlightSize), text, width);
+  highlight_text_of(session, menu, index, menu->highlight_text);
   session.highlighted_menu = menu;
   session.highlighted_index = index;
-  paint_highlight(session, menu, index, kAttrReverse, false);
+  note_shown_highlight(session, menu, index);
+  paint_highlight(session, menu, index, menu->highlight_text, kAttrReverse, false);
+}
+
+int shown_highlight(const Session& session, const Menu* menu) {
+  if (menu == nullptr || menu->number < 1 || menu->number > MENUMAX) return 0;
+  return session.shown_highlight[menu->number];
+}
+
+void paint_shown_highlight(Session& session, Menu* menu, int index) {
+  if (menu == nullptr || index == 0) return;
+  if (menu->highlight_text != nullptr) {
+    highlight_item(session, menu, index);
+    return;
+  }
+  char text[kHighlightBufferSize];
+  highlight_text_of(session, menu, index, text);
+  note_shown_highlight(session, menu, index);
+  paint_highlight(session, menu, index, text, kAttrReverse, false);
 }
 
 int highlighted_item(const Session& session, const Menu* menu) {
@@ -254,16 +286,10 @@ int highlighted_item(const Session& session, const Menu* menu) {
   return session.highlighted_index;
 }
 
-void repaint_highlight(Session& session, Menu* menu) {
-  if (menu == nullptr || menu->highlight_text == nullptr || session.highlighted_menu != menu) {
-    return;
-  }
-  highlight_item(session, menu, session.highlighted_index);
-}
-
 void unhighlight_item(Session& session, Menu* menu, int index) {
   if (menu == nullptr || menu->highlight_text == nullptr || menu->highlight_text[0] == '\0') return;
-  paint_highlight(session, menu, index, kAttrNormal, true);
+  note_shown_highlight(session, menu, 0);
+  paint_highlight(session, menu, index, menu->highlight_text, kAttrNormal, true);
 }
 
 void settle_cursor(Session& session) {
@@ -281,6 +307,7 @@ void erase_menu_area(Session& session, Menu* menu) {
   const int last = sw > 0 ? menu->rows_shown + 1 : menu->rows_shown;
   Screen& screen = session.screen;
   session.rest_move.pending = false;
+  note_shown_highlight(session, menu, 0);
   screen.cursor(false);
   char* line = screen.scratch();
   std::memset(line, ' ', n);

@@ -14,13 +14,12 @@
 // (text::room).  Widths are columns.
 // One frame line or item row: the screen's scratch line.
 constexpr size_t kDrawLineSize = Screen::kScratchSize;
-constexpr size_t kRuleSize = 256;            // the horizontal run, 255 bytes
-constexpr size_t kSideSize = 32;             // the side string, 31 bytes
-constexpr size_t kRowTextSize = 192;         // an expanded title or label
-constexpr size_t kHighlightLabelSize = 128;  // a label expanded for the highlight
-constexpr size_t kHighlightSize = 120;       // the highlight: 119 columns
-// The highlight buffer: 119 columns of any text.
-constexpr size_t kHighlightBufferSize = text::utf8_room(kHighlightSize);
+constexpr size_t kRuleSize = 256;     // the horizontal run, 255 bytes
+constexpr size_t kSideSize = 32;      // the side string, 31 bytes
+constexpr size_t kRowTextSize = 192;  // an expanded title or label
+// The highlight buffer: the row as the row's own line holds it, so that a
+// highlight covers its whole row at any width.
+constexpr size_t kHighlightBufferSize = kDrawLineSize;
 constexpr int kEraseWidthMax = 500;
 
 // Paints the whole menu; nothing for a menu of no width.
@@ -41,10 +40,14 @@ void unhighlight_item(Session& session, Menu* menu, int index);
 // before the program writes where the cursor stands.
 void settle_cursor(Session& session);
 
-// Paints the highlight again on the item highlight_item painted last in
-// this menu (after the menu was drawn again); nothing when the menu has no
-// highlight buffer.
-void repaint_highlight(Session& session, Menu* menu);
+// The item the menu shows highlighted (Session::shown_highlight), 0 when
+// none.
+int shown_highlight(const Session& session, const Menu* menu);
+
+// Paints item `index` highlighted again after the menu was drawn again
+// (nothing for 0): through the menu's highlight buffer while its loop runs,
+// else from the label as it reads now.
+void paint_shown_highlight(Session& session, Menu* menu, int index);
 
 // The item highlight_item painted last in this menu while its loop runs
 // (its highlight buffer is set); 0 when there is none.

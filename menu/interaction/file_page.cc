@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "base/text_model.h"
 #include "menu/interaction/draw_menu.h"
@@ -12,6 +14,8 @@
 namespace {
 
 constexpr size_t kWalkBlockSize = 8192;
+constexpr size_t kSkipBlockSize = 65536;
+constexpr char kCtrlZ = 0x1A;
 
 // Positions are kept in 32-bit fields: a file is shown up to the line that
 // starts before this offset.
@@ -38,6 +42,19 @@ bool page_position(const Menu* menu, int delta, int64_t& position) {
   return true;
 }
 
+// Reads on to the end of the line whose first `read` bytes (the last one
+// `last`) were read: a line is one row however long, up to kLongestLine
+// bytes; what passes that continues on the next row.
+void skip_rest_of_line(platform::TextFile* file, size_t read, char last) {
+  char block[kSkipBlockSize];
+  while (last != '\n' && read < kLongestLine) {
+    const size_t n = file->read_line(block, std::min(sizeof block, kLongestLine - read + 1));
+    if (n == 0) return;
+    read += n;
+    last = block[n - 1];
+  }
+}
+
 // Reads one line into the item; false at the end of the file.
 bool fill_item(Menu* menu, MenuItem& item, platform::TextFile* file) {
   const int64_t position = file->tell();
@@ -45,6 +62,7 @@ bool fill_item(Menu* menu, MenuItem& item, platform::TextFile* file) {
   char raw[kSourceLineSize];
   const size_t raw_length = file->read_line(raw, sizeof raw);
   if (raw_length == 0) return false;
+  skip_rest_of_line(file, raw_length, raw[raw_length - 1]);
   // Each line is taken in the run's encoding on its own (a file may mix
   // UTF-8 and code page 932 lines); the position stays the file's offset.
   char line[text::utf8_room(kSourceLineSize)];
@@ -143,9 +161,131 @@ int read_page(Menu* menu, int delta) {
   return 1;
 }
 
+namespace {
+
+// Reads on over `lines` lines from the position; where they end (the end
+// of the file when fewer are left), and in *read how many there were.
+int64_t skip_lines(platform::TextFile* file, int64_t position, int lines, int* read) {
+  *read = 0;
+  if (!file->seek(position)) return position;
+  file->clear_state();
+  char piece[kSourceLineSize];
+  while (*read < lines && file->tell() <= kLastLinePosition) {
+    const size_t n = file->read_line(piece, sizeof piece);
+    if (n == 0) break;
+    skip_rest_of_line(file, n, piece[n - 1]);
+    ++*read;
+  }
+  return file->tell();
+}
+
+// Where the line after window row `rows` starts, or -1 when that row, or
+// one before it, shows no line.
+int64_t after_rows(const Menu* menu, int rows) {
+  if (rows < 1 || menu->items[rows].line_pos < 0) return -1;
+  if (rows < page_length(menu)) return menu->items[rows + 1].line_pos;
+  return menu->source_pos;
+}
+
+}  // namespace
+
+int file_lines_after(Menu* menu, int rows, int most) {
+  const int64_t position = after_rows(menu, rows);
+  if (position < 0 || most <= 0) return 0;
+  int read = 0;
+  skip_lines(menu->source_file, position, most, &read);
+  return read;
+}
+
+int file_lines_before(Menu* menu, int most) {
+  const int64_t first = menu->items[1].line_pos;
+  if (first <= 0 || most <= 0) return 0;
+  const int64_t start = find_page_start(menu->source_file, first - 1, most);
+  // Counted forward from where the walk stopped, up to the first line.
+  platform::TextFile* file = menu->source_file;
+  int count = 0;
+  int read = 0;
+  for (int64_t at = start; at < first && count < most; ++count) {
+    at = skip_lines(file, at, 1, &read);
+    if (read == 0) break;
+  }
+  return count;
+}
+
+bool file_shift_page(Menu* menu, int lines) {
+  const int64_t first = std::max<int64_t>(menu->items[1].line_pos, 0);
+  int64_t position = first;
+  if (lines > 0) {
+    int read = 0;
+    position = skip_lines(menu->source_file, first, lines, &read);
+  } else if (lines < 0 && first > 0) {
+    position = find_page_start(menu->source_file, first - 1, -lines);
+  }
+  if (position == first) return false;
+  fill_page(menu, position);
+  return true;
+}
+
+bool file_page_home(Menu* menu) {
+  if (menu->items[1].line_pos <= 0) return false;
+  fill_page(menu, 0);
+  return true;
+}
+
+bool file_page_end(Menu* menu, int rows) {
+  platform::TextFile* file = menu->source_file;
+  int64_t size = file->size();
+  if (size <= 0 || size > kLastLinePosition || rows < 1) return false;
+  // The last line ends at the last line feed, or at the end of the file;
+  // a Ctrl-Z that ends a DOS file is no line.
+  char last_byte = '\n';
+  file->read_raw(size - 1, &last_byte, 1);
+  if (last_byte == kCtrlZ && size > 1) file->read_raw(--size - 1, &last_byte, 1);
+  const int64_t start = find_page_start(file, size - 1, last_byte == '\n' ? rows : rows - 1);
+  if (start == menu->items[1].line_pos) return false;
+  fill_page(menu, start);
+  return true;
+}
+
 int reread_page(Menu* menu) {
   if (menu == nullptr || menu->source_file == nullptr || menu->kind == kStandardMenu) return 0;
   if (menu->last_item < 1 || menu->items[1].line_pos < 0) return 0;
   fill_page(menu, menu->items[1].line_pos);
   return 1;
+}
+
+std::optional<std::string> whole_line(Menu* menu, int64_t position) {
+  platform::TextFile* file = menu->source_file;
+  if (file == nullptr || position < 0) return std::string();
+  const int64_t page_at = file->tell();
+  std::string raw;
+  bool whole = false;
+  // A row that continues a longer line holds no line of its own.
+  char before = '\n';
+  if (position > 0 && file->read_raw(position - 1, &before, 1) == 1 && before != '\n') {
+    return std::nullopt;
+  }
+  if (file->seek(position)) {
+    file->clear_state();
+    char block[kSkipBlockSize];
+    while (raw.size() < kLongestLine) {
+      const size_t n =
+          file->read_line(block, std::min(sizeof block, kLongestLine - raw.size() + 1));
+      if (n == 0) break;
+      raw.append(block, n);
+      if (block[n - 1] == '\n') break;
+    }
+    whole = raw.size() < kLongestLine || raw.back() == '\n';
+  }
+  file->seek(page_at);
+  file->clear_state();
+  if (!whole) return std::nullopt;
+  std::string line(text::utf8_room(raw.size() + 1), '\0');
+  const size_t length =
+      text::decode_line(raw.data(), raw.size(), text::LineCode::kDecide, line.data(), line.size());
+  line.resize(length);
+  for (char& c : line) {
+    if (text::is_white_space(c)) c = ' ';
+  }
+  return line;
 }

@@ -75,6 +75,9 @@ void key_left(Editor* ed) {
 
 void key_right(Editor* ed) {
   if (ed->p >= ed->length) return;
+  // Over a lead byte in the last column of the row the blank that would
+  // follow it lands on the frame.
+  if (is_lead_at(*ed, ed->p) && ed->p + 2 > ed->row_room) return;
   if (is_lead_at(*ed, ed->p)) put_field_byte(*ed, ed->text[ed->p++]);
   if (ed->text[ed->p] == '\0') ed->text[ed->p] = ' ';  // extends the text with a blank
   put_field_byte(*ed, ed->text[ed->p++]);
@@ -105,7 +108,9 @@ void key_home_end(Editor* ed, int key) {
 void key_erase_all(Editor* ed) {
   Screen& screen = ed->screen();
   screen.move(ed->column, ed->row);
-  for (int i = text::columns(ed->text, static_cast<size_t>(ed->e)); i > 0; --i) screen.putc(' ');
+  for (int i = text::columns(ed->text, static_cast<size_t>(ed->e)); i > 0; --i) {
+    screen.putc(ed->fill);
+  }
   screen.move(ed->column, ed->row);
   std::memset(ed->text, 0, sizeof ed->text);
   ed->p = ed->e = 0;
@@ -130,6 +135,9 @@ void repaint_field(Session& session, Menu*) {
   screen.move(ed.column, ed.row);
   screen.save_cursor();
   show_field_text(screen, ed.text, ed.visible);
+  // The cells past the text as editing leaves them (over the label of a
+  // field without underscores).
+  for (int i = text::columns(ed.text); i < ed.length; ++i) screen.putc(ed.fill);
   screen.move(ed.column + text::columns(ed.text, static_cast<size_t>(ed.p)), ed.row);
   screen.cursor(true);
 }
@@ -152,9 +160,11 @@ void set_up_field(Editor* ed, int index) {
   char label[text::utf8_room(kEditBufferSize)];
   shown_label(label, text::room(kEditBufferSize), *ed->item, ed->session->menus.esc_mark);
   int offset = 0;
+  ed->fill = ' ';
   if (const char* mark = std::strchr(label, '_'); mark != nullptr) {
     offset = text::columns(label, static_cast<size_t>(mark - label));
     ed->length = static_cast<int>(std::strspn(mark, "_"));
+    ed->fill = '_';
   } else {
     // No underscores: the whole row is the field, offered with the label.
     ed->length = width;
@@ -163,7 +173,9 @@ void set_up_field(Editor* ed, int index) {
     ed->item->value[n] = '\0';
     cut_at_char_boundary(ed->item->value, width);
   }
-  ed->length = std::min({ed->length, width, kFieldMax});
+  // The field ends with the row: a menu cut to fit the screen cuts it.
+  ed->row_room = width - offset;
+  ed->length = std::max(std::min({ed->length, ed->row_room, kFieldMax}), 0);
   ed->index = index;
   ed->offset = offset;
   place_field(ed);
@@ -209,7 +221,7 @@ void show_rest(const Editor& ed, int blanks) {
   Screen& screen = ed.screen();
   screen.save_cursor();
   show_field_text(screen, ed.text + ed.p, ed.visible);
-  for (int i = 0; i < blanks; ++i) screen.putc(' ');
+  for (int i = 0; i < blanks; ++i) screen.putc(ed.fill);
   screen.restore_cursor();
 }
 

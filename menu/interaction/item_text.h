@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "menu/menufile/menu_model.h"
 
@@ -12,6 +13,6 @@
 // value put into it.  The empty text when the item has no label.
 char* shown_label(char* out, size_t size, const MenuItem& item, char esc_mark);
 
-// The label as a store takes it: expanded without blanking, or the data as
-// it is.
-char* stored_label(char* out, size_t size, const MenuItem& item, char esc_mark);
+// The label as a store takes it, whole: expanded without blanking, or the
+// data as it is.
+std::string stored_label(const MenuItem& item, char esc_mark);

@@ -34,11 +34,8 @@ void repaint_after_resize(Session& session, Menu* menu) {
   // After a stop and continue the cursor's state is sent again too.
   session.screen.cursor_again();
   if (menu == nullptr) return;
-  if (session.resize_hook != nullptr) {
-    session.resize_hook(session, menu);
-  } else {
-    repaint_highlight(session, menu);
-  }
+  // The highlights came back with the menus.
+  if (session.resize_hook != nullptr) session.resize_hook(session, menu);
 }
 
 int wait_for_key(Session& session, Menu* menu) {

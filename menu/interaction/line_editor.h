@@ -15,6 +15,8 @@ struct Editor {
   int offset;       // the field's first column in the row's text
   int column, row;  // screen place of the field's first column
   int length;       // L: the field's length in columns (bytes in code page 932)
+  char fill;        // what an empty cell of the field shows: its '_', or a blank
+  int row_room;     // columns from the field's first one to the end of its row
   char text[text::utf8_room(kEditBufferSize)];
   int p;  // cursor (a byte position)
   int e;  // end of the text
@@ -28,7 +30,8 @@ struct Editor {
 };
 
 // After bs or delete: the rest of the text from the cursor and `blanks`
-// blanks over the columns it no longer covers; the cursor stays.
+// empty cells (the field's fill) over the columns it no longer covers; the
+// cursor stays.
 void show_rest(const Editor& ed, int blanks);
 
 // One key in a UTF-8 run (any key but cr): moves, overwrites and deletes

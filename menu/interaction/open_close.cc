@@ -156,6 +156,8 @@ MenuResult open_menu(Session& session, Menu* menu) {
   const Place drawn = place_of(menu);
   fit_menu_columns(menu);
   load_items(menu, session.menus);
+  // A directory menu of automatic width takes the width of its entries.
+  if (menu->auto_columns > 0) fit_menu_columns(menu);
   menu->rows_shown = static_cast<int16_t>(window_rows(menu));
   fit_menu_rows(menu);
   // Opened again while open, in another place or size (a page with fewer
@@ -174,6 +176,8 @@ MenuResult close_menu(Session& session, Menu* menu) {
   menu->is_open = false;
   close_source(menu);
   menu->source_pos = 0;
+  delete menu->listing;
+  menu->listing = nullptr;
   return {0, step_companion(session, menu, session.close_chain, close_menu)};
 }
 

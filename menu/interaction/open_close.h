@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "base/text_model.h"
 #include "menu/interaction/session.h"
@@ -20,6 +21,10 @@ class TextFile;
 constexpr size_t kSourcePathSize = 130;
 constexpr size_t kSourcePathRoom = text::utf8_room(kSourcePathSize);  // its buffers
 constexpr size_t kSourceLineSize = 1024;
+// A line is one row however long, up to this many bytes; the rest of a
+// longer one continues on the next row.  A row shows the line's first
+// piece; a store takes the whole line.
+constexpr size_t kLongestLine = size_t{16} << 20;
 
 // What opening or closing a menu came to: status 0 done, 1 the menu is
 // absent or has no width; a failure (a companion menu that does not exist)
@@ -54,6 +59,24 @@ int read_page(Menu* menu, int delta);
 // pages hold no more lines than the window has rows): after the window
 // changed size.  1 when read, 0 when nothing changed.
 int reread_page(Menu* menu);
+
+// The moves of a standard file-fed menu's window (source_window.h), whose
+// first row shows item 1: the lines after window row `rows` (at most
+// `most`), the lines before row 1 (at most `most`), the page moved on by
+// `lines` lines (back when negative; no further than there are lines),
+// the page of the first line, and the page whose last line is on row
+// `rows`.  The three moves return true when the page changed.
+int file_lines_after(Menu* menu, int rows, int most);
+int file_lines_before(Menu* menu, int most);
+bool file_shift_page(Menu* menu, int lines);
+bool file_page_home(Menu* menu);
+bool file_page_end(Menu* menu, int rows);
+
+// The whole line of a file-fed menu that starts at `position`, as a store
+// takes it: in the run's encoding, white space made blanks, the line end
+// included (as a blank).  None when it runs past kLongestLine, and for a
+// row that continues such a line.  The page's own reading position is kept.
+std::optional<std::string> whole_line(Menu* menu, int64_t position);
 
 // The rows a menu's window shows by its own numbers (before the screen
 // cuts them): its label rows, or the items down to the last one shown as a

@@ -7,10 +7,24 @@
 void repaint_open_menus(Session& session, RepaintFrom from) {
   if (from == RepaintFrom::kBlankScreen) session.screen.clear();
   const MenuTable& table = session.menus.table;
+  // The highlight of the menu whose loop runs goes on last, over whatever
+  // was drawn after its menu, as the loop painted it.
+  Menu* waiting = nullptr;
+  int waiting_item = 0;
   for (int n = 1; n <= table.menu_count; ++n) {
     Menu* open = table.entries[n];
     if (open == nullptr || !open->is_open) continue;
-    refit_menu(open, highlighted_item(session, open));
+    // Drawing paints over the highlight: it comes back on its item, parents
+    // under the menus opened over them.
+    const int shown = shown_highlight(session, open);
+    refit_menu(open, shown != 0 ? shown : highlighted_item(session, open));
     draw_menu(session, open);
+    if (open->highlight_text != nullptr) {
+      waiting = open;
+      waiting_item = shown;
+    } else {
+      paint_shown_highlight(session, open, shown);
+    }
   }
+  paint_shown_highlight(session, waiting, waiting_item);
 }

@@ -13,6 +13,7 @@ enum class RepaintFrom {
 
 // Draws every open menu in table order, parents under the menus opened
 // over them, each fitted to the screen's present size (the size may have
-// changed meanwhile).  No highlight: the waiting loop paints its own state
-// again.
+// changed meanwhile) and with the highlight it showed (a parent's on the
+// item that opened the menu over it; the running loop's last, on top).  A line editor paints its
+// field again itself (Session::resize_hook).
 void repaint_open_menus(Session& session, RepaintFrom from = RepaintFrom::kBlankScreen);

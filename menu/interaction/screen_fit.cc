@@ -37,7 +37,8 @@ void fit_menu_columns(Menu* menu) {
   keep_header_place(menu);
   menu->x = std::max<int16_t>(menu->header_x, 1);
   menu->y = std::max<int16_t>(menu->header_y, 1);
-  menu->width = menu->header_width;
+  // A directory menu of automatic width is as wide as its widest entry.
+  menu->width = std::max(menu->header_width, menu->auto_columns);
   if (menu->width <= 0) return;  // such a menu is neither drawn nor erased
   const ScreenSize screen = Screen::size();
   const int sides = 2 * frame_piece_width(menu);

@@ -4,6 +4,7 @@
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/key_wait.h"
 #include "menu/interaction/selection_ends.h"
+#include "menu/interaction/source_window.h"
 #include "menu/terminal/keys.h"
 
 namespace {
@@ -25,6 +26,7 @@ bool outside_window(const Menu* menu, int index) {
 // The item the loop begins on, with the window moved to show it.
 int starting_item(Session& session, Menu* menu, int start) {
   int a = start != 0 ? start : menu->current;
+  if (is_source_window(menu)) return window_start(session, menu, a);
   if (a <= 0) a = first_with_action(menu);
   if (a > menu->last_selectable) a = 1;
   bool draw = false;
@@ -84,7 +86,7 @@ int page_move(Session& session, Menu* menu, int key, int prev) {
 }
 
 // A letter or digit: the next item, after the highlighted one and
-// wrapping, whose hot key it is.
+// wrapping, whose hot key it is; the highlighted item when none has it.
 int hot_key_search(Session& session, Menu* menu, int key, int prev) {
   const int c = text::ascii_upper(static_cast<char>(key));
   const int last = menu->last_selectable;
@@ -95,14 +97,11 @@ int hot_key_search(Session& session, Menu* menu, int key, int prev) {
   for (int i = 1; i <= prev && i <= last && f == 0; ++i) {
     if (menu->items[i].keys[3] == c) f = i;
   }
+  // A key that no item carries leaves the highlight and the window alone.
+  if (f == 0) return prev;
   if (outside_window(menu, f)) {
-    if (f >= 1) {
-      if (menu->top >= f) menu->top = f - 1;
-      if (menu->top + menu->rows_shown < f) menu->top = f - menu->rows_shown;
-    } else {
-      f = last;
-      menu->top = last - menu->rows_shown;
-    }
+    if (menu->top >= f) menu->top = f - 1;
+    if (menu->top + menu->rows_shown < f) menu->top = f - menu->rows_shown;
     if (menu->top < 0) menu->top = 0;
     draw_menu(session, menu);
     empty_highlight(menu);
@@ -120,6 +119,7 @@ bool is_ascii_alnum(int key) {
 // key), with the choice in `a`.
 bool handle_key(Session& session, Menu* menu, int key, int prev, int& a) {
   a = prev;
+  if (is_source_window(menu) && window_move(session, menu, key, prev, &a)) return false;
   if (key == kKeyUp || key == kKeyBs || key == kKeyDown || key == ' ') {
     unhighlight_item(session, menu, prev);
     a = step_selection(session, menu, prev, (key == kKeyUp || key == kKeyBs) ? -1 : 1);

@@ -27,8 +27,10 @@ int step_selection(Session& session, Menu* menu, int from, int direction);
 // The lowest item index 0 .. last_item whose key list holds `key`, or -1.
 int find_item_by_key(const Menu* menu, int key);
 
-// Stores the chosen item's text into the menu's store target (item 0's
-// output): -1 when there is nothing to store, else the store's result.
+// Stores the chosen item's whole text into the menu's store target (item
+// 0's output): -1 when there is nothing to store, else the store's result.
+// A line of a text file longer than kLongestLine is not stored:
+// kMsgLineTooLongToStore, answered by a key, and -1.
 int store_selection(Session& session, Menu* menu, int index);
 // set_variable_from_selection, and when it failed, its message shown on
 // standard error and answered by a key, then the open menus painted again
@@ -58,11 +60,10 @@ XsystemResult run_expanded_command(Session& session, const MenuItem& item, size_
                                    int blank_controls,
                                    AfterCommand after = AfterCommand::kMenusAgain);
 
+inline constexpr char kMsgLineTooLongToStore[] = "\rline too long to store.\n";
+
 // The item is named by its label, else by its command as written.
 inline constexpr char kMsgCommandTooLong[] = "\ncommand too long. (%s)\a\n";
 
 // True when item `index` exists and has an action (a code other than 0).
 bool item_has_action(const Menu* menu, int index);
-
-// Working sizes of the steps after a choice.
-constexpr int kStoreTextSize = 200;  // an expanded label to store

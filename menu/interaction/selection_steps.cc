@@ -1,17 +1,23 @@
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "base/environment.h"
 #include "base/text_model.h"
 #include "menu/interaction/item_text.h"
 #include "menu/interaction/main_loop.h"
+#include "menu/interaction/open_close.h"
 #include "menu/interaction/repaint.h"
 #include "menu/interaction/select_standard.h"
+#include "menu/interaction/source_window.h"
 #include "menu/runner/program_search.h"
 #include "menu/runner/stores.h"
 #include "menu/runner/xsystem.h"
 #include "platform/error_stream.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -48,10 +54,25 @@ XsystemResult run_on_screen(Session& session, const char* command_line, const ch
   return result;
 }
 
+// A store that failed: its message, answered by a key, then the menus
+// again.  Returns `code`.
+int report_store_failure(Session& session, const char* message, int code) {
+  // The message goes out after what was painted before it, so that
+  // nothing sent at the key wait paints over it; what is drawn next
+  // would, so it stays until a key is pressed (read and dropped).
+  session.screen.flush();
+  platform::error_puts(message);
+  session.keys.read();
+  repaint_open_menus(session);
+  return code;
+}
+
 }  // namespace
 
 bool item_has_action(const Menu* menu, int index) {
-  return index >= 0 && index <= menu->last_item && menu->items[index].code != 0;
+  if (index < 0 || index > menu->last_item || menu->items[index].code == 0) return false;
+  // A row of a file or directory window past its last line is no item.
+  return index == 0 || !is_source_window(menu) || window_row_filled(menu, index);
 }
 
 int find_item_by_key(const Menu* menu, int key) {
@@ -69,34 +90,35 @@ int store_selection(Session& session, Menu* menu, int index) {
   if (index <= 0 || !item_has_action(menu, index) || target == nullptr || target[0] == '\0') {
     return -1;
   }
-  char text[text::utf8_room(kStoreTextSize)];
   const MenuItem& item = menu->items[index];
-  stored_label(text, text::room(kStoreTextSize), item, session.menus.esc_mark);
-  size_t length = std::strlen(text);
-  while (length > 0 && text::is_white_space(text[length - 1])) text[--length] = '\0';
-  const char* value = text;
+  // A line of a text file is stored whole, not as the row shows it (a pipe,
+  // which cannot be read again, gives what the row took).
+  std::string text;
+  if (item.data_label && menu->source_file != nullptr && menu->source_file->size() >= 0 &&
+      item.line_pos >= 0) {
+    std::optional<std::string> line = whole_line(menu, item.line_pos);
+    if (!line) return report_store_failure(session, text::own_message(kMsgLineTooLongToStore), -1);
+    text = std::move(*line);
+  } else {
+    text = stored_label(item, session.menus.esc_mark);
+  }
+  size_t length = text.size();
+  while (length > 0 && text::is_white_space(text[length - 1])) --length;
+  text.resize(length);
+  size_t from = 0;
   if (item.data_label) {
     // The template's tab, never one that came with the data.
-    const size_t from = static_cast<size_t>(std::max<int>(item.stored_from, 0));
-    value = text + std::min(from, length);
-  } else if (const char* tab = std::strchr(text, '\t'); tab != nullptr) {
-    value = tab + 1;
+    from = std::min(static_cast<size_t>(std::max<int>(item.stored_from, 0)), length);
+  } else if (const size_t tab = text.find('\t'); tab != std::string::npos) {
+    from = tab + 1;
   }
-  while (text::is_white_space(*value)) ++value;
-  return store_value(session, target, value);
+  while (from < length && text::is_white_space(text[from])) ++from;
+  return store_value(session, target, text.c_str() + from);
 }
 
 int store_value(Session& session, const char* target, const char* value) {
   const StoreResult result = set_variable_from_selection(target, value, session.menus.env_mark);
-  if (result.code != 0) {
-    // The message goes out after what was painted before it, so that
-    // nothing sent at the key wait paints over it; what is drawn next
-    // would, so it stays until a key is pressed (read and dropped).
-    session.screen.flush();
-    platform::error_puts(result.message.c_str());
-    session.keys.read();
-    repaint_open_menus(session);
-  }
+  if (result.code != 0) return report_store_failure(session, result.message.c_str(), result.code);
   return result.code;
 }
 

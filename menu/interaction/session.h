@@ -69,6 +69,11 @@ struct Session {
   // The item highlight_item painted last, and in which menu.
   const Menu* highlighted_menu = nullptr;
   int highlighted_index = 0;
+  // The item each menu shows highlighted, by menu number (0: none): the
+  // one highlight_item painted last, while no draw, erase or unhighlight
+  // of that menu has painted over it.  A menu under another one keeps the
+  // highlight on the item that opened it; a repaint paints them all again.
+  int16_t shown_highlight[MENUMAX + 1] = {};
   RestMove rest_move;
 
   // The line editor that is running (a repaint shows its field again) and

@@ -156,25 +156,26 @@ bool is_punctuation(char c) {
 }
 
 // The byte at a fixed position becomes the mark when it is punctuation.
-void mark_directive(const char* line, size_t position, char* mark) {
-  if (std::strlen(line) <= position) return;
-  if (is_punctuation(line[position])) *mark = line[position];
+DirectiveNote mark_directive(const char* line, size_t position, char* mark) {
+  if (std::strlen(line) <= position || !is_punctuation(line[position])) {
+    return DirectiveNote::kNotPunctuation;
+  }
+  *mark = line[position];
+  return DirectiveNote::kTaken;
 }
 
-void version_directive(MenuSet& set, const char* line) {
-  if (std::strlen(line) <= 5 || line[5] < '0' || line[5] > '9') return;
-  int value = 0;
-  for (const char* p = line + 5; *p >= '0' && *p <= '9'; ++p) {
-    value = value * 10 + (*p - '0');
-    if (value > INT16_MAX) value = INT16_MAX;
+DirectiveNote version_directive(MenuSet& set, const char* line) {
+  if (std::strlen(line) <= 5 || line[5] < '0' || line[5] > '9') {
+    return DirectiveNote::kVersionNotNumber;
   }
-  set.format_version = static_cast<int16_t>(value);
+  set.format_version = text::leading_number(line + 5);
+  return DirectiveNote::kTaken;
 }
 
 }  // namespace
 
-void parse_directive(MenuSet& set, const char* line, TerminalSettings& settings) {
-  if (line[0] == '\0') return;
+DirectiveNote parse_directive(MenuSet& set, const char* line, TerminalSettings& settings) {
+  if (line[0] == '\0') return DirectiveNote::kUnknownWord;
   const char* word = line + 1;
   if (std::strncmp(word, "KEY", 3) == 0) {
     key_directive(line, settings);
@@ -183,14 +184,17 @@ void parse_directive(MenuSet& set, const char* line, TerminalSettings& settings)
   } else if (word[0] == 'C' || word[0] == 'c') {
     attribute_directive(set, line);
   } else if (word[0] == 'L' || word[0] == 'l') {
-    mfline(set, line);
+    if (mfline(set, line) != 0) return DirectiveNote::kUnknownFrameStyle;
   } else if (std::strncmp(word, "MARK", 4) == 0) {
-    mark_directive(line, 6, &set.menu_mark);
+    return mark_directive(line, 6, &set.menu_mark);
   } else if (std::strncmp(word, "ESC", 3) == 0) {
-    mark_directive(line, 5, &set.esc_mark);
+    return mark_directive(line, 5, &set.esc_mark);
   } else if (std::strncmp(word, "ENV", 3) == 0) {
-    mark_directive(line, 5, &set.env_mark);
+    return mark_directive(line, 5, &set.env_mark);
   } else if (std::strncmp(word, "VER ", 4) == 0) {
-    version_directive(set, line);
+    return version_directive(set, line);
+  } else {
+    return DirectiveNote::kUnknownWord;
   }
+  return DirectiveNote::kTaken;
 }

@@ -29,6 +29,8 @@ bool add_field(FieldStore* store, size_t* used, char kind, const char* text, siz
 
 int split_fields(const char* line, FieldStore* store) {
   store->count = 0;
+  store->rest = nullptr;
+  store->unclosed = -1;
   size_t used = 0;
   const char* p = skip_space(line);
   while (*p != '\0') {
@@ -64,9 +66,16 @@ int split_fields(const char* line, FieldStore* store) {
       while (*p != '\0' && *p != ',' && !is_line_space(*p)) ++p;
     }
     if (!add_field(store, &used, kind, start, static_cast<size_t>(p - start))) break;
-    if (close != 0 && *p == close) ++p;
+    if (close != 0 && *p == close) {
+      ++p;
+    } else if (close != 0) {
+      store->unclosed = store->count - 1;
+    }
     p = skip_space(p);
-    if (*p != ',') break;
+    if (*p != ',') {
+      if (*p != '\0') store->rest = p;
+      break;
+    }
     p = skip_space(p + 1);
   }
   return store->count;

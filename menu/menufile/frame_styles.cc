@@ -4,11 +4,8 @@
 
 #include "base/ascii.h"
 #include "base/text_model.h"
-#include "platform/error_stream.h"
 
 namespace {
-
-constexpr char kInvalidLabel[] = "mfline: Invalid line label.\a\n";
 
 // The keyword form decodes its strings into a store of this size (each
 // string takes its bytes and a NUL); strings that do not fit are cut.
@@ -112,10 +109,7 @@ int mfline(MenuSet& set, const char* line) {
   const char* p = skip_blanks(word_end(line[0] != '\0' ? line + 1 : line));
   set.pending_frame_style = 0;
   int index = find_label(table, p);
-  if (index == 0) {
-    platform::error_puts(kInvalidLabel);
-    return 1;
-  }
+  if (index == 0) return 1;
   const char* label_end = word_end(p);
   size_t length = static_cast<size_t>(label_end - p);
   if (length >= kWordStore) length = kWordStore - 1;

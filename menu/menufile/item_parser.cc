@@ -94,12 +94,8 @@ int parse_options(const MenuSet& set, Menu* menu, MenuItem* slot, const FieldSto
   for (int p = 0; p < kMaxOptions && 2 + p < store->count; ++p) {
     const Field& field = store->fields[2 + p];
     const char* t = field.text;
-    size_t length = std::strlen(t);
-    if (t[0] == '"') {
-      menu->timeout = text::leading_number(t + 1);
-      menu->timeout_item = static_cast<int16_t>(top);
-    } else if (text::is_digit(t[0]) && t[length - 1] == '"') {
-      menu->timeout = text::leading_number(t);
+    if (is_timeout_option(t)) {
+      menu->timeout = text::leading_number(t[0] == '"' ? t + 1 : t);
       menu->timeout_item = static_cast<int16_t>(top);
     } else if (t[0] == '>' || (t[0] != '\0' && t[0] == set.env_mark)) {
       set_output(slot->output, t);
@@ -156,6 +152,18 @@ bool is_item_kind(char ch) {
 }
 
 }  // namespace
+
+bool is_timeout_option(const char* t) {
+  return t[0] == '"' || (text::is_digit(t[0]) && t[std::strlen(t) - 1] == '"');
+}
+
+bool sets_timeout(const FieldStore* store) {
+  if (store->count < 3 || store->fields[2].kind == 0) return false;
+  for (int p = 0; p < kMaxOptions && 2 + p < store->count; ++p) {
+    if (is_timeout_option(store->fields[2 + p].text)) return true;
+  }
+  return false;
+}
 
 const char* item_error_message(int code) {
   if (code > kItemCountOver || code < kItemOptionOver) return "";

@@ -136,5 +136,6 @@ void menu_finish(Menu* menu) {
   }
   if (menu->height <= 0) menu->height = menu->label_rows;
   if (menu->label_rows > menu->height) menu->label_rows = menu->height;
+  menu->auto_width = menu->width <= 0;
   if (menu->width < 0) menu->width = static_cast<int16_t>(-menu->width);
 }

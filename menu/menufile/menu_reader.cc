@@ -1,16 +1,23 @@
 #include "menu/menufile/menu_reader.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/environment.h"
 #include "menu/menufile/directives.h"
 #include "menu/menufile/menu_search.h"
+#include "menu/menufile/read_notes.h"
 #include "menu/menufile/scan_pattern.h"
 #include "menu/terminal/control_text.h"
 #include "menu/terminal/keys.h"
+#include "platform/error_stream.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -30,6 +37,8 @@ struct Reader {
   const char* path_text = nullptr;  // the path, also once the set has it
   int line_number = 0;
   text::LineCode code = text::LineCode::kAsIs;
+  bool check = false;    // keep the problems and the menus' lines
+  int timeout_line = 0;  // of the menu being read: its time-out's line
   char line[kLineBufferSize];
   std::string rest;  // of a line longer than a piece
 
@@ -57,6 +66,11 @@ int16_t to_int16(int value) {
   return static_cast<int16_t>(value);
 }
 
+// A problem of the line just read, kept for the check.
+void note(Reader* reader, std::string text) {
+  if (reader->check) reader->result.notes.push_back({reader->line_number, std::move(text)});
+}
+
 // The error of a line: the file-and-line message, the path and the line
 // quoted, so that no control function of theirs reaches the terminal.
 void line_error(Reader* reader, const char* message) {
@@ -64,6 +78,32 @@ void line_error(Reader* reader, const char* message) {
   reader->result.error =
       MenuError{quote_control_functions(path, sizeof path, reader->path_text), reader->line_number,
                 message, quote_control_functions(line, sizeof line, reader->line), kExitError};
+  note(reader, note_run_error(message, reader->result.error->text.c_str()));
+}
+
+// For the check: what an item line gave, and what it passed over.
+void note_item(Reader* reader, const Menu* menu, const FieldStore& store, int result, int top) {
+  // A line ignored whole is told once, for its label.
+  if (result == 1) {
+    note(reader, note_unquoted_label(store));
+    return;
+  }
+  std::vector<std::string> notes;
+  add_field_notes(store, notes);
+  for (std::string& text : notes) note(reader, std::move(text));
+  const Field& label = store.fields[0];
+  if (label.kind == ' ' && label.text[0] == '+') {
+    if (menu->companion_mark != 0) reader->result.menus.back().companion = reader->line_number;
+    return;
+  }
+  if (menu->top == top) return;
+  reader->result.menus.back().item.push_back(reader->line_number);
+  if (!sets_timeout(&store)) return;
+  if (reader->timeout_line != 0) {
+    note(reader, "a time-out on a second item of the menu (also on line " +
+                     std::to_string(reader->timeout_line) + "): only the last one counts");
+  }
+  reader->timeout_line = reader->line_number;
 }
 
 int next_line(Reader* reader) {
@@ -87,11 +127,13 @@ int read_body(Reader* reader, Menu* menu) {
     }
     if (line_class != kLineBody) return line_class;
     if (split_fields(reader->line, &store) == 0) return kLineEmpty;
+    const int top = menu->top;
     int result = parse_item(reader->set, menu, &store);
     if (result < 0) {
       line_error(reader, item_error_message(result));
       return kLineError;
     }
+    if (reader->check) note_item(reader, menu, store, result, top);
   }
 }
 
@@ -113,6 +155,40 @@ const char* whole_key_line(Reader* reader, char* joined, size_t size) {
   return joined;
 }
 
+// A mark line: the new menu of a header, else null after its directive
+// (the frame-line message written, or kept for the check).  *stop when the
+// table is full.
+Menu* take_mark_line(Reader* reader, const char* line, bool* stop) {
+  bool table_full = false;
+  DirectiveNote taken = DirectiveNote::kTaken;
+  Menu* menu = parse_mark_line(reader->set, line, &reader->result.settings, &table_full, &taken);
+  if (table_full) {
+    reader->result.error = MenuError{"", 0, kMsgMenumaxOver, "", kExitError};
+    note(reader, "MENUMAX over!");
+    *stop = true;
+    return nullptr;
+  }
+  if (menu == nullptr) {
+    if (reader->check && taken != DirectiveNote::kTaken) note(reader, mark_line_note(line, taken));
+    if (!reader->check && taken == DirectiveNote::kUnknownFrameStyle) {
+      platform::error_puts(kMsgInvalidLineLabel);
+    }
+    return nullptr;
+  }
+  if (reader->check) {
+    if (std::optional<std::string> text = header_note(line, *menu)) note(reader, *text);
+    reader->result.menus.push_back(MenuLines{menu, reader->line_number, menu->width, 0, {}});
+    reader->timeout_line = 0;
+  }
+  return menu;
+}
+
+// For the check: a body line outside any menu, unless it is only blanks.
+void note_outside_menu_line(Reader* reader) {
+  FieldStore store;
+  if (split_fields(reader->line, &store) > 0) note(reader, note_outside_menu());
+}
+
 void end_menu(Reader* reader, Menu* menu) {
   menu_finish(menu);
   // The set keeps the path for every menu of the file.
@@ -121,17 +197,14 @@ void end_menu(Reader* reader, Menu* menu) {
   if (menu->source != nullptr && menu->source[0] == ':') take_entry_format(reader->set, menu);
 }
 
-// The bytes of the file one read takes: more of a UTF-8 file in a UTF-8
-// run (the room of that many bytes of code page 932).
-size_t piece_size(text::LineCode code) {
-  return text::utf8() && code == text::LineCode::kAsIs ? kUtf8LinePieceSize : kLinePieceSize;
-}
-
 // One piece of a line into buffer, in the run's encoding: the bytes of the
 // file it took (0 at the end), and whether they ended with the line feed.
+// A piece is kLinePieceSize bytes of the file in every run: a file's lines
+// are measured on its own bytes, so a line too long under one locale is too
+// long under all.
 size_t read_piece(platform::TextFile* file, char* buffer, text::LineCode code, bool* line_end) {
   if (!text::utf8() || code == text::LineCode::kAsIs) {
-    const size_t n = file->read_line(buffer, piece_size(code) + 1);
+    const size_t n = file->read_line(buffer, kLinePieceSize + 1);
     *line_end = n > 0 && buffer[n - 1] == '\n';
     return n;
   }
@@ -180,8 +253,8 @@ int read_menu_line(platform::TextFile* file, char* buffer, int* line_number, cha
     size_t length = read_piece(file, buffer, code, &line_end);
     if (length == 0) return kLineEnd;
     ++*line_number;
-    const bool too_long =
-        length == piece_size(code) && !line_end && !rest_of_line_is_empty(file, rest);
+    const bool too_long = length == static_cast<size_t>(kLinePieceSize) && !line_end &&
+                          !rest_of_line_is_empty(file, rest);
     char* line_feed = std::strchr(buffer, '\n');
     if (line_feed != nullptr) *line_feed = '\0';
     if (buffer[0] == ';') continue;
@@ -200,19 +273,17 @@ bool reads_as_header(const char* line) {
   return scan_pattern(text, "%[^ ] (%d,%d)", {{name, text::room(kNameSize)}, &x, &y}) == 3;
 }
 
-Menu* parse_mark_line(MenuSet& set, const char* line, TerminalSettings* settings,
-                      bool* table_full) {
+Menu* parse_mark_line(MenuSet& set, const char* line, TerminalSettings* settings, bool* table_full,
+                      DirectiveNote* note) {
   const char* text = line[0] != '\0' ? line + 1 : line;
   char name[kNameRoom];
   int x = 0;
   int y = 0;
   if (scan_pattern(text, "%[^ ] (%d,%d)", {{name, text::room(kNameSize)}, &x, &y}) < 3) {
-    if (settings != nullptr) {
-      parse_directive(set, line, *settings);
-    } else {
-      TerminalSettings dropped;
-      parse_directive(set, line, dropped);
-    }
+    TerminalSettings dropped;
+    const DirectiveNote taken =
+        parse_directive(set, line, settings != nullptr ? *settings : dropped);
+    if (note != nullptr) *note = taken;
     return nullptr;
   }
   int w = 0;
@@ -240,17 +311,26 @@ Menu* parse_mark_line(MenuSet& set, const char* line, TerminalSettings* settings
 }
 
 MenuFileResult read_menu_file(MenuSet& set, const char* file_name, const char* program_path,
-                              MenuSearch search) {
+                              MenuSearch search, MenuReading reading) {
   MenuFileResult result;
-  if (std::strlen(file_name) >= text::room(kFileNameSize)) return result;
+  if (std::strlen(file_name) >= text::room(kFileNameSize)) {
+    result.searched = quoted_text(file_name);
+    result.open_error = ENAMETOOLONG;
+    return result;
+  }
   Reader reader(set, result);
+  reader.check = reading == MenuReading::kCheck;
   reader.path = std::make_unique<char[]>(kFileNameRoom);
   std::strcpy(reader.path.get(), file_name);
   reader.path_text = reader.path.get();
-  reader.file =
-      open_menu_file(reader.path.get(), program_path != nullptr ? program_path : "", search);
-  if (reader.file == nullptr) return result;
+  reader.file = open_menu_file(reader.path.get(), program_path != nullptr ? program_path : "",
+                               search, &result.open_error);
+  if (reader.file == nullptr) {
+    result.searched = quoted_text(reader.path_text);
+    return result;
+  }
   result.found = true;
+  result.path = quoted_text(reader.path_text);
   reader.code = menu_file_code(reader.file);
   int line_class = next_line(&reader);
   char key_line[kKeyLineSize];
@@ -263,14 +343,14 @@ MenuFileResult read_menu_file(MenuSet& set, const char* file_name, const char* p
       if (mark_line == nullptr) break;
       line_class = kLineMark;
     }
-    bool table_full = false;
-    Menu* menu = line_class == kLineMark
-                     ? parse_mark_line(set, mark_line, &result.settings, &table_full)
-                     : nullptr;
-    if (table_full) {
-      result.error = MenuError{"", 0, kMsgMenumaxOver, "", kExitError};
-      break;
+    bool stop = false;
+    Menu* menu = nullptr;
+    if (line_class == kLineMark) {
+      menu = take_mark_line(&reader, mark_line, &stop);
+    } else if (reader.check) {
+      note_outside_menu_line(&reader);
     }
+    if (stop) break;
     if (menu == nullptr) {
       line_class = next_line(&reader);
       continue;

@@ -11,12 +11,14 @@
 #include <string>
 
 #include "base/text_model.h"
+#include "menu/menufile/directives.h"
 #include "menu/menufile/menu_model.h"
 #include "menu/menufile/menu_search.h"
 #include "menu/menufile/menu_settings.h"
 
-// Each read takes at most this many bytes of a physical line (in a UTF-8
-// run, of a UTF-8 file: what that many bytes of code page 932 become).
+// A line holds at most this many bytes of the file, whatever the locale:
+// counted on the file's own bytes, before any conversion.  The buffer holds
+// them in the run's encoding (what they become in UTF-8).
 constexpr int kLinePieceSize = 126;
 constexpr int kUtf8LinePieceSize = static_cast<int>(text::utf8_room(kLinePieceSize + 1)) - 1;
 constexpr int kLineBufferSize = kUtf8LinePieceSize + 1;
@@ -60,6 +62,11 @@ struct FieldStore {
   int count;
   Field fields[kMaxFields];
   char text[kFieldTextRoom];
+  // What the splitting passed over: where the rest of the line was left
+  // because no comma followed a field (null when none was), and the field
+  // whose quote was never closed (-1 when none).
+  const char* rest;
+  int unclosed;
 };
 
 // Error codes of parse_item.
@@ -79,8 +86,12 @@ const char* item_error_message(int code);
 // in the result.  The reading stops at the first error (an item error, a
 // line too long, "MENUMAX over!"), which the result carries; the menus and
 // settings before it stay.
+// With kCheck the result also keeps the problems the reading passed over
+// and where each menu stands, and the messages a run writes as it reads
+// ("mfline: Invalid line label.") are kept as problems instead.
 MenuFileResult read_menu_file(MenuSet& set, const char* file_name, const char* program_path,
-                              MenuSearch search = MenuSearch::kNamed);
+                              MenuSearch search = MenuSearch::kNamed,
+                              MenuReading reading = MenuReading::kRun);
 
 // Reads the next line that is not a comment into buffer (kLineBufferSize
 // bytes), its first line feed removed, and counts every line read.  A line
@@ -101,6 +112,11 @@ text::LineCode menu_file_code(platform::TextFile* file);
 // Cuts a line into fields; returns their number.
 int split_fields(const char* line, FieldStore* store);
 
+// Whether an option field sets the menu's time-out ("10 or 10").
+bool is_timeout_option(const char* t);
+// Whether an item line sets the menu's time-out.
+bool sets_timeout(const FieldStore* store);
+
 // Adds the item of one line to the menu being read (the set's marks tell
 // jumps and variable stores): 0 added or ignored, 1 not an item line, or an
 // ItemError.
@@ -111,10 +127,10 @@ bool reads_as_header(const char* line);
 
 // A mark line (the mark at position 0): the new menu of the set for a
 // header; any other line goes to parse_directive (its terminal settings to
-// `settings`) and gives null.  A header when the table is full gives null
-// too, and *table_full true.
+// `settings`, what it made of the line to `note`) and gives null.  A header
+// when the table is full gives null too, and *table_full true.
 Menu* parse_mark_line(MenuSet& set, const char* line, TerminalSettings* settings = nullptr,
-                      bool* table_full = nullptr);
+                      bool* table_full = nullptr, DirectiveNote* note = nullptr);
 
 // Tells whether a byte is white space in menu-file lines.
 inline bool is_line_space(char c) {

@@ -1,5 +1,6 @@
 #include "menu/menufile/menu_search.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "base/environment.h"
@@ -43,22 +44,30 @@ bool complete_extension(char* name) {
   return append(name, kDefaultExtension);
 }
 
-platform::TextFile* try_open(char* name, const char* path) {
+// Why the search failed: the first reason that is not a missing file.
+struct SearchError {
+  int error = ENOENT;
+  void take(int e) {
+    if (error == ENOENT && e != 0) error = e;
+  }
+};
+
+platform::TextFile* try_open(char* name, const char* path, SearchError& failure) {
+  errno = 0;
   platform::TextFile* file = platform::TextFile::open(path);
+  if (file == nullptr) failure.take(errno);
   if (file != nullptr && path != name) std::strcpy(name, path);
   return file;
 }
 
-}  // namespace
-
-platform::TextFile* open_menu_file(char* name, const char* program_path, MenuSearch search) {
-  char work[kFileNameRoom];
-  copy_cut(work, text::room(kFileNameSize), name);
-  if (!complete_extension(work)) return nullptr;
+// Looks for `work`, the name with its extension.
+platform::TextFile* find_menu_file(char* name, const char* work, const char* program_path,
+                                   MenuSearch search, SearchError& failure) {
   const char* base = base_name(work);
 
   platform::TextFile* file = nullptr;
-  if (search == MenuSearch::kNamed && (file = try_open(name, work)) != nullptr) return file;
+  if (search == MenuSearch::kNamed && (file = try_open(name, work, failure)) != nullptr)
+    return file;
 
   char path[kFileNameRoom];
   if (program_path != nullptr && program_path[0] != '\0') {
@@ -66,7 +75,7 @@ platform::TextFile* open_menu_file(char* name, const char* program_path, MenuSea
     if (directory < text::room(kFileNameSize)) {
       std::memcpy(path, program_path, directory);
       path[directory] = '\0';
-      if (append(path, base) && (file = try_open(name, path)) != nullptr) return file;
+      if (append(path, base) && (file = try_open(name, path, failure)) != nullptr) return file;
     }
   }
 
@@ -78,5 +87,23 @@ platform::TextFile* open_menu_file(char* name, const char* program_path, MenuSea
     if (!append(path, "/")) return nullptr;
   }
   if (!append(path, base)) return nullptr;
-  return try_open(name, path);
+  return try_open(name, path, failure);
+}
+
+}  // namespace
+
+platform::TextFile* open_menu_file(char* name, const char* program_path, MenuSearch search,
+                                   int* error) {
+  SearchError failure;
+  char work[kFileNameRoom];
+  copy_cut(work, text::room(kFileNameSize), name);
+  platform::TextFile* file = nullptr;
+  if (complete_extension(work)) {
+    file = find_menu_file(name, work, program_path, search, failure);
+    if (file == nullptr) std::strcpy(name, work);
+  } else {
+    failure.take(ENAMETOOLONG);
+  }
+  if (file == nullptr && error != nullptr) *error = failure.error;
+  return file;
 }

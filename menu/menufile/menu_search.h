@@ -12,6 +12,9 @@ enum class MenuSearch { kNamed, kInstalled };
 
 // name holds kFileNameRoom bytes: the name as given, and on success the
 // path the file was opened under.  program_path is the full path of the
-// running program (may be empty).  Null when the file is found nowhere.
+// running program (may be empty).  Null when the file is found nowhere;
+// name then holds the name looked for (its extension supplied) and
+// `error`, when given, the reason (an errno value): the first
+// failure other than a missing file, else that the file is missing.
 platform::TextFile* open_menu_file(char* name, const char* program_path,
-                                   MenuSearch search = MenuSearch::kNamed);
+                                   MenuSearch search = MenuSearch::kNamed, int* error = nullptr);

@@ -44,9 +44,37 @@ struct MenuError {
 // The bytes the run ends with for an error.
 std::string menu_error_text(const MenuError& error);
 
+// A problem of a menu file that a run passes over in silence, or the error
+// that ends it: the line (0 for the file as a whole) and what is wrong, the
+// file's texts in it quoted so that no control function of theirs reaches
+// the terminal.
+struct Diagnostic {
+  int line = 0;
+  std::string text;
+};
+
+struct Menu;
+// Where a menu of a file was read from, for the checks over the whole set.
+struct MenuLines {
+  const Menu* menu = nullptr;
+  int header = 0;         // the line of its header
+  int header_width = 0;   // the width the header sets (0 or less: automatic)
+  int companion = 0;      // the line that named its companion menu, or 0
+  std::vector<int> item;  // the line of each item slot filled, by index
+};
+
+// Whether a reading only feeds a run or also keeps, for the check, the
+// problems it passes over and the lines of the menus.
+enum class MenuReading { kRun, kCheck };
+
 // What read_menu_file gives.
 struct MenuFileResult {
   bool found = false;         // the file was found and read (up to an error)
   TerminalSettings settings;  // in reading order, up to an error
   std::optional<MenuError> error;
+  std::string path;               // the path it was found under, quoted (when found)
+  std::string searched;           // when not found: the name looked for, quoted,
+  int open_error = 0;             // and the system's reason (an errno value)
+  std::vector<Diagnostic> notes;  // kCheck: the problems, in the file's order
+  std::vector<MenuLines> menus;   // kCheck: the file's menus, in its order
 };

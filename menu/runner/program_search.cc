@@ -7,7 +7,7 @@
 
 #include "base/ascii.h"
 #include "menu/runner/command_tail.h"
-#include "menu/runner/interpreter_line.h"
+#include "menu/runner/shell_line.h"
 #include "menu/terminal/control_text.h"
 #include "platform/error_stream.h"
 #include "platform/process.h"
@@ -209,9 +209,15 @@ int run_via_interpreter(StageRun& run) {
   if (interpreter == nullptr) interpreter = platform::default_interpreter();
   const char option[] = {switch_character(), 'c', '\0'};
   // A POSIX shell takes the command as one argument: the program word and
-  // the argument text joined by a blank, as a command tail would hold them.
-  std::string command = interpreter_command(&run.stage);
-  const char* argv[] = {interpreter, option, command.c_str(), nullptr};
+  // the argument text joined by a blank, as a command tail would hold them;
+  // the values go beside it, in the environment, while the child starts.
+  const ShellScript script = interpreter_script(&run.stage);
+  const char* argv[] = {interpreter, option, script.text.c_str(), nullptr};
+  const ValueVariables variables(script.values);
+  if (!variables.complete()) {
+    note_failure(run, interpreter, "no room in the environment for the values");
+    return kRunNoInterpreter;
+  }
   return start_file(interpreter, argv, run) == 0 ? 0 : kRunNoInterpreter;
 }
 

@@ -10,20 +10,13 @@
 
 #include "base/ascii.h"
 #include "base/environment.h"
+#include "base/own_message.h"
 #include "base/text_model.h"
 #include "base/variables.h"
 #include "menu/terminal/control_text.h"
 #include "platform/own_environment.h"
 
 namespace {
-
-// "\r環境変数領域が足りません\n" and its parent form, in Shift-JIS.
-constexpr char kMsgOwnEnvironmentFull[] =
-    "\r\x8A\xC2\x8B\xAB\x95\xCF\x90\x94\x97\xCC\x88\xE6\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9"
-    "\x82\xF1\n";
-constexpr char kMsgParentEnvironmentFailed[] =
-    "\r\x8A\xC2\x8B\xAB\x95\xCF\x90\x94\x97\xCC\x88\xE6\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9"
-    "\x82\xF1(parent)(%d)\n";
 
 // A file that was not written: its name and the system's text.
 StoreResult open_failure(const char* file_name, int error) {
@@ -83,42 +76,32 @@ StoreResult store_into_file(const char* target, const char* value, char env_mark
 }
 
 StoreResult own_environment_full() {
-  return StoreResult{-2, text::own_message(kMsgOwnEnvironmentFull)};
+  return StoreResult{-2, text::own_text(text::OwnText::kOwnEnvironmentFull)};
 }
 
 StoreResult store_into_variable(const char* target, const char* value) {
-  const char* rest = target + 1;
-  size_t rest_length = std::strlen(rest);
-  size_t value_length = std::strlen(value);
-  // NAME=value does not fit its buffer: refused like a full environment,
-  // with neither environment changed.
-  if (rest_length + 1 + value_length >= text::room(kStoreBufferSize)) {
-    return own_environment_full();
-  }
-  char text[kStoreBufferRoom];
-  std::memcpy(text, rest, rest_length);
-  text[rest_length] = '\0';
-  text::upper_case_ascii(text);
-  text[rest_length] = '=';
-  std::memcpy(text + rest_length + 1, value, value_length + 1);
+  // NAME=value, whole: the environment's own room is the only limit.
+  std::string text = target + 1;
+  text::upper_case_ascii(text.data());
+  text += '=';
+  text += value;
 
   // The own environment takes the text as putenv would: the name ends at
   // the first '=', an empty value removes the variable.
-  char name[kStoreBufferRoom];
-  size_t name_length = static_cast<size_t>(std::strchr(text, '=') - text);
-  std::memcpy(name, text, name_length);
-  name[name_length] = '\0';
-  const char* own_value = text + name_length + 1;
+  const size_t name_length = text.find('=');
+  const std::string name = text.substr(0, name_length);
+  const char* own_value = text.c_str() + name_length + 1;
   if (*own_value == '\0') {
-    platform::env_unset(name);
-  } else if (!platform::env_set(name, own_value)) {
+    platform::env_unset(name.c_str());
+  } else if (!platform::env_set(name.c_str(), own_value)) {
     return own_environment_full();
   }
 
-  int result = parent_setenv(text);
+  int result = parent_setenv(text.c_str());
   if (result != 0) {
-    char message[text::utf8_room(sizeof kMsgParentEnvironmentFailed) + 16];
-    std::snprintf(message, sizeof message, text::own_message(kMsgParentEnvironmentFailed), -result);
+    char message[128];
+    std::snprintf(message, sizeof message, text::own_text(text::OwnText::kParentEnvironmentFailed),
+                  -result);
     return StoreResult{-3, message};
   }
   return StoreResult{};

@@ -7,6 +7,7 @@
 #include "menu/runner/command_tail.h"
 #include "menu/runner/program_search.h"
 #include "menu/runner/redirection.h"
+#include "menu/runner/shell_line.h"
 #include "menu/terminal/control_text.h"
 #include "platform/error_stream.h"
 #include "platform/file_handles.h"
@@ -92,6 +93,11 @@ int run_pipeline(RunState& state, const StageList& stages) {
 
 XsystemResult xsystem(const char* command_line, const char* value_mask,
                       const RunnerSettings& settings) {
+  // Shell syntax that the runner does not carry out: the whole line goes
+  // to the interpreter.
+  if (line_needs_shell(command_line, value_mask)) {
+    return XsystemResult{status_word(run_line_in_shell(command_line, value_mask)), std::nullopt};
+  }
   RunState state{RunnerMemory(settings.alloc, settings.grow), {}};
   // What the line needs is taken before anything runs: a failure ends the
   // call with nothing done.

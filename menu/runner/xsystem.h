@@ -6,9 +6,10 @@
 //
 // The shell's own command runner.  It takes a command line apart into
 // pipeline stages, does the redirections itself and starts programs
-// directly; only internal commands and batch files go to the command
-// interpreter (COMSPEC, else /bin/sh).  The stages of a pipeline run at
-// the same time, joined by the system's pipes, as a shell runs them.
+// directly; only internal commands, batch files and lines with shell
+// syntax of their own go to the command interpreter (COMSPEC, else
+// /bin/sh).  The stages of a pipeline run at the same time, joined by the
+// system's pipes, as a shell runs them.
 #pragma once
 
 #include <cstddef>
@@ -44,9 +45,13 @@ struct XsystemResult {
 // signal ended has exit code 128 + the signal number.  Handles 0 to 9 are
 // back on their own targets when it returns.
 //
+// A line that holds shell syntax the runner does not carry out (';', "&&",
+// a parenthesis, "$HOME", '~', ...: line_needs_shell) goes whole to the
+// interpreter, as one stage.
+//
 // value_mask, when given (expand_command), marks the bytes that came from
 // a variable's value: they are data, never command syntax, and reach a
-// command interpreter quoted.
+// command interpreter beside its script, never in it (shell_line.h).
 [[nodiscard]] XsystemResult xsystem(const char* command_line, const char* value_mask = nullptr,
                                     const RunnerSettings& settings = {});
 

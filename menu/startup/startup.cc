@@ -7,11 +7,13 @@
 #include "base/ascii.h"
 #include "base/environment.h"
 #include "base/exit_status.h"
+#include "base/own_message.h"
 #include "base/text_model.h"
 #include "menu/interaction/main_loop.h"
 #include "menu/interaction/session.h"
 #include "menu/menufile/menu_reader.h"
 #include "menu/runner/menuenv.h"
+#include "menu/startup/check.h"
 #include "menu/terminal/console_encoding_stage.h"
 #include "menu/terminal/control_text.h"
 #include "menu/terminal/keys.h"
@@ -41,10 +43,45 @@ constexpr size_t kTermSize = 128;
 // Room for the full path of the running program.
 constexpr size_t kProgramPathSize = 4096;
 
+// What --help adds to the usage text.
+constexpr char kHelpMore[] =
+    "   --check : check the menu files, show and run nothing\n"
+    "   --help, --version\n"
+    "See menu(1).\n";
+
 [[noreturn]] void usage_exit(const char* program, char menu_mark) {
   platform::run_exit_hooks();
   write_usage(program, menu_mark);
   exit_program(kExitError);
+}
+
+void output_puts(const std::string& text) { platform::output_write(text.data(), text.size()); }
+
+// --help and --version: on standard output, and the run ends with 0.
+[[noreturn]] void answer_exit(const StartOptions& options, const char* program, char menu_mark) {
+  if (options.help) {
+    output_puts(usage_text(program, menu_mark) + kHelpMore);
+  } else {
+    output_puts(std::string("menu ") + text::program_version() + "\n");
+  }
+  exit_program(0);
+}
+
+// A menu file of the command line that is not found: its name and the
+// reason, then the usage text.
+[[noreturn]] void not_found_exit(const MenuFileResult& result, const char* program,
+                                 char menu_mark) {
+  platform::error_puts(not_found_text(result).c_str());
+  usage_exit(program, menu_mark);
+}
+
+// The options that end the run before a menu file is read for it: --help,
+// --version, -M without its character, --check.
+void take_early_options(const StartOptions& options, MenuSet& menus, int argc, char** argv) {
+  const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+  if (options.help || options.version) answer_exit(options, program, menus.menu_mark);
+  if (options.option_missing) usage_exit(program, menus.menu_mark);
+  if (options.check) exit_program(check_menu_files(menus, argc, argv));
 }
 
 // A menu file's settings take effect; its error ends the run.
@@ -53,25 +90,46 @@ void take_menu_file(const MenuFileResult& result, KeyTable& keys, TerminalType& 
   if (result.error) exit_with_menu_error(*result.error);
 }
 
+// A terminal that cannot move the cursor (TERM=dumb, an entry without cm)
+// would show the menus as one line of frames and labels: the run ends
+// before anything is drawn, the terminal as it was.
+void check_cursor_addressing(const Screen& screen) {
+  if (screen.can_move_cursor()) return;
+  char term[kTermSize] = "";
+  terminal_file_name(term, sizeof term);
+  char quoted[kTermSize];
+  exit_with_format(kExitError, kMsgCannotMoveCursor,
+                   quote_control_functions(quoted, sizeof quoted, term));
+}
+
 // TERM, lower-cased, goes to the termcap set-up and is read as a menu file
 // (which need not exist), found beside the program or in MENUPATH only.
 // Without a usable entry the keys of today's terminals are known beside
 // the built-in ones.
 void read_terminal_file(MenuSet& menus, Screen& screen, const char* program_path, KeyTable& keys,
                         TerminalType& type) {
-  const char* value = platform::env_get("TERM");
-  if (value == nullptr) {
+  char term[kTermSize];
+  if (!terminal_file_name(term, sizeof term)) {
     keys.define_terminal_defaults();
     return;
   }
-  char term[kTermSize];
-  copy_cut(term, sizeof term, value);
-  text::lower_case_ascii(term);
   if (term_setup(screen, term, keys) != 0) keys.define_terminal_defaults();
   take_menu_file(read_menu_file(menus, term, program_path, MenuSearch::kInstalled), keys, type);
 }
 
 }  // namespace
+
+bool terminal_file_name(char* name, size_t size) {
+  const char* value = platform::env_get("TERM");
+  if (value == nullptr) return false;
+  copy_cut(name, size < kTermSize ? size : kTermSize, value);
+  text::lower_case_ascii(name);
+  return true;
+}
+
+std::string not_found_text(const MenuFileResult& result) {
+  return "menu: " + result.searched + ": " + std::strerror(result.open_error) + "\n";
+}
 
 void apply_terminal_settings(const TerminalSettings& settings, KeyTable& keys, TerminalType& type) {
   using Kind = TerminalSetting::Kind;
@@ -104,6 +162,18 @@ StartOptions read_options(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (arg[0] != '-') continue;
+    if (std::strcmp(arg, "--help") == 0) {
+      options.help = true;
+      continue;
+    }
+    if (std::strcmp(arg, "--version") == 0) {
+      options.version = true;
+      continue;
+    }
+    if (std::strcmp(arg, "--check") == 0) {
+      options.check = true;
+      continue;
+    }
     switch (arg[1]) {
       case 'V':
       case 'v':
@@ -137,12 +207,16 @@ Menu* choose_start_menu(const MenuSet& menus, const char* start_name) {
   return menu;
 }
 
-void write_usage(const char* program, char menu_mark) {
-  platform::error_puts(quoted_text(program).c_str());
+std::string usage_text(const char* program, char menu_mark) {
   char text[sizeof kUsageText];
   int length =
       std::snprintf(text, sizeof text, kUsageText, menu_mark, menu_mark, menu_mark, menu_mark);
-  if (length > 0) platform::error_write(text, static_cast<size_t>(length));
+  return quoted_text(program) + std::string(text, length > 0 ? static_cast<size_t>(length) : 0);
+}
+
+void write_usage(const char* program, char menu_mark) {
+  const std::string text = usage_text(program, menu_mark);
+  platform::error_write(text.data(), text.size());
 }
 
 int menu_main(int argc, char** argv) {
@@ -157,7 +231,7 @@ int menu_main(int argc, char** argv) {
   MenuSet menus;
   const StartOptions options = read_options(argc, argv);
   if (options.menu_mark != '\0') menus.menu_mark = options.menu_mark;
-  if (options.option_missing) usage_exit(program, menus.menu_mark);
+  take_early_options(options, menus, argc, argv);
   char program_path[kProgramPathSize];
   platform::program_path(program_path, sizeof program_path, program);
   environment_init();
@@ -182,10 +256,13 @@ int menu_main(int argc, char** argv) {
     if (arg[0] == '\0') continue;
     file_given = true;
     const MenuFileResult result = read_menu_file(menus, arg, program_path);
-    if (!result.found) usage_exit(program, menus.menu_mark);
+    if (!result.found) not_found_exit(result, program, menus.menu_mark);
     take_menu_file(result, keys, type);
   }
 
+  // Home and End are known on every terminal, after what the entry and the
+  // KEY lines defined.
+  keys.define_home_end();
   Menu* start = choose_start_menu(menus, start_name);
   if (!file_given || start == nullptr || start->width == 0 || start->items[0].keys[0] == 0) {
     usage_exit(program, menus.menu_mark);
@@ -193,6 +270,7 @@ int menu_main(int argc, char** argv) {
   platform::ignore_interrupt_signal();
   if (options.default_item != 0) start->current = options.default_item;
   screen.set_type(type);
+  check_cursor_addressing(screen);
   terminal::console_encoding_start(screen.type_in_force(), text::utf8());
   Session session(menus, screen, key_reader, options.run);
   exit_program(run_menus(session, start));

@@ -7,7 +7,9 @@
 // The entry of menu: the command line, the menu files, the start menu.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "menu/interaction/main_loop.h"
 #include "menu/menufile/menu_model.h"
@@ -25,6 +27,9 @@ struct StartOptions {
   char menu_mark = '\0';        // -M: the menu mark (NUL: not given)
   bool option_missing = false;  // an option lacked its part (-M alone): usage
   int16_t default_item = 0;     // -n
+  bool help = false;            // --help: the usage text on standard output
+  bool version = false;         // --version
+  bool check = false;           // --check: report the menu files' problems
 };
 
 // The first pass over the arguments: every argument that begins with '-'
@@ -42,6 +47,16 @@ void apply_terminal_settings(const TerminalSettings& settings, KeyTable& keys, T
 // Ends the run with a menu file's error (the terminal restored first).
 [[noreturn]] void exit_with_menu_error(const MenuError& error);
 
-// Writes the usage text for the program path as typed, with the menu mark
-// in force, to the standard error stream.
+// The usage text for the program path as typed (its control functions
+// quoted), with the menu mark in force.
+std::string usage_text(const char* program, char menu_mark);
+// Writes it to the standard error stream.
 void write_usage(const char* program, char menu_mark);
+
+// The TERM value as the terminal's menu file is named: lower-cased, cut to
+// what a name holds; false when TERM is not set.
+bool terminal_file_name(char* name, size_t size);
+
+// The first line of a run that did not start because a menu file was not
+// found: "menu: tools.m: No such file or directory".
+std::string not_found_text(const MenuFileResult& result);

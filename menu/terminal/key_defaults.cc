@@ -1,6 +1,7 @@
 // The keys of today's terminals, for a run that has no termcap entry to
-// describe them.
+// describe them, and the Home and End keys of every run.
 #include <cstring>
+#include <iterator>
 
 #include "menu/terminal/keys.h"
 
@@ -53,7 +54,24 @@ constexpr DefaultKey kDefaultKeys[] = {
     {kKeyF12, "\x1b[24~", "all of them"},
 };
 
+// What the terminals in use send for Home and End, in both cursor modes
+// (ESC [ x and ESC O x are listed each, though either matches both).
+constexpr const char* kHomeKeys[] = {"\x1b[1~", "\x1b[7~", "\x1b[H", "\x1bOH"};
+constexpr const char* kEndKeys[] = {"\x1b[4~", "\x1b[8~", "\x1b[F", "\x1bOF"};
+
+void define_each(KeyTable& table, int16_t key, const char* const* sequences, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    table.define_extra(key, reinterpret_cast<const uint8_t*>(sequences[i]),
+                       static_cast<int>(std::strlen(sequences[i])));
+  }
+}
+
 }  // namespace
+
+void KeyTable::define_home_end() {
+  define_each(*this, kKeyHome, kHomeKeys, std::size(kHomeKeys));
+  define_each(*this, kKeyEnd, kEndKeys, std::size(kEndKeys));
+}
 
 void KeyTable::define_terminal_defaults() {
   for (const DefaultKey& k : kDefaultKeys) {

@@ -48,8 +48,9 @@ constexpr int kPendingSize = 256;
 extern const char* const kKeyNames[kKeySlots];
 
 // Further sequences for logical keys, beside the one of each slot: the
-// Home / End / Insert / F11 / F12 keys of a termcap entry, and the terminal
-// defaults (KeyTable::define_terminal_defaults).  Matched like the slots; a
+// Home / End / Insert / F11 / F12 keys of a termcap entry, the terminal
+// defaults (KeyTable::define_terminal_defaults) and the Home and End keys
+// of every run (KeyTable::define_home_end).  Matched like the slots; a
 // slot wins over an extra key of the same length.
 constexpr int kExtraKeyCount = 64;
 constexpr int kExtraKeyBytes = 16;
@@ -100,6 +101,12 @@ class KeyTable {
   // Insert and F1 .. F12, as extra keys.  For a run whose TERM is unset or
   // names no usable termcap entry.
   void define_terminal_defaults();
+
+  // What terminals send for Home and End whatever TERM names (ESC [ 1 ~,
+  // ESC [ 4 ~ and the rxvt, xterm and keypad forms), as extra keys.  Run
+  // once every other definition is made: a sequence that the entry or a
+  // KEY line gave another key keeps that key.
+  void define_home_end();
 
   // Moves the sequence of slot `from` into slot `to` without touching the
   // summaries (the older 14-key layout of the KEY line); `from` becomes

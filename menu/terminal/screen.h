@@ -76,6 +76,10 @@ class Screen {
   // The type as the console stage reads it at every write.
   const TerminalType* type_in_force() const { return &type_; }
 
+  // Whether move() places the cursor: the machine consoles always can,
+  // the others only with a cursor-addressing string (cm).
+  bool can_move_cursor() const { return type_ == kNec || type_ == kIbm || strings_.cm != nullptr; }
+
   const TermStrings& strings() const { return strings_; }
   TermStrings& strings() { return strings_; }
   TermcapArea& termcap_area() { return termcap_; }

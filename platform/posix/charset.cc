@@ -94,6 +94,14 @@ bool locale_speaks_utf8() {
   return utf8;
 }
 
+bool locale_speaks_japanese() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return std::strncmp(value, "ja", 2) == 0;
+  }
+  return false;
+}
+
 int unicode_width(uint32_t cp) {
   if (locale_t l = utf8_locale(); l != nullptr) {
     locale_t old = uselocale(l);

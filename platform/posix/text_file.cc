@@ -34,8 +34,11 @@ TextFile* TextFile::open(const char* path) {
   int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  const bool unknown = ::fstat(fd, &st) != 0;
+  if (unknown || S_ISDIR(st.st_mode)) {
+    const int error = unknown ? errno : EISDIR;
     ::close(fd);
+    errno = error;
     return nullptr;
   }
   TextFile* file = new (std::nothrow) TextFile(fd, true);

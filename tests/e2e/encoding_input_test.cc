@@ -25,9 +25,9 @@ TEST_F(EncodingRun, LineEditorTakesUtf8KeystrokesAndStoresUtf8) {
   ASSERT_TRUE(screen.wait_for_text("名前 日本語____")) << screen.text();
   // The cursor counts columns: frame, five of the label, six typed.
   EXPECT_EQ(screen.cursor_col(), 6 + 5 + 6);
-  // bs takes the whole of 語 and blanks its two columns.
+  // bs takes the whole of 語; its two columns show the field's '_' again.
   screen.send(kBs);
-  ASSERT_TRUE(screen.wait_until([&] { return screen.row(4) == "    |名前 日本  ____|"; }))
+  ASSERT_TRUE(screen.wait_until([&] { return screen.row(4) == "    |名前 日本______|"; }))
       << screen.row(4);
   // A one-column symbol and a Latin accent take one column each.
   screen.send("①é");

@@ -1,5 +1,5 @@
 // keyset's own Japanese texts: readable on a UTF-8 terminal, the original
-// Shift-JIS bytes in the C locale.
+// Shift-JIS bytes in a Japanese locale that is not UTF-8.
 #include <cstdlib>
 #include <string>
 
@@ -17,7 +17,7 @@ PtyOptions keyset_in(const std::string& dir, const std::string& locale) {
 }
 
 TEST_F(EncodingRun, KeysetPromptsShowInJapanese) {
-  PtyScreen screen(keyset_in(dir_, "C.UTF-8"));
+  PtyScreen screen(keyset_in(dir_, "ja_JP.UTF-8"));
   ASSERT_TRUE(screen.wait_for_text("キー設定を行います。結果は menu!.key に作られます。"))
       << screen.text();
   // The arrow is one column wide there, so a blank keeps its two columns.
@@ -27,8 +27,8 @@ TEST_F(EncodingRun, KeysetPromptsShowInJapanese) {
   EXPECT_TRUE(screen.wait_for_text("下↓ キーを押してください。>")) << screen.text();
 }
 
-TEST_F(EncodingRun, KeysetPromptsLeaveAsShiftJisInTheCLocale) {
-  PtyScreen screen(keyset_in(dir_, "C"));
+TEST_F(EncodingRun, KeysetPromptsLeaveAsShiftJisInAShiftJisLocale) {
+  PtyScreen screen(keyset_in(dir_, "ja_JP.SJIS"));
   const std::string prompt = "\x8F\xE3\x81\xAA\x83L\x81[\x82\xF0\x89\x9F";  // 上↑キーを押
   ASSERT_TRUE(screen.wait_until([&] { return screen.output().find(prompt) != std::string::npos; }))
       << screen.output();

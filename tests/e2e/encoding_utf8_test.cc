@@ -152,15 +152,16 @@ TEST_F(EncodingRun, EditingUtf8MovesOverWritesAndDeletesWholeCharacters) {
   s.send("b\xE6\x9C\xAC" "c");
   ASSERT_TRUE(s.wait_for_text("|> a\xE6\x97\xA5\xC3\xA9" "bc|")) << s.text();
   // Left over c, b, é and 日, then x over 日: a blank keeps its second
-  // column.  Delete takes the blank, bs the x.
+  // column.  Delete takes the blank, bs the x; the columns they leave
+  // show the field's '_'.
   for (int i = 0; i < 4; ++i) s.send(kLeft);
   s.send("x");
   ASSERT_TRUE(s.wait_for_text("|> ax \xC3\xA9" "bc|")) << s.text();
   EXPECT_EQ(s.cursor_col(), 1 + 2 + 2 + 1);
   s.send("\x1b[3~");
-  ASSERT_TRUE(s.wait_for_text("|> ax\xC3\xA9" "bc |")) << s.text();
+  ASSERT_TRUE(s.wait_for_text("|> ax\xC3\xA9" "bc_|")) << s.text();
   s.send(kBs);
-  ASSERT_TRUE(s.wait_for_text("|> a\xC3\xA9" "bc  |")) << s.text();
+  ASSERT_TRUE(s.wait_for_text("|> a\xC3\xA9" "bc__|")) << s.text();
   s.send("\r");
   ASSERT_TRUE(s.wait_exit());
   EXPECT_EQ(s.exit_code(), 5);

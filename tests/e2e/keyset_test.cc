@@ -15,7 +15,8 @@
 
 namespace {
 
-// "を押してください。>" as the UTF-8 terminal shows the end of each prompt.
+// "を押してください。>" as the UTF-8 terminal shows the end of each prompt
+// (the runs are Japanese ones).
 constexpr char kPromptEnd[] = "\xe3\x82\x92\xe6\x8a\xbc\xe3\x81\x97\xe3\x81\xa6";
 
 struct Key {
@@ -57,7 +58,7 @@ class KeysetRunTest : public ::testing::Test {
   PtyOptions options(std::vector<std::string> argv) {
     const char* path = std::getenv("PATH");
     return {.argv = std::move(argv),
-            .env = {"LC_ALL=C.UTF-8", std::string("PATH=") + (path ? path : "/usr/bin:/bin")},
+            .env = {"LC_ALL=ja_JP.UTF-8", std::string("PATH=") + (path ? path : "/usr/bin:/bin")},
             .cwd = dir_};
   }
   std::string read(const std::string& name) { return temp_.read_file(name); }

@@ -44,7 +44,7 @@ class DirectoryMenuRun : public MenuRunTest {
 
 TEST_F(DirectoryMenuRun, DefaultLayoutListsPlainFilesInNameOrder) {
   write_file("dir.m",
-             "#dir (1,1)[40*4]\r\n"
+             "#dir (1,1)[0*4]\r\n"
              "<files/*.TXT>, 0\r\n"
              "'', 21\r\n"
              "'', 22\r\n"
@@ -53,10 +53,13 @@ TEST_F(DirectoryMenuRun, DefaultLayoutListsPlainFilesInNameOrder) {
   PtyScreen screen(run({"dir.m"}));
   ASSERT_TRUE(screen.wait_for_text("a.txt"));
   EXPECT_NE(screen.row(1).find(" <" + dir_ + "/files/*.TXT> "), std::string::npos) << screen.row(1);
-  EXPECT_EQ(screen.row(2), "|a.txt            512 95/05/01 12:30     |");
-  EXPECT_EQ(screen.row(3), "|a_much_longer_name.txt     77 110/10/10 |");
-  EXPECT_EQ(screen.row(4), "|b.txt              0 101/12/09 07:05    |");
-  EXPECT_EQ(screen.row(5), "|                                        |");
+  // The name column is as wide as the longest name; the menu, of
+  // automatic width, as wide as the lines; the row past the last entry
+  // stays empty.
+  EXPECT_EQ(screen.row(2), "|a.txt                     512 95/05/01 12:30|");
+  EXPECT_EQ(screen.row(3), "|a_much_longer_name.txt     77 10/10/10 10:10|");
+  EXPECT_EQ(screen.row(4), "|b.txt                       0 01/12/09 07:05|");
+  EXPECT_EQ(screen.row(5), "|                                            |");
   screen.send("\x1b");
   ASSERT_TRUE(screen.wait_exit());
   EXPECT_EQ(screen.exit_code(), 0);

@@ -29,9 +29,9 @@ TEST_F(InputMenuRun, TypesAsciiAndShiftJisAndStoresIntoAFile) {
   ASSERT_TRUE(screen.wait_until([&] { return screen.row(2) == typed + "____|"; })) << screen.row(2);
   EXPECT_EQ(screen.cursor_col(), 14);
 
-  // bs takes both bytes of イ and blanks its two columns.
+  // bs takes both bytes of イ; its two columns show the field's '_' again.
   screen.send(kBs);
-  const std::string erased = std::string("|Name: ab") + kReplacement + "A  ____|";
+  const std::string erased = std::string("|Name: ab") + kReplacement + "A______|";
   ASSERT_TRUE(screen.wait_until([&] { return screen.row(2) == erased; })) << screen.row(2);
   EXPECT_EQ(screen.cursor_col(), 12);
 

@@ -179,13 +179,14 @@ TEST_F(ScreenSize, MenuAtTheEdgeMovesInAndWideMenuIsCut) {
        1,
        {"+-Neg--+", "|One   |", "+------+", ""},
        "One"},
-      // Wider than the screen: cut to it; the title is cut to the frame.
+      // Wider than the screen: cut to it; the title is cut inside the
+      // frame's corners.
       {"#w (5,2)[60]\n'A title of more than forty columns, cut to the frame', 0\n"
        "'A label that is much longer than the forty columns', 1\n",
        40,
        12,
        2,
-       {"A title of more than forty columns, cut", "|A label that is much longer than the f|",
+       {"+A title of more than forty columns, cu+", "|A label that is much longer than the f|",
         "+--------------------------------------+", ""},
        "label"},
   };

@@ -1,126 +1,23 @@
 // The menu program's start-up as a batch file sees it: the usage text, the
 // messages on standard error and the exit codes, with nothing on standard
 // output.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/pipe_run.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-  int code = -1;  // -1: killed after the time-out
-  std::string out;
-  std::string err;
-};
-
-struct RunOptions {
-  std::vector<std::string> argv = {};  // argv[0] as typed; MENU_BIN is run
-  std::vector<std::string> env = {};   // added to the environment without TERM and MENUPATH
-  std::string cwd = {};
-  std::string input = {};             // standard input, then its end
-  bool child_signal_ignored = false;  // started with SIGCHLD ignored
-};
-
-// Runs the menu program with plain pipes for its three standard handles.
-RunResult run_menu(const RunOptions& options) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    std::string entry = *e;
-    if (entry.starts_with("TERM=") || entry.starts_with("MENUPATH=")) continue;
-    env.push_back(entry);
-  }
-  env.insert(env.end(), options.env.begin(), options.env.end());
-  std::vector<char*> argv_ptrs;
-  std::vector<std::string> argv = options.argv;
-  for (std::string& arg : argv) argv_ptrs.push_back(arg.data());
-  argv_ptrs.push_back(nullptr);
-  std::vector<char*> env_ptrs;
-  for (std::string& entry : env) env_ptrs.push_back(entry.data());
-  env_ptrs.push_back(nullptr);
-
-  int in[2], out[2], err[2];
-  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(in[0], 0);
-    dup2(out[1], 1);
-    dup2(err[1], 2);
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-    if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
-    if (options.child_signal_ignored) signal(SIGCHLD, SIG_IGN);
-    execve(MENU_BIN, argv_ptrs.data(), env_ptrs.data());
-    _exit(127);
-  }
-  close(in[0]);
-  close(out[1]);
-  close(err[1]);
-  signal(SIGPIPE, SIG_IGN);
-  if (!options.input.empty()) {
-    ssize_t ignored = write(in[1], options.input.data(), options.input.size());
-    (void)ignored;
-  }
-  close(in[1]);
-
-  RunResult run;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-  std::string* sinks[2] = {&run.out, &run.err};
-  int open_count = 2;
-  while (open_count > 0 && std::chrono::steady_clock::now() < deadline) {
-    if (poll(fds, 2, 100) <= 0) continue;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      char buffer[4096];
-      ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
-        sinks[i]->append(buffer, static_cast<size_t>(n));
-      } else {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open_count;
-      }
-    }
-  }
-  if (open_count > 0) kill(pid, SIGKILL);
-  for (pollfd& fd : fds) {
-    if (fd.fd >= 0) close(fd.fd);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (open_count == 0 && WIFEXITED(status)) run.code = WEXITSTATUS(status);
-  return run;
-}
-
-std::string usage(const std::string& program, char mark = '#') {
-  std::string text = program +
-                     " ver 2.3\n"
-                     "option : [#m] [-n] [-Mx] [-C] [-V] menufile..\n"
-                     "   #m  : m=start menu name (default: #1 or first menu)\n"
-                     "   -n  : n=default item No.\n"
-                     "   -Mx : menumark. (now:x=#)\n"
-                     "   -C  : cls start.(-C- off)\n"
-                     "   -V  : display return code\n";
-  for (size_t i = program.size(); i < text.size(); ++i) {
-    if (text[i] == '#') text[i] = mark;
-  }
-  return text;
-}
+using pipe_run::run_menu;
+using pipe_run::RunResult;
+using pipe_run::usage;
 
 class StartupE2eTest : public ::testing::Test {
  protected:
@@ -159,10 +56,13 @@ TEST_F(StartupE2eTest, UnusableCommandLines) {
   struct Case {
     std::vector<std::string> args;
     std::vector<std::string> env;
+    std::string first = "";  // the line before the usage text
   };
+  const std::string missing = "menu: missing.m: No such file or directory\n";
   const Case cases[] = {
-      {{"good", "missing"}, {}},  // later files are not read once one is missing
-      {{"missing", "good"}, {}},
+      // later files are not read once one is missing
+      {{"good", "missing"}, {}, missing},
+      {{"missing", "good"}, {}, missing},
       {{"#main"}, {"TERM=MyTerm", menupath}},  // the file read for TERM does not count
       {{"-V", "-3"}, {"TERM=myterm", menupath}},
       {{"empty"}, {}},   // no menu
@@ -176,7 +76,7 @@ TEST_F(StartupE2eTest, UnusableCommandLines) {
     SCOPED_TRACE(trace);
     RunResult result = run(c.args, c.env);
     EXPECT_EQ(result.code, 255);
-    EXPECT_EQ(result.err, usage("menu"));
+    EXPECT_EQ(result.err, c.first + usage("menu"));
     EXPECT_EQ(result.out, "");
   }
 }
@@ -189,13 +89,14 @@ TEST_F(StartupE2eTest, CommandsWorkWhenStartedWithChildSignalIgnored) {
 }
 
 TEST_F(StartupE2eTest, MenuMarkFromOptionsAndTheTerminalFile) {
+  const std::string missing = "menu: missing.m: No such file or directory\n";
   RunResult result = run({"missing", "-M%"});
   EXPECT_EQ(result.code, 255);
-  EXPECT_EQ(result.err, usage("menu", '%'));
+  EXPECT_EQ(result.err, missing + usage("menu", '%'));
   // TERM is lower-cased and read as a menu file before the arguments.
   write("lib/vt-test.m", "#MARK &\r\n");
   result = run({"missing"}, {"TERM=VT-Test", "MENUPATH=" + (dir_ / "lib").string()});
-  EXPECT_EQ(result.err, usage("menu", '&'));
+  EXPECT_EQ(result.err, missing + usage("menu", '&'));
 
   // -M without its character is a usage error, whatever else the line
   // holds; the text shows the mark in force and carries no NUL.

@@ -212,10 +212,10 @@ TEST_F(TerminalKeysRun, HomeEndCtrlUAndInsertInAnInputField) {
       "\x1b[2~\x1bOH"
       "q");
   ASSERT_TRUE(row_is("qYZbcde___")) << screen.row(2);
-  // Ctrl-U empties the field (blanks where the text was, as bs leaves);
+  // Ctrl-U empties the field (its '_' where the text was, as bs leaves);
   // what is typed then is all there is.
   screen.send("\x15");
-  ASSERT_TRUE(row_is("       ___")) << screen.row(2);
+  ASSERT_TRUE(row_is("__________")) << screen.row(2);
   EXPECT_TRUE(cursor_at(8));
   screen.send("ok\r");
   ASSERT_TRUE(screen.wait_exit());

@@ -168,18 +168,14 @@ TEST_F(MenuTerminalTest, BuiltInStringsWithoutTerm) {
   EXPECT_TRUE(screen.contains("status=0"));
 }
 
+// (TERM=dumb, which cannot move the cursor, is refused: terminal_use_test.)
 TEST_F(MenuTerminalTest, OddTerminalNames) {
-  const struct {
-    const char* term;
-    bool message;
-  } cases[] = {{"dumb", true}, {"no-such-terminal", false}, {"XTERM", false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.term);
-    PtyScreen screen(menu_in_shell(c.term));
+  for (const std::string term : {"no-such-terminal", "XTERM"}) {
+    SCOPED_TRACE(term);
+    PtyScreen screen(menu_in_shell(term));
     ASSERT_TRUE(screen.wait_for_text("First")) << screen.text();
-    EXPECT_EQ(screen.contains("termcap sc,rc not defined.(term=dumb)"), c.message) << screen.text();
-    EXPECT_EQ(screen.output().find("\x1b[?1h\x1b=") != std::string::npos,
-              std::string(c.term) == "XTERM")
+    EXPECT_FALSE(screen.contains("termcap sc,rc not defined")) << screen.text();
+    EXPECT_EQ(screen.output().find("\x1b[?1h\x1b=") != std::string::npos, term == "XTERM")
         << "a name in capitals is looked up in lower case";
     screen.send("\x1b");
     ASSERT_TRUE(screen.wait_for_text("status=")) << screen.text();

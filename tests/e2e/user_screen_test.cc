@@ -161,8 +161,8 @@ TEST_F(UserScreen, AStoreMessageStaysUntilItsKey) {
   const Case cases[] = {
       // NAME=value does not fit the store's buffer (in a UTF-8 run the
       // room of 127 bytes of code page 932 in UTF-8): the environment-full
-      // message.
-      {"variable", "%CHOICE", "環境変数領域が足りません"},
+      // message (in English under C.UTF-8).
+      {"variable", "%CHOICE", "Out of environment space"},
       // A file that cannot be made: the run goes on, and its drawing
       // would paint over the message at once.
       {"file", ">nodir/x.txt", "nodir/x.txt: No such file or directory"},

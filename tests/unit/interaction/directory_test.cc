@@ -216,14 +216,21 @@ TEST(DirectoryPack, DatesOutsideTheRangeAreClamped) {
 }
 
 TEST(DirectoryFormat, DefaultLayout) {
-  char out[kEntryLineSize];
-  EXPECT_STREQ(format_entry("", entry("README.TXT", 512, 1995, 5, 1, 12, 30), nullptr, out),
-               "README.TXT       512 95/05/01 12:30");
-  EXPECT_STREQ(format_entry("", entry("Y2K", 1234567, 2001, 12, 9, 7, 5), nullptr, out),
-               "Y2K           1234567 101/12/09 07:05");
-  // A long name is not cut; the columns after it move right.
-  EXPECT_STREQ(format_entry("", entry("a_long_linux_name.text", 0, 1999, 1, 2, 3, 4), nullptr, out),
-               "a_long_linux_name.text      0 99/01/02 03:04");
+  auto line = [](const platform::DirEntry& e, EntryColumns columns = {}) {
+    return format_entry("", e, nullptr, nullptr, '$', columns);
+  };
+  EXPECT_EQ(line(entry("README.TXT", 512, 1995, 5, 1, 12, 30)),
+            "README.TXT       512 95/05/01 12:30");
+  // The year in two digits, in any century.
+  EXPECT_EQ(line(entry("Y2K", 1234567, 2001, 12, 9, 7, 5)), "Y2K           1234567 01/12/09 07:05");
+  EXPECT_EQ(line(entry("NEW", 1, 2027, 1, 4, 0, 0)), "NEW                1 27/01/04 00:00");
+  // The columns the listing measured: a long name and a size of 5 GB line
+  // up with the rest.
+  platform::DirEntry big = entry("a_long_linux_name.text", 0, 2026, 1, 2, 3, 4);
+  big.size = uint64_t{5} << 30;
+  EXPECT_EQ(line(big, {22, 10}), "a_long_linux_name.text 5368709120 26/01/02 03:04");
+  EXPECT_EQ(line(entry("b", 7, 2026, 1, 2, 3, 4), {22, 10}),
+            "b                               7 26/01/02 03:04");
 }
 
 TEST(DirectoryFormat, TemplateCodes) {
@@ -242,34 +249,27 @@ TEST(DirectoryFormat, TemplateCodes) {
       {"a\tb", "a\tb"},
   };
   platform::DirEntry e = entry("README.TXT", 512, 1995, 5, 1, 12, 30, 0x21);
-  char out[kEntryLineSize];
   for (const Case& c : kCases) {
-    EXPECT_STREQ(format_entry("/w/d/", e, c.format, out), c.expected) << c.format;
+    EXPECT_EQ(format_entry("/w/d/", e, c.format), c.expected) << c.format;
   }
-  EXPECT_STREQ(format_entry("", entry("EMPTY", 0, 2001, 3, 4, 5, 6), "$S|$D", out),
-               "      0|101-03-04");
-  EXPECT_STREQ(
-      format_entry("", entry("SUB", 0, 2001, 3, 4, 5, 6, platform::kAttrDirectory), "$F|$S", out),
-      "SUB/          |  <DIR>");
-  EXPECT_STREQ(
-      format_entry("", entry("VOL", 0, 2001, 3, 4, 5, 6, platform::kAttrVolume), "$S", out),
-      "  <VOL>");
-  EXPECT_STREQ(format_entry("", entry("fifteen_chars.x", 0, 2001, 3, 4, 5, 6), "$F|", out),
-               "fifteen_chars.x|");
+  EXPECT_EQ(format_entry("", entry("EMPTY", 0, 2027, 3, 4, 5, 6), "$S|$D"), "      0|27-03-04");
+  EXPECT_EQ(format_entry("", entry("SUB", 0, 2001, 3, 4, 5, 6, platform::kAttrDirectory), "$F|$S"),
+            "SUB/          |  <DIR>");
+  EXPECT_EQ(format_entry("", entry("VOL", 0, 2001, 3, 4, 5, 6, platform::kAttrVolume), "$S"),
+            "  <VOL>");
+  EXPECT_EQ(format_entry("", entry("fifteen_chars.x", 0, 2001, 3, 4, 5, 6), "$F|"),
+            "fifteen_chars.x|");
 }
 
-TEST(DirectoryFormat, LinesStopAt255BytesWithoutSplittingACharacter) {
-  char out[kEntryLineSize];
-  // 201 + 1 single bytes, then double-byte characters: the 27th would end
-  // at byte 256, so the line stops after the 26th, at 254 bytes.
+TEST(DirectoryFormat, LinesAreWholeHoweverLong) {
+  // A 255-byte name under a long directory: the line a store takes keeps
+  // every byte, double-byte characters included.
   std::string prefix(201, 'p');
   std::string name = "n";
-  for (int i = 0; i < 30; ++i) name += "\x82\xA0";
+  for (int i = 0; i < 127; ++i) name += "\x82\xA0";
   platform::DirEntry e = entry(name.c_str(), 1, 2001, 1, 1, 0, 0);
-  format_entry(prefix.c_str(), e, "$P$F$S", out);
-  EXPECT_EQ(std::string(out), prefix + name.substr(0, 1 + 2 * 26));
-  format_entry("", e, std::string(300, 'z').c_str(), out);
-  EXPECT_EQ(std::strlen(out), 255u);
+  EXPECT_EQ(format_entry(prefix.c_str(), e, "$P$F$S"), prefix + name + "      1");
+  EXPECT_EQ(format_entry("", e, std::string(300, 'z').c_str()).size(), 300u);
 }
 
 TEST_F(DirectoryTest, TitleAndPrefix) {
@@ -331,9 +331,9 @@ TEST_F(DirectoryTest, ListingFillsTheEntriesAndEmptiesTheRest) {
   list_directory(menu, '$');
   EXPECT_EQ(std::string(menu->items[0].label), " <" + dir_ + "/*.txt> ");
   // Byte order: upper case first; only last_selectable entries.
-  EXPECT_STREQ(menu->items[1].label, "Beta.txt          10 101/02/03 04:05");
-  EXPECT_STREQ(menu->items[2].label, "Gamma.txt         10 101/02/03 04:05");
-  EXPECT_STREQ(menu->items[3].label, "alpha.txt         10 101/02/03 04:05");
+  EXPECT_STREQ(menu->items[1].label, "Beta.txt          10 01/02/03 04:05");
+  EXPECT_STREQ(menu->items[2].label, "Gamma.txt         10 01/02/03 04:05");
+  EXPECT_STREQ(menu->items[3].label, "alpha.txt         10 01/02/03 04:05");
   EXPECT_EQ(menu->items[1].kind, '"');
   EXPECT_EQ(menu->items[1].keys[3], 'B');
   EXPECT_EQ(menu->items[3].keys[3], '1');  // the first digit or upper-case letter

@@ -42,7 +42,7 @@ TEST_F(DrawTest, NoRowsDrawsTopAndBottomOnConsecutiveRows) {
   EXPECT_EQ(screen().row(2), "  +-Empty--+");
   EXPECT_EQ(screen().row(3), "  +--------+");
   // No row to highlight: the bottom line stays as it is.
-  char highlight[kHighlightSize] = "";
+  char highlight[kHighlightBufferSize] = "";
   menu->highlight_text = highlight;
   highlight_item(session(), menu, 1);
   unhighlight_item(session(), menu, 1);
@@ -82,18 +82,23 @@ TEST_F(DrawTest, TwoColumnPiecesGiveShorterRuleForOddWidth) {
   EXPECT_EQ(screen().row(3), top);
 }
 
-TEST_F(DrawTest, TitleWiderThanTheFrameIsCutToIt) {
+TEST_F(DrawTest, TitleWiderThanTheFrameIsCutInsideItsCorners) {
   struct Case {
     const char* menus;
     const char* top_line;
   };
   const Case kCases[] = {
       // menu file                                     top line
-      {"#m (2,4)[6*1]\n'A long title here', 0\n'x', 1\n", " A long t"},
-      {"#m (2,4)[6*1]\n'Seven c', 0\n'x', 1\n", " +Seven c"},
+      {"#m (2,4)[6*1]\n'A long title here', 0\n'x', 1\n", " +A long+"},
+      {"#m (2,4)[6*1]\n'Seven c', 0\n'x', 1\n", " +Seven +"},
       {"#line NO\n#m (2,4)[6*1]\n'A long title', 0\n'x', 1\n", " A long"},
-      // The cut keeps a double-byte character whole: 7 bytes, then 82A0.
-      {"#m (2,4)[6*1]\n'abcdefg\x82\xa0', 0\n'x', 1\n", " +abcdefg"},
+      // The cut keeps a double-byte character whole: 5 bytes, then 82A0.
+      {"#m (2,4)[6*1]\n'abcde\x82\xa0', 0\n'x', 1\n", " +abcde-+"},
+      // Two-column pieces over an odd width: the run between the corners
+      // is one column short of the width, and so is the title.
+      {"#line USR1 \x81\xa1\n#m (2,4)[11*1]\n'ABCDEFGHIJKL', 0\n'x', 1\n",
+       " \x81\xa1"
+       "ABCDEFGHIJ\x81\xa1"},
   };
   for (const Case& c : kCases) {
     restart();
@@ -108,7 +113,7 @@ TEST_F(DrawTest, LabelCutBeforeLeadByteAtTheLastColumn) {
   Menu* menu = read_menus("#m (1,1)[6*1]\n'T', 0\n'abcde\x82\xa0', 1\n");
   ASSERT_EQ(open(menu), 0);
   EXPECT_EQ(screen().span(2, 2, 7), "abcde ");
-  char highlight[kHighlightSize] = "";
+  char highlight[kHighlightBufferSize] = "";
   menu->highlight_text = highlight;
   highlight_item(session(), menu, 1);
   EXPECT_STREQ(highlight, "abcde ");
@@ -160,7 +165,7 @@ TEST_F(DrawTest, EraseIsLimitedTo500Columns) {
 TEST_F(DrawTest, UnhighlightRightAfterFullRedrawWritesNothing) {
   Menu* menu = read_menus("#m (1,1)[6*2]\n'T', 0\n'a', 1\n'b', 2\n");
   ASSERT_EQ(open(menu), 0);
-  char highlight[kHighlightSize] = "";
+  char highlight[kHighlightBufferSize] = "";
   menu->highlight_text = highlight;
   highlight_item(session(), menu, 1);
   draw_menu(session(), menu);
@@ -192,7 +197,7 @@ TEST_F(DrawTest, DataLabelsAreNotExpandedAndNoControlReachesTheScreen) {
   EXPECT_EQ(screen().row(2), "|v < [2J >     |");
   EXPECT_EQ(screen().row(3), "|d $(INTERACTIO|");
   EXPECT_EQ(screen().row(4), "| ]0;t         |");
-  char highlight[kHighlightSize] = "";
+  char highlight[kHighlightBufferSize] = "";
   menu->highlight_text = highlight;
   highlight_item(session(), menu, 1);
   highlight_item(session(), menu, 3);
@@ -216,14 +221,15 @@ TEST_F(DrawTest, WideMenusAndLongExpansionsStayWithinTheBuffers) {
   // The title is the expansion cut to its 191-byte buffer.
   EXPECT_NE(console_.output().find(std::string(191, 'v')), std::string::npos);
   EXPECT_EQ(console_.output().find(std::string(201, 'v')), std::string::npos);
-  // The highlight buffer holds 119 columns.
-  char highlight[kHighlightSize];
+  // The highlight is the row as drawn: the label cut to the row's text,
+  // padded to the whole width.
+  char highlight[kHighlightBufferSize];
   std::memset(highlight, 0, sizeof highlight);
   menu->highlight_text = highlight;
   highlight_item(session(), menu, 1);
-  EXPECT_EQ(std::strlen(highlight), kHighlightSize - 1);
+  EXPECT_EQ(std::string(highlight), std::string(191, 'v') + std::string(9, ' '));
   highlight_item(session(), menu, 2);
-  EXPECT_EQ(std::string(highlight), "short" + std::string(kHighlightSize - 6, ' '));
+  EXPECT_EQ(std::string(highlight), "short" + std::string(195, ' '));
   menu->highlight_text = nullptr;
   unsetenv("INTERACTION_LONG");
 }

@@ -52,15 +52,16 @@ TEST_F(DrawUtf8Test, RowsAndHighlightAreCutAndPaddedInColumns) {
 // no width): the row and the highlight stay within their buffers.
 TEST_F(DrawUtf8Test, TextOfManyBytesPerColumnStaysInItsBuffers) {
   std::string marks;
-  for (int i = 0; i < 60; ++i) marks += "e\xCC\x81\xCC\x81";
+  // As many as a line of the file holds (126 bytes).
+  for (int i = 0; i < 24; ++i) marks += "e\xCC\x81\xCC\x81";
   Menu* menu = read_menus("#m (1,1)[1000*1]\n'T', 0\n'" + marks + "', 1\n");
   ASSERT_EQ(open(menu), 0);
   char highlight[kHighlightBufferSize] = "";
   menu->highlight_text = highlight;
   highlight_item(session(), menu, 1);
   EXPECT_LT(std::strlen(highlight), kHighlightBufferSize);
-  // As wide as the window (fitted to the screen), at most 119 columns.
-  EXPECT_EQ(text::columns(highlight), std::min<int>(menu->width, kHighlightSize - 1));
+  // As wide as the window (fitted to the screen).
+  EXPECT_EQ(text::columns(highlight), menu->width);
   menu->highlight_text = nullptr;
 }
 

@@ -150,22 +150,22 @@ TEST_F(InputMenuTest, TypingStopsAtTheEndOfTheField) {
 }
 
 TEST_F(InputMenuTest, DoubleByteCharactersStayWhole) {
-  // bs over イ removes both bytes and blanks two columns.
+  // bs over イ removes both bytes; its two columns show the field's '_'.
   Menu* menu = input_menu("Name: ________");
   EXPECT_EQ(edit(menu, {"\x83", "\x41", "\x83", "\x43", kBs, kCr}), 2);
   EXPECT_STREQ(menu->items[1].value, kA);
-  EXPECT_EQ(field_row(menu).substr(0, 14), "Name: ?A  ____");
+  EXPECT_EQ(field_row(menu).substr(0, 14), "Name: ?A______");
 
   // left over ア moves two columns: typing then overwrites its lead byte.
   EXPECT_EQ(edit(menu, {kA, "b", kLeft, kLeft, "x", kCr}), 1);
   EXPECT_STREQ(menu->items[1].value, "xAb");
 
-  // delete on ア removes both bytes and blanks two columns.
+  // delete on ア removes both bytes; two more columns show '_'.
   EXPECT_EQ(edit(menu, {kA, kI, "b", kLeft, kLeft, kDelete, kCr}), 2);
   EXPECT_STREQ(menu->items[1].value,
                "\x83\x41"
                "b");
-  EXPECT_EQ(field_row(menu).substr(0, 14), "Name: ?Ab  ___");
+  EXPECT_EQ(field_row(menu).substr(0, 14), "Name: ?Ab_____");
 }
 
 TEST_F(InputMenuTest, DeleteOnALoneLeadByteAtTheEndTakesOnlyIt) {
@@ -175,7 +175,7 @@ TEST_F(InputMenuTest, DeleteOnALoneLeadByteAtTheEndTakesOnlyIt) {
   EXPECT_STREQ(menu->items[1].value, "");
   EXPECT_EQ(edit(menu, {"a", "\x83", kLeft, kDelete, kCr}), 1);
   EXPECT_STREQ(menu->items[1].value, "a");
-  EXPECT_EQ(field_row(menu).substr(0, 14), "Name: a ______");
+  EXPECT_EQ(field_row(menu).substr(0, 14), "Name: a_______");
 }
 
 TEST_F(InputMenuTest, CursorKeysAtTheEnds) {
@@ -186,10 +186,10 @@ TEST_F(InputMenuTest, CursorKeysAtTheEnds) {
   // delete in the middle; left at the start stays there.
   EXPECT_EQ(edit(menu, {"a", "b", "c", kLeft, kLeft, kDelete, kLeft, kLeft, kCr}), 0);
   EXPECT_STREQ(menu->items[1].value, "ac");
-  // bs in the middle pulls the rest left and blanks the old last column.
+  // bs in the middle pulls the rest left; the old last column shows '_'.
   EXPECT_EQ(edit(menu, {"a", "b", "c", kLeft, kBs, kCr}), 1);
   EXPECT_STREQ(menu->items[1].value, "ac");
-  EXPECT_EQ(field_row(menu).substr(0, 7), "X: ac _");
+  EXPECT_EQ(field_row(menu).substr(0, 7), "X: ac__");
 }
 
 TEST_F(InputMenuTest, HiddenEntryEchoesStars) {
@@ -281,13 +281,23 @@ TEST_F(InputMenuTest, KeyOfAnotherItemOnAnEmptyField) {
   EXPECT_EQ(read(out), "aq\n");
 }
 
+TEST_F(InputMenuTest, AFieldAtTheEndOfItsRowNeverWritesOnTheFrame) {
+  Menu* menu = input_menu("Name: ________", 10);
+  // Four columns are left for the field; a lead byte in the last one has no
+  // room for its trail byte, and Right over it stops there.
+  EXPECT_EQ(edit(menu, {"a", "b", "c", "\x83", "\x41", "d", kLeft, kRight, kCr}), 3);
+  EXPECT_STREQ(menu->items[1].value, "abc\x83");
+  EXPECT_EQ(field_row(menu), "Name: abc?|");
+}
+
 TEST_F(InputMenuTest, FieldsStayInsideTheirBuffers) {
-  // An underscore run longer than the width: the field is the width.
+  // An underscore run longer than the width: the field ends with the row.
   Menu* menu = input_menu(("A:" + std::string(40, '_')).c_str(), 10);
   std::vector<const char*> keys(45, "x");
   for (const char* k : keys) console_.burst(k);
-  EXPECT_EQ(edit(menu, {kCr}), 10);
-  EXPECT_EQ(std::string(menu->items[1].value), std::string(10, 'x'));
+  EXPECT_EQ(edit(menu, {kCr}), 8);
+  EXPECT_EQ(std::string(menu->items[1].value), std::string(8, 'x'));
+  EXPECT_EQ(field_row(menu), "A:xxxxxxxx|");
 
   // A run as long as the edit buffer in a wide menu: right over a
   // double-byte character at the end of the field takes the cursor one

@@ -105,7 +105,8 @@ TEST_F(SelectTest, MovesScrollsWrapsAndPagesInALongList) {
       {{kF9, kEnter}, 1, 0, "Alpha*|Bravo|Charlie|"},  // no item 9
       {{"d", kEnter}, 4, 1, "Bravo|Charlie|Delta*|"},  // hot key
       {{"D", "a", kEnter}, 1, 0, "Alpha*|Bravo|Charlie|"},
-      {{"z", kEnter}, 6, 3, "Delta|Echo|Foxtrot*|"},           // nobody's key
+      {{"z", kEnter}, 1, 0, "Alpha*|Bravo|Charlie|"},  // nobody's key
+      {{kDown, kDown, kDown, "9", kEnter}, 4, 1, "Bravo|Charlie|Delta*|"},
       {{"-", kRight, kEnter}, 1, 0, "Alpha*|Bravo|Charlie|"},  // unused keys
       {{kDown, kEsc}, 0, 0, "Alpha|Bravo|Charlie|"},           // esc: the title
   };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/own_message.h"
 #include "platform/console.h"
 #include "platform/error_stream.h"
 #include "tests/support/fake_console.h"
@@ -21,6 +22,8 @@ void capture(const char* bytes, size_t length) { errors.append(bytes, length); }
 class KeysetTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The prompts as a Japanese run writes them.
+    text::set_language(text::Language::kJapanese);
     errors.clear();
     platform::set_error_sink(capture);
     platform::set_end_of_input_handler(throw_at_end);
@@ -28,6 +31,7 @@ class KeysetTest : public ::testing::Test {
     ASSERT_NE(file_, nullptr);
   }
   void TearDown() override {
+    text::set_language(text::Language::kEnglish);
     platform::set_error_sink(nullptr);
     platform::set_end_of_input_handler(nullptr);
     std::fclose(file_);

@@ -87,10 +87,17 @@ TEST_F(FrameStylesTest, ChoosingStyles) {
 TEST_F(FrameStylesTest, InvalidLabel) {
   mfline(set_, "#line NEC3");
   EXPECT_EQ(mfline(set_, "#line XYZ"), 1);
-  EXPECT_EQ(errors(), "mfline: Invalid line label.\a\n");
+  EXPECT_EQ(errors(), "") << "the reader tells it";
   EXPECT_EQ(set_.pending_frame_style, 0);
   EXPECT_EQ(mfline(set_, "#line"), 1);
   EXPECT_EQ(mfline(set_, "#line  usr1"), 1) << "labels are case-sensitive";
+}
+
+TEST_F(FrameStylesTest, TheRunIsToldOfAnInvalidLabelAndReadsOn) {
+  EXPECT_EQ(read_text("#line XYZ\r\n#m (1,1)\r\n'T', 0\r\n"), -1);
+  EXPECT_EQ(errors(), "mfline: Invalid line label.\a\n");
+  ASSERT_NE(find("m"), nullptr);
+  EXPECT_EQ(find("m")->frame_style, 0);
 }
 
 TEST_F(FrameStylesTest, Definitions) {

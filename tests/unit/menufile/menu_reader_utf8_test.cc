@@ -56,12 +56,12 @@ TEST_F(ReaderUtf8, EachFileIsUtf8OrShiftJisAsAWhole) {
   }
 }
 
-TEST_F(ReaderUtf8, WhatFitsInCodePage932FitsInUtf8) {
+TEST_F(ReaderUtf8, NamesAndTargetsOfCodePage932FitInUtf8) {
   // A menu name and a target of 15 kanji (30 bytes in code page 932, 45 in
-  // UTF-8), in a line of 115 bytes (172 in UTF-8): one piece in both.
+  // UTF-8) and a label of 10 (20 and 30): whole in both.
   std::string sjis_name, utf8_name, sjis_label, utf8_label;
   for (int i = 0; i < 15; ++i) sjis_name += "\x8A\xBF", utf8_name += "\xE6\xBC\xA2";
-  for (int i = 0; i < 40; ++i) sjis_label += "\x8E\x9A", utf8_label += "\xE5\xAD\x97";
+  for (int i = 0; i < 10; ++i) sjis_label += "\x8E\x9A", utf8_label += "\xE5\xAD\x97";
   for (bool utf8 : {false, true}) {
     SCOPED_TRACE(utf8);
     reset_all();
@@ -73,7 +73,28 @@ TEST_F(ReaderUtf8, WhatFitsInCodePage932FitsInUtf8) {
     EXPECT_EQ(std::string(set_.table.entries[1]->name), utf8_name);
     EXPECT_EQ(std::string(set_.table.entries[1]->items[0].target), utf8_name);
     EXPECT_EQ(std::string(label(1, 0)), utf8_label);
-    EXPECT_EQ(set_.table.entries[1]->width, 80);  // columns, not bytes
+    EXPECT_EQ(set_.table.entries[1]->width, 20);  // columns, not bytes
+  }
+}
+
+// A line is measured on the file's own bytes, so the same file reads the
+// same in a UTF-8 run and in a code page 932 run: 126 bytes fit, 127 do not,
+// also when the text is UTF-8 of fewer characters.
+TEST_F(ReaderUtf8, LinesAreMeasuredOnTheFilesOwnBytes) {
+  std::string kanji;
+  for (int i = 0; i < 41; ++i) kanji += "\xE5\xAD\x97";  // 123 bytes
+  const std::string fits = "'" + kanji + "',";           // 126
+  const std::string over = "'" + kanji + "', ";          // 127
+  for (text::Encoding run : {text::Encoding::kUtf8, text::Encoding::kCp932}) {
+    SCOPED_TRACE(run == text::Encoding::kUtf8 ? "UTF-8 run" : "code page 932 run");
+    text::set_encoding(run);
+    reset_all();
+    reset_set();
+    EXPECT_EQ(read_text(dos({"#1 (1,1)", fits})), -1) << errors();
+    reset_all();
+    reset_set();
+    EXPECT_EQ(read_text(dos({"#1 (1,1)", over})), 255);
+    EXPECT_NE(errors().find("(2) line too long. "), std::string::npos) << errors();
   }
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "base/environment.h"
+#include "base/own_message.h"
 #include "tests/support/fake_console.h"
 #include "tests/support/temp_dir.h"
 #include "tests/unit/runner/environment_fixture.h"
@@ -23,12 +24,15 @@ class StoresTest : public EnvironmentTest {
  protected:
   void SetUp() override {
     EnvironmentTest::SetUp();
+    // The messages as a Japanese run writes them.
+    text::set_language(text::Language::kJapanese);
     ASSERT_TRUE(temp_.made());
     old_cwd_ = fs::current_path();
     fs::current_path(dir_);
     console_.burst("k");  // a key the store must leave unread
   }
   void TearDown() override {
+    text::set_language(text::Language::kEnglish);
     fs::current_path(old_cwd_);
     EnvironmentTest::TearDown();
   }
@@ -120,17 +124,25 @@ TEST_F(StoresTest, OwnEnvironmentFullChangesNeither) {
   EXPECT_EQ(parent_texts(), std::vector<std::string>{"A=1"});
 }
 
-TEST_F(StoresTest, StoreTextIsBoundedTo127Bytes) {
+TEST_F(StoresTest, ValuesAreStoredWholeUpToTheRoomOfTheEnvironment) {
   build({"A=1"}, 256);
-  std::string fits(127 - 7, 'v');  // CHOICE= and the value: 127 bytes
-  EXPECT_EQ(set_variable_from_selection("%choice", fits.c_str(), mark_).code, 0);
-  EXPECT_EQ(own("CHOICE"), fits);
-  std::string over = fits + "w";
-  const StoreResult result = set_variable_from_selection("%choice", over.c_str(), mark_);
+  // 120,000 bytes: the file and the own environment take them whole; the
+  // parent environment has no room for them and says so.
+  const std::string big(120000, 'v');
+  EXPECT_EQ(set_variable_from_selection(">big.txt", big.c_str(), mark_).code, 0);
+  EXPECT_EQ(contents(dir_ / "big.txt"), big + "\n");
+  StoreResult result = set_variable_from_selection("%choice", big.c_str(), mark_);
+  EXPECT_EQ(result.code, -3);
+  EXPECT_EQ(result.message, kNoRoom + "(parent)(1)\n");
+  EXPECT_EQ(own("CHOICE"), big);
+  // Longer than a program started afterwards could be given: refused,
+  // with neither environment changed.
+  const std::string over(200000, 'w');
+  result = set_variable_from_selection("%choice", over.c_str(), mark_);
   EXPECT_EQ(result.code, -2);
   EXPECT_EQ(result.message, kNoRoom + "\n");
-  EXPECT_EQ(own("CHOICE"), fits);
-  EXPECT_EQ(parent_texts().back(), "CHOICE=" + fits);
+  EXPECT_EQ(own("CHOICE"), big);
+  EXPECT_EQ(parent_texts(), std::vector<std::string>{"A=1"});
 }
 
 TEST_F(StoresTest, FileStores) {

@@ -1,6 +1,7 @@
 // Bytes that came from a variable's value are data to the command runner:
-// the split, the argument split and the command for the interpreter each
-// take them literally.  Cases are written with the value between { and }.
+// the split and the argument split take them literally, and the
+// interpreter gets them beside its script, never in it.  Cases are written with the value between {
+// and }.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +9,6 @@
 
 #include "menu/runner/command_stage.h"
 #include "menu/runner/command_tail.h"
-#include "menu/runner/interpreter_line.h"
 #include "menu/runner/xsystem.h"
 #include "tests/unit/runner/runner_fixture.h"
 
@@ -114,7 +114,7 @@ TEST(ValueMask, ArgumentsSplitAtAValuesBlanksOnly) {
   }
 }
 
-// The interpreter gets every value quoted: a batch file, run by /bin/sh,
+// The interpreter reads no value as syntax: a batch file, run by /bin/sh,
 // writes the arguments that the shell gave it.
 class ValueMaskShell : public runner_test::RunnerTest {
  protected:
@@ -139,7 +139,9 @@ TEST_F(ValueMaskShell, TheShellReadsValuesLiterally) {
       {"\"{a b $HOME \"; touch X; \"}\"", {"a b $HOME \"; touch X; \""}},
       {"'{x'; touch X; '}' '{\\}'", {"x'; touch X; '", "\\"}},
       {"pre{ mid }post", {"pre", "mid", "post"}},
-      {"\\{a} \\{;touch X} \"\\{$}\"", {"a", ";touch", "X", "$"}},
+      // A backslash before a value: outside quotes it goes (it would only
+      // keep the value's first byte literal); within "..." it stays.
+      {"\\{a} \\{;touch X} \"\\{$}\"", {"a", ";touch", "X", "\\$"}},
       {"$'{a\\'; touch X; '}'", {"$a\\'; touch X; '$"}},  // dash: no $'...'
       {"$\"{`touch X`}\"", {"$`touch X`"}},
       {"`echo {a'b;touch X}`", {"a'b;touch", "X"}},
@@ -147,7 +149,7 @@ TEST_F(ValueMaskShell, TheShellReadsValuesLiterally) {
       {"\"`printf %s {a\\$HOME\\\\\"`}`\"", {"a\\$HOME\\\\\"`"}},
       {"\"`echo \"{x\"; touch X; \"}\"`\"", {"x\"; touch X; \""}},
       {"\"$(echo \"{)\"; touch X; (\"}\")\"", {")\"; touch X; (\""}},
-      {"a #{\ntouch X}", {"a"}},  // a value in a comment is left out
+      {"a #{\ntouch X}", {"a"}},  // a line feed in a value ends no comment
       {"a{ }#{\ntouch X}", {"a"}},
       {"a{b}#{c}", {"ab#c"}},
   };
@@ -161,7 +163,7 @@ TEST_F(ValueMaskShell, TheShellReadsValuesLiterally) {
     EXPECT_EQ(args, expected) << c.line;
     EXPECT_FALSE(runner_test::fs::exists(path("X"))) << c.line;
   }
-  // A program word from a value goes quoted too.
+  // A program word from a value goes as a reference too.
   Masked line = masked("{./x.bat} {a|b}");
   EXPECT_EQ(xsystem(line.text.c_str(), line.mask.c_str()).status, 0);
   EXPECT_EQ(runner_test::read_file(path("args")), "a|b\n");
@@ -175,11 +177,6 @@ TEST_F(ValueMaskRun, AValuesWildcardsStandForThemselves) {
   Masked line = masked("argv_probe {*.txt [ab].txt} *.txt > out");
   EXPECT_EQ(xsystem(line.text.c_str(), line.mask.c_str()).status, 0);
   EXPECT_EQ(report_in("out").argv, Strings({"argv_probe", "*.txt", "[ab].txt", "a.txt", "b.txt"}));
-}
-
-TEST(ValueMask, WithoutValuesTheInterpreterGetsTheLineAsWritten) {
-  EXPECT_EQ(quote_values_for_shell("echo 'a' \"$b\" `c`", std::string(18, '\0')),
-            "echo 'a' \"$b\" `c`");
 }
 
 }  // namespace

@@ -150,6 +150,27 @@ TEST(KeyMatchTest, TerminalDefaults) {
   for (const MatchCase& c : cases) expect_matches(table, c);
 }
 
+// Home and End in every form, after what the entry and the KEY lines gave:
+// a sequence of theirs keeps its key.
+TEST(KeyMatchTest, HomeAndEndComeAfterTheEntryAndTheKeyLines) {
+  KeyTable table;
+  table.define(0, bytes_of("\x1b"), 1);
+  table.define_extra(kKeyInsert, bytes_of("\x1b[7~"), 4);  // the entry's kI
+  table.define(10, bytes_of("\x1b[1~"), 4);                // a KEY line's f1
+  table.define_home_end();
+  const MatchCase cases[] = {
+      {"the KEY line's f1", "\x1b[1~", kKey, kKeyF1, 4},
+      {"the entry's Insert", "\x1b[7~", kKey, kKeyInsert, 4},
+      {"End, screen", "\x1b[4~", kKey, kKeyEnd, 4},
+      {"End, rxvt", "\x1b[8~", kKey, kKeyEnd, 4},
+      {"Home, xterm", "\x1b[H", kKey, kKeyHome, 3},
+      {"End, xterm", "\x1b[F", kKey, kKeyEnd, 3},
+      {"Home, keypad mode", "\x1bOH", kKey, kKeyHome, 3},
+      {"End, keypad mode", "\x1bOF", kKey, kKeyEnd, 3},
+  };
+  for (const MatchCase& c : cases) expect_matches(table, c);
+}
+
 [[noreturn]] void throw_at_end() { throw std::runtime_error("end of input"); }
 
 struct GatherCase {
