@@ -3,7 +3,7 @@
 //
 // References read M(NAME), where M is the escape mark the caller passes (the
 // menu set's, '$' unless an ESC line changed it).  Values are looked up
-// in the parent environment block first, then in the own environment.
+// in the parent environment first, then in the own environment.
 #pragma once
 
 #include <cstddef>

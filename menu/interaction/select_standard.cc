@@ -88,7 +88,7 @@ int page_move(Session& session, Menu* menu, int key, int prev) {
 // A letter or digit: the next item, after the highlighted one and
 // wrapping, whose hot key it is; the highlighted item when none has it.
 int hot_key_search(Session& session, Menu* menu, int key, int prev) {
-  const int c = text::ascii_upper(static_cast<char>(key));
+  const int c = static_cast<unsigned char>(text::ascii_upper(static_cast<char>(key)));
   const int last = menu->last_selectable;
   int f = 0;
   for (int i = prev + 1; i <= last && f == 0; ++i) {
