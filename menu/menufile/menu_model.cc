@@ -1,19 +1,14 @@
 #include "menu/menufile/menu_model.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-
-#include "base/exit_status.h"
 
 namespace {
 
 // Room for the title and this many entries is made when a menu is
 // created: most menus never need more.
 constexpr int kFirstCapacity = 30;
-
-[[noreturn]] void out_of_memory() { exit_out_of_memory(); }
 
 }  // namespace
 
@@ -37,15 +32,6 @@ void copy_name(char* field, const char* text) {
   const size_t length = text::whole_chars(text, std::strlen(text), text::room(kNameSize) - 1);
   std::memcpy(field, text, length);
   field[length] = '\0';
-}
-
-char* dup_string(const char* text) {
-  if (text == nullptr) return nullptr;
-  size_t length = std::strlen(text);
-  char* copy = static_cast<char*>(std::malloc(length + 1));
-  if (copy == nullptr) out_of_memory();
-  std::memcpy(copy, text, length + 1);
-  return copy;
 }
 
 Menu* menu_register(MenuSet& set, const char* name) {

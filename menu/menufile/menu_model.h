@@ -19,7 +19,6 @@ Menu* menu_find(const MenuSet& set, const char* name);
 void item_set_label(MenuItem* item, const char* text);
 void item_set_data_label(MenuItem* item, const char* text);
 char item_hot_key(MenuItem* item);
-char* dup_string(const char* text);
 
 // The slot for the next item while a menu is read, `filled` slots filled
 // so far: null when the menu would pass kMaxItems items (the caller
