@@ -34,10 +34,9 @@ class OwnedText {
   // Releases the text: none from now on.
   void reset();
 
-  // The text, or null when there is none.
+  // The text, or null when there is none; it is read through get() only.
   char* get() const { return text_; }
-  bool empty() const { return text_ == nullptr; }
-  operator char*() const { return text_; }
+  friend bool operator==(const OwnedText& text, std::nullptr_t) { return text.text_ == nullptr; }
 
  private:
   char* text_ = nullptr;

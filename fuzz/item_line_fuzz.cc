@@ -40,7 +40,7 @@ void check_menu(const Menu& menu) {
     for (int16_t key : item.keys) {
       if (!valid_key(key)) std::abort();
     }
-    if (item.label != nullptr) (void)std::strlen(item.label);
+    if (item.label != nullptr) (void)std::strlen(item.label.get());
   }
   if (std::memchr(menu.companion_name, '\0', sizeof menu.companion_name) == nullptr) std::abort();
 }

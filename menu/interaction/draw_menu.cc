@@ -102,7 +102,7 @@ void put_padded(Screen& screen, const char* text, int width) {
 
 void draw_title(Session& session, Menu* menu, int sw) {
   Screen& screen = session.screen;
-  const char* label = menu->items[0].label;
+  const char* label = menu->items[0].label.get();
   if (label == nullptr || label[0] == '\0') return;
   char title[text::utf8_room(kRowTextSize)];
   shown_label(title, text::room(kRowTextSize), menu->items[0], session.menus.esc_mark);

@@ -128,7 +128,7 @@ int run_menus(Session& session, Menu* start) {
       break;
     }
     if (item.action == ItemAction::kRunAndEnd && item.command != nullptr &&
-        item.command[0] != '\0') {
+        item.command.get()[0] != '\0') {
       result = run_command_item(session, item);
       break;
     }

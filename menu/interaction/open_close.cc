@@ -95,8 +95,8 @@ void source_path(const char* source, char env_mark, char* path) {
 
 void load_file_items(Menu* menu, char env_mark) {
   char path[kSourcePathRoom];
-  source_path(menu->source, env_mark, path);
-  const bool continues = menu->source[1] == '<';
+  source_path(menu->source.get(), env_mark, path);
+  const bool continues = menu->source.get()[1] == '<';
   if (!continues) {
     close_source(menu);
     menu->source_file = platform::TextFile::open(path);

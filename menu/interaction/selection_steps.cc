@@ -89,7 +89,7 @@ int find_item_by_key(const Menu* menu, int key) {
 }
 
 int store_selection(Session& session, Menu* menu, int index) {
-  const char* target = menu->items[0].output;
+  const char* target = menu->items[0].output.get();
   if (index <= 0 || !item_has_action(menu, index) || target == nullptr || target[0] == '\0') {
     return -1;
   }
@@ -129,7 +129,7 @@ int run_item_command(Session& session, Menu* menu, int index) {
   if (index <= 0 || index > menu->last_item()) return -1;
   const MenuItem& item = menu->items[index];
   if (!item.has_action() || item.action == ItemAction::kRunAndEnd || item.command == nullptr ||
-      item.command[0] == '\0') {
+      item.command.get()[0] == '\0') {
     return -1;
   }
   const XsystemResult result = run_expanded_command(session, item, command_room(), 0);
@@ -143,11 +143,12 @@ XsystemResult run_expanded_command(Session& session, const MenuItem& item, size_
                                    int blank_controls, AfterCommand after) {
   std::vector<char> command(size);
   std::vector<char> value_mask(size);
-  if (expand_command(command.data(), value_mask.data(), size, item.command, blank_controls,
+  if (expand_command(command.data(), value_mask.data(), size, item.command.get(), blank_controls,
                      session.menus.esc_mark)) {
     return run_on_screen(session, command.data(), value_mask.data(), after);
   }
-  const char* name = item.label != nullptr && item.label[0] != '\0' ? item.label : item.command;
+  const char* name =
+      item.label != nullptr && item.label.get()[0] != '\0' ? item.label.get() : item.command.get();
   Screen& screen = session.screen;
   screen.move(1, 1);
   screen.cursor(true);

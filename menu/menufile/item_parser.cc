@@ -143,7 +143,7 @@ void add_label_entry(Menu* menu, int top, MenuItem* slot, char ch, const Field& 
   copy_name(slot->target, action.target);
   if (top > 0 && slot->keys[0] != 0) menu->kind = kHotKeyMenu;
   if (menu->kind == kStandardMenu && slot->fourth_key() == 0) item_hot_key(slot);
-  int length = text::columns(slot->label);
+  int length = text::columns(slot->label.get());
   if (menu->width <= 0 && length > -menu->width) menu->width = static_cast<int16_t>(-length);
   if (menu->label_rows < top) menu->label_rows = static_cast<int16_t>(top);
 }

@@ -20,8 +20,8 @@ std::string menu_name(const MenuSet& set, const char* name) {
 }
 
 std::string item_words(const MenuItem& item) {
-  if (item.label == nullptr || item.label[0] == '\0') return "the item";
-  return "the item \"" + quoted_text(item.label) + '"';
+  if (item.label == nullptr || item.label.get()[0] == '\0') return "the item";
+  return "the item \"" + quoted_text(item.label.get()) + '"';
 }
 
 // An item line's line number; 0 when it is not known.
@@ -60,10 +60,10 @@ void check_widths(const MenuSet& set, const MenuLines& lines, std::vector<Diagno
   for (size_t i = 1; i < lines.item.size() && static_cast<int>(i) <= menu->last_item(); ++i) {
     const MenuItem& item = menu->items[i];
     if ((item.kind != '"' && item.kind != '?') || item.label == nullptr) continue;
-    const int columns = text::columns(item.label);
+    const int columns = text::columns(item.label.get());
     if (columns <= lines.header_width) continue;
-    notes.push_back({line_of(lines, i), "the label \"" + quoted_text(item.label) + "\" takes " +
-                                            std::to_string(columns) +
+    notes.push_back({line_of(lines, i), "the label \"" + quoted_text(item.label.get()) +
+                                            "\" takes " + std::to_string(columns) +
                                             " columns, more than the menu's width " +
                                             std::to_string(lines.header_width) + ": it is cut"});
   }

@@ -67,7 +67,7 @@ void item_set_data_label(MenuItem* item, const char* text) {
 
 char item_hot_key(MenuItem* item) {
   if (item->label == nullptr) return 0;
-  for (const char* p = item->label; *p != '\0'; ++p) {
+  for (const char* p = item->label.get(); *p != '\0'; ++p) {
     if ((*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'Z')) {
       item->hot_key = static_cast<int16_t>(static_cast<unsigned char>(*p));
       return *p;

@@ -366,7 +366,7 @@ MenuFileResult read_menu_file(MenuSet& set, const char* file_name, const char* p
 
 void take_entry_format(const MenuSet& set, Menu* menu) {
   if (menu->source_kind != SourceKind::kDirectory || menu->last_item() < 1) return;
-  const char* label = menu->items[1].label;
+  const char* label = menu->items[1].label.get();
   if (label == nullptr) return;
   char expanded[kEntryLineRoom];
   expand_variables(expanded, text::room(kEntryLineSize), label, 1, set.esc_mark);

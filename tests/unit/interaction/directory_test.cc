@@ -331,11 +331,11 @@ TEST_F(DirectoryTest, ListingFillsTheEntriesAndEmptiesTheRest) {
   Menu* menu = directory_menu(menus_, dir_ + "/*.txt", 3, kStandardMenu);
   menu->items[3].hot_key = 'Q';
   list_directory(menu, '$');
-  EXPECT_EQ(std::string(menu->items[0].label), " <" + dir_ + "/*.txt> ");
+  EXPECT_EQ(std::string(menu->items[0].label.get()), " <" + dir_ + "/*.txt> ");
   // Byte order: upper case first; only last_selectable entries.
-  EXPECT_STREQ(menu->items[1].label, "Beta.txt          10 01/02/03 04:05");
-  EXPECT_STREQ(menu->items[2].label, "Gamma.txt         10 01/02/03 04:05");
-  EXPECT_STREQ(menu->items[3].label, "alpha.txt         10 01/02/03 04:05");
+  EXPECT_STREQ(menu->items[1].label.get(), "Beta.txt          10 01/02/03 04:05");
+  EXPECT_STREQ(menu->items[2].label.get(), "Gamma.txt         10 01/02/03 04:05");
+  EXPECT_STREQ(menu->items[3].label.get(), "alpha.txt         10 01/02/03 04:05");
   EXPECT_EQ(menu->items[1].kind, '"');
   EXPECT_EQ(menu->items[1].hot_key, 'B');
   EXPECT_EQ(menu->items[3].hot_key, '1');  // the first digit or upper-case letter
@@ -346,7 +346,7 @@ TEST_F(DirectoryTest, ListingFillsTheEntriesAndEmptiesTheRest) {
   fs::remove(dir_ + "/delta.txt");
   menu->entry_format.assign("$P$F\t$S");
   list_directory(menu, '$');
-  EXPECT_EQ(std::string(menu->items[1].label), dir_ + "/Beta.txt      \t     10");
+  EXPECT_EQ(std::string(menu->items[1].label.get()), dir_ + "/Beta.txt      \t     10");
   EXPECT_EQ(menu->items[2].label, nullptr);
   EXPECT_EQ(menu->items[2].kind, 0);
   EXPECT_EQ(menu->items[2].hot_key, 0);
@@ -390,7 +390,7 @@ TEST_F(DirectoryTest, HotKeyMenuKeepsItsKeysAndPlainTitleStays) {
   menu->items[1].keys[3] = 'Z';
   item_set_label(&menu->items[1], "old");
   list_directory(menu, '$');
-  EXPECT_STREQ(menu->items[0].label, "Files");
+  EXPECT_STREQ(menu->items[0].label.get(), "Files");
   EXPECT_EQ(menu->items[1].label, nullptr);
   EXPECT_EQ(menu->items[1].kind, 0);
   EXPECT_EQ(menu->items[1].keys[3], 'Z');
@@ -402,7 +402,7 @@ TEST_F(DirectoryTest, EntryFormatIsTakenFromItemOne) {
   item_set_label(&menu->items[1], "$P$F\t$S");
   take_entry_format(menus_, menu);
   ASSERT_NE(menu->entry_format, nullptr);
-  EXPECT_STREQ(menu->entry_format, "$P$F $S");  // expanded for the screen: the tab is a blank
+  EXPECT_STREQ(menu->entry_format.get(), "$P$F $S");  // expanded for the screen: the tab is a blank
 
   Menu* empty = directory_menu(menus_, "*.txt", 2, kStandardMenu);
   item_set_label(&empty->items[1], "");

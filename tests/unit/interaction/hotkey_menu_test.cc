@@ -123,7 +123,7 @@ TEST_F(HotkeyMenuTest, FileFedMenuPagesAndRedrawsOnlyOnChange) {
     for (int i = 1; i <= 8; ++i) f << "line " << i << "\r\n";
   }
   Menu* menu = hotkey_menu(("<" + list).c_str());
-  ASSERT_STREQ(menu->items[1].label, "line 1 ");
+  ASSERT_STREQ(menu->items[1].label.get(), "line 1 ");
 
   struct Step {
     const char* key;
@@ -148,7 +148,7 @@ TEST_F(HotkeyMenuTest, FileFedMenuPagesAndRedrawsOnlyOnChange) {
     console_.clear_output();
     console_.burst(step.key).burst("2");
     EXPECT_EQ(select_hotkey(session(), menu), 2) << step.key + 1;
-    EXPECT_STREQ(menu->items[1].label, step.first_line) << step.key + 1;
+    EXPECT_STREQ(menu->items[1].label.get(), step.first_line) << step.key + 1;
     EXPECT_EQ(console_.output().find("line") != std::string::npos, step.redrawn) << step.key + 1;
   }
   EXPECT_EQ(read(out), "line 5\n");  // item 2 of the page that starts at line 4
@@ -184,9 +184,10 @@ TEST_F(HotkeyMenuTest, FileFedMenuHomeAndEndShowTheFirstAndLastPage) {
       console_.clear_output();
       console_.burst(step.key).burst("2");
       EXPECT_EQ(select_hotkey(session(), menu), 2) << step.key + 1;
-      EXPECT_STREQ(menu->items[1].label, step.first_line) << step.key + 1;
+      EXPECT_STREQ(menu->items[1].label.get(), step.first_line) << step.key + 1;
       // (The last line of a file without a line end has no blank after it.)
-      EXPECT_EQ(std::string(menu->items[3].label).substr(0, 6), step.last_line) << step.key + 1;
+      EXPECT_EQ(std::string(menu->items[3].label.get()).substr(0, 6), step.last_line)
+          << step.key + 1;
       EXPECT_EQ(console_.output().find("line") != std::string::npos, step.redrawn) << step.key + 1;
     }
     EXPECT_FALSE(close_menu(session_, menu).failure);

@@ -15,7 +15,7 @@ namespace {
 using OpenCloseTest = InteractionTest;
 
 std::string label(const Menu* menu, int index) {
-  const char* text = menu->items[index].label;
+  const char* text = menu->items[index].label.get();
   return text != nullptr ? text : "(none)";
 }
 

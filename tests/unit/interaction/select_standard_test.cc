@@ -247,12 +247,12 @@ TEST_F(SelectTest, ChosenLabelIsStoredAfterItsTab) {
   Menu* menu =
       read_menus("#m (1,1)[20*2]\n'T', 0, >chosen.txt\n'Shown\tstored value  ', 1\n'plain', 2\n");
   EXPECT_EQ(select(menu, {kEnter}), 1);
-  std::ifstream in(dir_ / (menu->items[0].output + 1));
+  std::ifstream in(dir_ / (menu->items[0].output.get() + 1));
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "stored value\n");
   EXPECT_EQ(store_selection(session(), menu, 0), -1);
-  menu->items[0].output[0] = '\0';
+  menu->items[0].output.get()[0] = '\0';
   EXPECT_EQ(store_selection(session(), menu, 2), -1);
 }
 

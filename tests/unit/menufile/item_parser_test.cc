@@ -108,9 +108,9 @@ TEST_F(ItemParserTest, EntryLines) {
     EXPECT_STREQ(s.target, c.target);
     EXPECT_EQ(s.stay, c.stay);
     EXPECT_EQ((std::array<int16_t, 4>{s.keys[0], s.keys[1], s.keys[2], s.fourth_key()}), c.keys);
-    EXPECT_EQ(text(s.label), text(c.label));
-    EXPECT_EQ(text(s.command), text(c.command));
-    EXPECT_EQ(text(s.output), text(c.output));
+    EXPECT_EQ(text(s.label.get()), text(c.label));
+    EXPECT_EQ(text(s.command.get()), text(c.command));
+    EXPECT_EQ(text(s.output.get()), text(c.output));
   }
 }
 
@@ -151,30 +151,30 @@ TEST_F(ItemParserTest, TitleLine) {
   EXPECT_EQ(slot(0).keys[0], kKeyF10);
   EXPECT_EQ(slot(0).action, ItemAction::kJump);
   EXPECT_STREQ(slot(0).target, "main");
-  EXPECT_STREQ(slot(0).label, "Title");
+  EXPECT_STREQ(slot(0).label.get(), "Title");
   EXPECT_EQ(menu_->label_rows, 0);
 }
 
 TEST_F(ItemParserTest, TitleSources) {
   ASSERT_EQ(item("'Title', 0, <list.txt"), 0);
-  EXPECT_STREQ(menu_->source, "<list.txt");
+  EXPECT_STREQ(menu_->source.get(), "<list.txt");
   EXPECT_EQ(menu_->source_kind, SourceKind::kFile);
   reset_set();
   start();
   ASSERT_EQ(item("'Title', 0, <*.txt"), 0);
-  EXPECT_STREQ(menu_->source, "<*.txt");
+  EXPECT_STREQ(menu_->source.get(), "<*.txt");
   EXPECT_EQ(menu_->source_kind, SourceKind::kDirectory);
   reset_set();
   start();
   ASSERT_EQ(item("<*.doc>"), 0);
   EXPECT_EQ(slot(0).kind, '<');
-  EXPECT_STREQ(slot(0).label, "<*.doc");
-  EXPECT_STREQ(menu_->source, "<*.doc");
+  EXPECT_STREQ(slot(0).label.get(), "<*.doc");
+  EXPECT_STREQ(menu_->source.get(), "<*.doc");
   EXPECT_EQ(menu_->source_kind, SourceKind::kDirectory);
   // '<' options of entries are keys ('<' is its byte), not sources.
   ASSERT_EQ(item("'x', 1, <y"), 0);
   EXPECT_EQ(slot(1).keys[0], '<');
-  EXPECT_STREQ(menu_->source, "<*.doc");
+  EXPECT_STREQ(menu_->source.get(), "<*.doc");
 }
 
 TEST_F(ItemParserTest, CompanionLine) {

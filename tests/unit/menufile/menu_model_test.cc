@@ -46,7 +46,7 @@ TEST_F(MenuModelTest, MovedSetOwnsWhatItHolds) {
   old = MenuSet{};
   ASSERT_EQ(set_.table.menu_count, 1);
   EXPECT_EQ(find("m"), menu);
-  EXPECT_STREQ(menu->items[0].label, "Title");
+  EXPECT_STREQ(menu->items[0].label.get(), "Title");
   const FrameStyle& keyword = set_.frames.styles[1];
   const FrameStyle& literal = set_.frames.styles[2];
   const char* begin = reinterpret_cast<const char*>(set_.frames.stores);
@@ -148,7 +148,7 @@ TEST_F(MenuModelTest, Labels) {
   MenuItem item{};
   item_set_label(&item, "short");
   item_set_label(&item, "a much longer label than before");
-  EXPECT_STREQ(item.label, "a much longer label than before");
+  EXPECT_STREQ(item.label.get(), "a much longer label than before");
   item_set_label(&item, nullptr);
   EXPECT_EQ(item.label, nullptr);
 }

@@ -31,7 +31,7 @@ TEST_F(MenuReaderTest, MenusBodiesAndComments) {
   Menu* main = find("main");
   EXPECT_EQ(main->x, 10);
   EXPECT_EQ(main->last_item(), 2);
-  EXPECT_STREQ(main->items[1].command, "mi %1");
+  EXPECT_STREQ(main->items[1].command.get(), "mi %1");
   EXPECT_STREQ(main->items[2].target, "sub");
   EXPECT_EQ(main->width, 4);
   Menu* sub = find("sub");
@@ -58,7 +58,7 @@ TEST_F(MenuReaderTest, DosTextAndLineEnds) {
   // line end as the last line.
   ASSERT_EQ(read_text("#a (1,1)\n'A', 0\r\n\x1a#never (1,1)\r\n"), -1);
   EXPECT_EQ(set_.table.menu_count, 1);
-  EXPECT_STREQ(find("a")->items[0].label, "A");
+  EXPECT_STREQ(find("a")->items[0].label.get(), "A");
   reset_set();
   ASSERT_EQ(read_text("#a (1,1)\r\n'A', 0\r\n#last (2,2)"), -1);
   EXPECT_EQ(set_.table.menu_count, 2);
@@ -66,7 +66,7 @@ TEST_F(MenuReaderTest, DosTextAndLineEnds) {
   // A CR that is not before a LF stays in the text.
   reset_set();
   ASSERT_EQ(read_text("#a (1,1)\r\n'A\rB', 0\r\n"), -1);
-  EXPECT_STREQ(find("a")->items[0].label, "A\rB");
+  EXPECT_STREQ(find("a")->items[0].label.get(), "A\rB");
 }
 
 TEST_F(MenuReaderTest, ErrorsNameFileAndLine) {
@@ -125,8 +125,8 @@ TEST_F(MenuReaderTest, LongLinesAreReadWholeOrRefused) {
   EXPECT_EQ(set_.table.menu_count, 1);
   Menu* menu = find("m");
   ASSERT_EQ(menu->last_item(), 2);
-  EXPECT_EQ(std::string(menu->items[1].label), std::string(124, 'c'));
-  EXPECT_STREQ(menu->items[2].label, "after");
+  EXPECT_EQ(std::string(menu->items[1].label.get()), std::string(124, 'c'));
+  EXPECT_STREQ(menu->items[2].label.get(), "after");
 }
 
 TEST_F(MenuReaderTest, KeyLineIsReadWholeAcrossPieces) {
@@ -174,9 +174,9 @@ TEST_F(MenuReaderTest, ItemCountOver) {
 TEST_F(MenuReaderTest, DirectoryMenusTakeTheirEntryFormat) {
   ASSERT_EQ(read_text(dos({"#d (1,1)", "<*.txt>", "'$(NO_SUCH_VARIABLE)[entry]', 1"})), -1);
   Menu* menu = find("d");
-  EXPECT_STREQ(menu->source, "<*.txt");
+  EXPECT_STREQ(menu->source.get(), "<*.txt");
   EXPECT_EQ(menu->source_kind, SourceKind::kDirectory);
-  EXPECT_STREQ(menu->entry_format, "[entry]");
+  EXPECT_STREQ(menu->entry_format.get(), "[entry]");
 }
 
 TEST_F(MenuReaderTest, NotFound) {
