@@ -92,13 +92,13 @@ struct MenuItem {
   bool has_action() const { return action != ItemAction::kEnd || return_code != 0; }
 };
 
-// What a directory menu lists while it is open: every matching entry, the
-// widths of the default layout's columns over all of them, and the entry
-// its first row shows.
 // Where a menu's dynamic items come from: none, the lines of a text file,
 // or the entries of a directory.
 enum class SourceKind : uint8_t { kNone, kFile, kDirectory };
 
+// What a directory menu lists while it is open: every matching entry, the
+// widths of the default layout's columns over all of them, and the entry
+// its first row shows.
 struct DirectoryListing {
   platform::DirSearch search;
   int name_columns = 0;  // the longest name, in columns
@@ -108,44 +108,43 @@ struct DirectoryListing {
 };
 
 struct Menu {
-  int16_t number;
-  char name[kNameRoom];
-  const char* file_name;  // shared by the menus of one file (the set keeps it)
-  bool is_open;
-  MenuKind kind;
-  int16_t x, y;
-  int16_t width;
-  int16_t rows_shown;
-  int16_t label_rows;
-  int16_t height;
-  int16_t current;
-  int16_t top;  // the scroll offset: window row r shows item top + r
-  int16_t last_selectable;
-  int16_t timeout;
-  int16_t timeout_item;
+  int16_t number = 0;
+  char name[kNameRoom]{};
+  const char* file_name = nullptr;  // shared by the menus of one file (the set keeps it)
+  bool is_open = false;
+  MenuKind kind = MenuKind::kStandard;
+  int16_t x = 0, y = 0;
+  int16_t width = 0;
+  int16_t rows_shown = 0;
+  int16_t label_rows = 0;
+  int16_t height = 0;
+  int16_t current = 0;
+  int16_t top = 0;  // the scroll offset: window row r shows item top + r
+  int16_t last_selectable = 0;
+  int16_t timeout = 0;
+  int16_t timeout_item = 0;
   OwnedText source;  // '<' and the file or the directory pattern, as the menu file gives it
-  SourceKind source_kind;
+  SourceKind source_kind = SourceKind::kNone;
   OwnedText entry_format;
-  std::unique_ptr<platform::TextFile> source_file;
-  int32_t source_pos;
-  std::unique_ptr<DirectoryListing>
-      listing;  // a directory menu's entries while it is open, or null
-  int16_t frame_style;
-  const FrameStyle* frame;
-  AttributeSet attributes;
-  char companion_mark;
-  int16_t companion_code;
-  char companion_name[kNameRoom];
+  std::unique_ptr<platform::TextFile> source_file;  // a file source's file while the menu is open
+  int32_t source_pos = 0;
+  std::unique_ptr<DirectoryListing> listing;  // a directory menu's entries while it is open
+  int16_t frame_style = 0;
+  const FrameStyle* frame = nullptr;
+  AttributeSet attributes{};
+  char companion_mark = 0;
+  int16_t companion_code = 0;
+  char companion_name[kNameRoom]{};
   // Slots 0 .. last_item() (title first); while the menu is read, the
   // slots filled so far and the title's.
   std::vector<MenuItem> items;
   // The position and width the header gave.  While a menu is shown, x, y
   // and width hold the place fitted to the screen (interaction/screen_fit),
   // so that a later fit, on another screen size, starts again from these.
-  int16_t header_x, header_y, header_width;
-  bool header_kept;      // true once the three above hold the header's numbers
-  bool auto_width;       // the header gave no width: the labels (or the entries) set it
-  int16_t auto_columns;  // the width a directory listing asks for (0: none)
+  int16_t header_x = 0, header_y = 0, header_width = 0;
+  bool header_kept = false;  // true once the three above hold the header's numbers
+  bool auto_width = false;   // the header gave no width: the labels (or the entries) set it
+  int16_t auto_columns = 0;  // the width a directory listing asks for (0: none)
 
   // The highest index of the item array.
   int last_item() const { return static_cast<int>(items.size()) - 1; }
