@@ -296,4 +296,13 @@ TEST_F(SelectTest, WaitForKeyTakesBytesAlreadyPendingWithoutWaiting) {
   EXPECT_EQ(find_item_by_key(menu, kKeyEsc), 0);
 }
 
+// An item's hot key follows its written keys in the key list as a fourth
+// key would, so it is found there only after three written keys.
+TEST_F(SelectTest, TheHotKeyTakesTheFourthPlaceOfTheKeyList) {
+  Menu* menu = read_menus("#m (1,1)[8*2]\n'Copy', 0, f1, f2, f3\n'Move', 1\n");
+  EXPECT_EQ(find_item_by_key(menu, 'C'), 0) << "after three written keys";
+  EXPECT_EQ(find_item_by_key(menu, 'M'), -1) << "after none: the list ends at its first 0";
+  EXPECT_EQ(find_item_by_key(menu, kKeyF1 - 2), 0);  // f3
+}
+
 }  // namespace
