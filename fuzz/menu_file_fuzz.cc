@@ -48,7 +48,7 @@ bool write_input(const uint8_t* data, size_t size) {
 }
 
 void draw_every_menu(MenuSet& menus, KeyReader& keys, TerminalType type) {
-  Screen screen;
+  Screen screen(fuzz_silent_terminal());
   screen.set_type(type);
   Session session(menus, screen, keys);
   MenuTable& menu_table = menus.table;
@@ -83,12 +83,11 @@ void draw_every_menu(MenuSet& menus, KeyReader& keys, TerminalType type) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_setup();
-  fuzz_silence_console();
   if (!write_input(data, size)) return 0;
   for (text::Encoding encoding : {text::Encoding::kCp932, text::Encoding::kUtf8}) {
     text::set_encoding(encoding);
     KeyTable keys;  // what KEY lines define
-    KeyReader key_reader(keys);
+    KeyReader key_reader(keys, fuzz_silent_terminal());
     MenuSet menus;
     const MenuFileResult result = read_menu_file(menus, input_path().c_str(), "");
     TerminalType type = kAnsi;

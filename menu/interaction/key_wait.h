@@ -18,6 +18,10 @@
 // toward the time-out.
 int wait_for_key(Session& session, Menu* menu);
 
+// The next key of the session's reader, waiting for it; the end of the key
+// input ends the run (its message, exit code 255).
+int read_key(Session& session);
+
 // Clears the screen and draws every open menu again in table order, each
 // fitted to the screen's size (repaint_open_menus), sends the cursor's
 // visibility again, then lets the waiting loop paint its own state again:

@@ -9,7 +9,6 @@
 #include "menu/interaction/select_standard.h"
 #include "menu/runner/xsystem.h"
 #include "menu/terminal/control_text.h"
-#include "platform/console.h"
 #include "platform/error_stream.h"
 
 namespace {
@@ -85,8 +84,7 @@ void end_of_run(Session& session, int result, bool stay) {
   }
   screen.cursor(true);
   screen.end();
-  screen.flush();
-  platform::console_stop();
+  screen.terminal().stop();
   if (!session.end_message.empty()) platform::error_puts(session.end_message.c_str());
   session.end_message.clear();
   if (session.options.show_return_code) platform::error_printf(kMsgReturnCode, result);

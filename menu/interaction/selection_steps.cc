@@ -8,6 +8,7 @@
 #include "base/environment.h"
 #include "base/text_model.h"
 #include "menu/interaction/item_text.h"
+#include "menu/interaction/key_wait.h"
 #include "menu/interaction/main_loop.h"
 #include "menu/interaction/open_close.h"
 #include "menu/interaction/repaint.h"
@@ -37,8 +38,11 @@ XsystemResult run_on_screen(Session& session, const char* command_line, const ch
     return xsystem(command_line, value_mask);
   }
   screen.flush();
+  screen.give_back();
   const XsystemResult result = xsystem(command_line, value_mask);
+  // The run ends with the runner's failure: the terminal stays the user's.
   if (result.failure) return result;
+  screen.take_back();
   screen.cursor(false);
   // The menu screen taken again may hold another program's picture (one
   // that shares it); without one, what the command wrote stays around the
@@ -56,7 +60,7 @@ int report_store_failure(Session& session, const char* message, int code) {
   // would, so it stays until a key is pressed (read and dropped).
   session.screen.flush();
   platform::error_puts(message);
-  session.keys.read();
+  read_key(session);
   repaint_open_menus(session);
   return code;
 }

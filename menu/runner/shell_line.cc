@@ -182,7 +182,6 @@ int run_line_in_shell(const char* line, const char* value_mask) {
   const ShellScript script = shell_script(
       text, value_mask != nullptr ? std::string(value_mask, text.size()) : std::string());
   const char* argv[] = {interpreter, option, script.text.c_str(), nullptr};
-  platform::run_before_child_hook();
   int result = kRunNoInterpreter;
   long child = 0;
   std::string reason;
@@ -206,6 +205,5 @@ int run_line_in_shell(const char* line, const char* value_mask) {
     platform::error_printf("%s: %s: %s\n", kShellName, quoted_text(interpreter).c_str(),
                            reason.c_str());
   }
-  platform::run_after_child_hook();
   return result;
 }

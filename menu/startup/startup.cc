@@ -13,11 +13,11 @@
 #include "menu/menufile/menu_reader.h"
 #include "menu/runner/menuenv.h"
 #include "menu/startup/check.h"
-#include "menu/terminal/console_encoding_stage.h"
 #include "menu/terminal/control_text.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 #include "menu/terminal/termcap_setup.h"
+#include "menu/terminal/terminal.h"
 #include "platform/error_stream.h"
 #include "platform/exit_hooks.h"
 #include "platform/own_environment.h"
@@ -248,9 +248,10 @@ int menu_main(int argc, char** argv) {
   // The run's keys and screen: the terminal's control strings now, the
   // screen's type once the menu files have chosen it.  The menu files' KEY
   // lines are applied to the keys here.
+  terminal::Terminal terminal;
   KeyTable keys;
-  KeyReader key_reader(keys);
-  Screen screen;
+  KeyReader key_reader(keys, terminal);
+  Screen screen(terminal);
   TerminalType type = kAnsi;  // what the ANSI lines of the menu files choose
   read_terminal_file(menus, screen, program_path, keys, type);
 
@@ -281,7 +282,7 @@ int menu_main(int argc, char** argv) {
   if (options.default_item != 0) start->current = options.default_item;
   screen.set_type(type);
   check_cursor_addressing(screen);
-  terminal::console_encoding_start(screen.type_in_force(), text::utf8());
+  terminal.start(screen.type_in_force(), text::utf8());
   Session session(menus, screen, key_reader, options.run);
   exit_program(run_menus(session, start));
 }

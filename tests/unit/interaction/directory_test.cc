@@ -87,9 +87,10 @@ class DirectoryTest : public ::testing::Test {
   const std::string dir_ = temp_.path();
   fs::path saved_cwd_;
   // The keys a store's message waits for.
+  terminal::Terminal terminal_;
   KeyTable keys_;
-  KeyReader key_reader_{keys_};
-  Screen screen_;
+  KeyReader key_reader_{keys_, terminal_};
+  Screen screen_{terminal_};
   MenuSet menus_;
   Session session_{menus_, screen_, key_reader_};
   Session& session() { return session_; }

@@ -127,8 +127,8 @@ class InputMenuTest : public ::testing::Test {
   FakeConsole console_;
   // The keys the loops read.
   KeyTable keys_;
-  KeyReader key_reader_{keys_};
-  ::Screen screen_;
+  KeyReader key_reader_{keys_, console_.terminal()};
+  ::Screen screen_{console_.terminal()};
   MenuSet menus_;
   Session session_{menus_, screen_, key_reader_};
   TempDir temp_{"input_menu"};

@@ -26,8 +26,6 @@ constexpr char kRight[] = "\x1b[C";
 constexpr char kEsc[] = "\x1b";
 constexpr char kEnter[] = "\r";
 
-struct EndOfInput {};
-
 FakeConsole* clock_console = nullptr;
 int64_t fake_clock() { return clock_console->elapsed_ms(); }
 
@@ -47,14 +45,10 @@ class SelectTest : public InteractionTest {
     define(12, kF3);
     define(18, kF9);
     define(19, kF10);
-    platform::set_end_of_input_handler([] { throw EndOfInput{}; });
     clock_console = &console_;
     session().wait_clock = fake_clock;
   }
-  void TearDown() override {
-    platform::set_end_of_input_handler(nullptr);
-    InteractionTest::TearDown();
-  }
+  void TearDown() override { InteractionTest::TearDown(); }
 
   // Opens the menu, types the keys (one burst each) and runs the loop.
   int select(Menu* menu, const std::vector<std::string>& keys) {

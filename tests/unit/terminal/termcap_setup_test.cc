@@ -49,14 +49,14 @@ class TermSetupTest : public ::testing::Test {
   std::vector<int> decode(const std::string& burst) {
     FakeConsole console;
     console.burst(burst);
-    KeyReader keys(table_);
+    KeyReader keys(table_, console.terminal());
     std::vector<int> codes;
     while (console.bytes_left() > 0 || keys.pending_count() > 0) codes.push_back(keys.read());
     return codes;
   }
   // A screen of its own for each test, and each case of a table.
   Screen& screen() { return *screen_; }
-  void fresh_screen() { screen_ = std::make_unique<Screen>(); }
+  void fresh_screen() { screen_ = std::make_unique<Screen>(console_.terminal()); }
 
   FakeConsole console_;  // made before the screen, which may write as it goes
   std::unique_ptr<Screen> screen_;
