@@ -157,13 +157,12 @@ int keyset_main(int argc, char** argv) {
     return kExitError;
   }
   terminal::console_encoding_stop_messages();
-  int code = 0;
   bool written = file.commit();
   int error = errno;
   unfinished_key_file = nullptr;
   if (!written) {
     platform::error_printf(own(OwnText::kKeysetCannotCreate), std::strerror(error));
-    code = 1;
+    return 1;
   }
-  return code;
+  return 0;
 }

@@ -82,6 +82,10 @@ class ConsoleBackend {
 // process is gone.
 ConsoleBackend& plain_console();
 
+// The terminal's own cursor show and hide sequences.
+inline constexpr char kCursorShowSequence[] = "\x1b[?25h";
+inline constexpr char kCursorHideSequence[] = "\x1b[?25l";
+
 // --- the run ---------------------------------------------------------------
 // Starts the run's console and gives it: the POSIX console on descriptors 0
 // and 1 and the console device; standard input in raw mode when it is a

@@ -172,10 +172,3 @@ int16_t KeyReader::read() {
 }
 
 bool KeyReader::byte_there() { return count_ > 0 || terminal_.byte_available(); }
-
-int KeyReader::next_byte() {
-  if (count_ == 0) return terminal_.read_byte();
-  const uint8_t byte = pending_[0];
-  consume(1);
-  return byte;
-}

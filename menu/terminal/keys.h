@@ -182,9 +182,6 @@ class KeyReader {
 
   // A byte is there without waiting: pending, or available at the terminal.
   bool byte_there();
-  // The next byte as it came, unmatched: a pending one, else the
-  // terminal's, waiting for it; -1 at the end of input.
-  int next_byte();
 
   // Bytes read from the console and not yet consumed.
   int pending_count() const { return count_; }

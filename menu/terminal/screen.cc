@@ -57,10 +57,6 @@ int put_device(int byte) {
   return 0;
 }
 
-// The IBM console's cursor shapes, as the terminal is sent them.
-constexpr char kShowCursor[] = "\x1b[?25h";
-constexpr char kHideCursor[] = "\x1b[?25l";
-
 }  // namespace
 
 Screen::Screen(terminal::Terminal& terminal) : terminal_(terminal), strings_(kBuiltinStrings) {}
@@ -190,7 +186,7 @@ void Screen::cursor(bool visible) {
       break;
     case kIbm: {
       // The BIOS cursor shape: an underline, or one that hides the cursor.
-      const char* text = visible ? kShowCursor : kHideCursor;
+      const char* text = visible ? kTerminalCursor.show : kTerminalCursor.hide;
       terminal_.write(platform::ConsoleChannel::kDevice, text, std::strlen(text));
       break;
     }
