@@ -43,6 +43,7 @@ int select_hotkey(Session& session, Menu* menu) {
   int result;
   for (;;) {
     const int k = wait_for_key(session, menu);
+    if (k == kKeyEndOfInput) return 0;
     if (k == 0) {
       result = menu->timeout_item;
       break;

@@ -247,6 +247,7 @@ int edit_input_field(Session& session, Menu* menu, int index) {
 
   for (;;) {
     const int k = wait_for_key(session, menu);
+    if (k == kKeyEndOfInput) return leave(session, -1);
     const int m = find_item_by_key(menu, k);
     if (m == 0) {
       // The field shows the stored text again, from its first column.

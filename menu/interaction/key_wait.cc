@@ -1,6 +1,5 @@
 #include "menu/interaction/key_wait.h"
 
-#include "base/exit_status.h"
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/repaint.h"
 #include "menu/interaction/select_standard.h"
@@ -23,7 +22,7 @@ int screened_key(Session& session, Menu* menu, int64_t& deadline) {
   }
   if (shows_user_screen(session, menu, key)) {
     deadline += show_user_screen(session, menu);
-    return kKeyUnknown;
+    return session.input_ended ? kKeyEndOfInput : kKeyUnknown;
   }
   return key;
 }
@@ -32,7 +31,7 @@ int screened_key(Session& session, Menu* menu, int64_t& deadline) {
 
 int read_key(Session& session) {
   const int key = session.keys.read();
-  if (key == kKeyEndOfInput) exit_with_message(kExitError, kMsgEndOfInput);
+  if (key == kKeyEndOfInput) session.input_ended = true;
   return key;
 }
 

@@ -90,6 +90,16 @@ void end_of_run(Session& session, int result, bool stay) {
   if (session.options.show_return_code) platform::error_printf(kMsgReturnCode, result);
 }
 
+// The key input ended: the run ends where it stands, the terminal given
+// back and the message written; no return code is told.
+void end_at_end_of_input(Session& session) {
+  Screen& screen = session.screen;
+  screen.cursor(true);
+  screen.end();
+  screen.terminal().stop();
+  platform::error_puts(kMsgEndOfInput);
+}
+
 }  // namespace
 
 void end_run_for_runner_failure(const RunnerFailure& failure) {
@@ -116,7 +126,12 @@ int run_menus(Session& session, Menu* start) {
       result = kExitError;
       break;
     }
-    const MenuItem& item = chosen_item(current, select_menu(session, current, 0));
+    const int chosen = select_menu(session, current, 0);
+    if (session.input_ended) {
+      end_at_end_of_input(session);
+      return kExitError;
+    }
+    const MenuItem& item = chosen_item(current, chosen);
     // What follows may write where the cursor stands (a message, the end
     // of the run): the cursor's rest after the last repaint goes out first.
     settle_cursor(session);

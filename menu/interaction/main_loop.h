@@ -13,7 +13,8 @@
 
 // Runs the menus from the start menu on; returns the exit code.  A failure
 // met on the way (a companion menu that does not exist) ends the run here,
-// with its message and code, after the terminal is restored.
+// with its message and code, after the terminal is restored.  The end of
+// the key input ends the run with kMsgEndOfInput and kExitError.
 int run_menus(Session& session, Menu* start);
 
 // Ends the run for the command runner's own failure (it could not

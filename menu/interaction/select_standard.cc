@@ -148,6 +148,7 @@ int select_loop(Session& session, Menu* menu, int a) {
     highlight_item(session, menu, a);
     const int prev = a;
     const int key = wait_for_key(session, menu);
+    if (key == kKeyEndOfInput) return a;
     if (key == 0) return menu->timeout_item;
     if (key == kKeyCr) return a;
     const int bound = find_item_by_key(menu, key);
@@ -206,6 +207,10 @@ int select_standard(Session& session, Menu* menu, int start) {
   highlight[0] = '\0';
   menu->highlight_text = highlight;
   a = select_loop(session, menu, a);
+  if (session.input_ended) {
+    menu->highlight_text = nullptr;
+    return a;
+  }
   store_selection(session, menu, a);
   run_item_command(session, menu, a);
   menu->current = static_cast<int16_t>(a);

@@ -67,7 +67,7 @@ int report_store_failure(Session& session, const char* message, int code) {
   session.screen.flush();
   platform::error_puts(message);
   read_key(session);
-  repaint_open_menus(session);
+  if (!session.input_ended) repaint_open_menus(session);
   return code;
 }
 
@@ -127,7 +127,8 @@ int store_value(Session& session, const char* target, const char* value) {
 }
 
 int run_item_command(Session& session, Menu* menu, int index) {
-  if (index <= 0 || index > menu->last_item) return -1;
+  // The key input ended while a store's message waited: the run ends.
+  if (session.input_ended || index <= 0 || index > menu->last_item) return -1;
   const MenuItem& item = menu->items[index];
   if (item.code == 0 || item.code >= kRunAndEndCode || item.command == nullptr ||
       item.command[0] == '\0') {

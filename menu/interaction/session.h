@@ -87,6 +87,9 @@ struct Session {
   // The message that ends the run, written once the terminal is the
   // user's again, so that it stays on the screen the user goes back to.
   std::string end_message;
+  // The key input has ended: the loops return at once, the main loop ends
+  // the run.
+  bool input_ended = false;
 
   MenuChain open_chain;
   MenuChain close_chain;

@@ -24,6 +24,8 @@ int64_t show_user_screen(Session& session, Menu* menu) {
   }
   read_key(session);
   const int64_t shown_for = clock() - shown_at;
+  // The run ends on the user's screen.
+  if (session.input_ended) return shown_for;
   session.screen.show_menu_screen();
   repaint_after_resize(session, menu);
   return shown_for;
