@@ -33,12 +33,13 @@ void repaint_after_command(Session& session) {
                                                              : RepaintFrom::kScreenAsItIs);
 }
 
-// The command on the user's screen: the runner gives the terminal to it
-// (the menu screen left; without one the menus stay drawn under it, the
-// cursor at the top-left corner) and takes it back, and every open menu is
-// painted again.  A command that ends the run gets the terminal for good,
-// so that its output stays.  A runner that could not allocate ran nothing:
-// the screen is left as it is for the end of the run.
+// The command on the user's screen: the terminal is handed over for the
+// whole call (the menu screen left; without one the menus stay drawn under
+// it, the cursor at the top-left corner), so that the runner's own messages
+// land there too, then taken back, and every open menu is painted again.
+// A command that ends the run gets the terminal for good, so that its
+// output stays.  A runner that could not allocate ran nothing: the
+// terminal stays the user's for the end of the run.
 XsystemResult run_on_screen(Session& session, const char* command_line, const char* value_mask,
                             AfterCommand after) {
   Screen& screen = session.screen;

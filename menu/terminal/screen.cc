@@ -45,8 +45,8 @@ platform::ConsoleChannel channel_of(TerminalType type) {
 
 // tputs writes through a callback without context: the terminal of the
 // screen whose emit is running.
-terminal::Terminal* tputs_terminal =
-    nullptr;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+terminal::Terminal* tputs_terminal = nullptr;
 
 int put_standard_output(int byte) {
   tputs_terminal->putc(platform::ConsoleChannel::kStandardOutput, static_cast<uint8_t>(byte));
