@@ -11,14 +11,15 @@ Terminal* sized = nullptr;  // NOLINT(cppcoreguidelines-avoid-non-const-global-v
 
 }  // namespace
 
-Terminal::Terminal() : console_(nullptr), run_console_(true) { sized = this; }
+Terminal::Terminal() : console_(nullptr), run_console_(true), sized_before_(sized) { sized = this; }
 
-Terminal::Terminal(platform::ConsoleBackend& console) : console_(&console), run_console_(false) {
+Terminal::Terminal(platform::ConsoleBackend& console)
+    : console_(&console), run_console_(false), sized_before_(sized) {
   sized = this;
 }
 
 Terminal::~Terminal() {
-  if (sized == this) sized = nullptr;
+  if (sized == this) sized = sized_before_;
 }
 
 bool Terminal::size_now(int* cols, int* rows) {
