@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
+#include "base/control_text.h"
 #include "base/environment.h"
 #include "base/exit_status.h"
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/open_close.h"
 #include "menu/interaction/select_standard.h"
 #include "menu/runner/xsystem.h"
-#include "menu/terminal/control_text.h"
 #include "platform/console.h"
 #include "platform/error_stream.h"
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/control_text.h"
 #include "base/environment.h"
 #include "base/exit_status.h"
 #include "base/text_model.h"
@@ -11,7 +12,6 @@
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/screen_fit.h"
 #include "menu/menufile/frame_styles.h"
-#include "menu/terminal/control_text.h"
 #include "menu/terminal/screen.h"
 #include "platform/text_file.h"
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/control_text.h"
 #include "base/memory_arena.h"
-#include "menu/terminal/control_text.h"
 #include "platform/error_stream.h"
 #include "platform/exit_hooks.h"
 #include "platform/file_replacement.h"

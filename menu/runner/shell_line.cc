@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/control_text.h"
 #include "base/text_model.h"
 #include "menu/runner/program_search.h"
-#include "menu/terminal/control_text.h"
 #include "platform/error_stream.h"
 #include "platform/own_environment.h"
 #include "platform/process.h"

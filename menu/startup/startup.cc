@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/control_text.h"
 #include "base/environment.h"
 #include "base/exit_status.h"
 #include "base/own_message.h"
@@ -14,7 +15,6 @@
 #include "menu/runner/menuenv.h"
 #include "menu/startup/check.h"
 #include "menu/terminal/console_encoding_stage.h"
-#include "menu/terminal/control_text.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 #include "menu/terminal/termcap_setup.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "menu/terminal/control_text.h"
+#include "base/control_text.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 #include "platform/error_stream.h"
