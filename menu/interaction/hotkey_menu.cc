@@ -38,7 +38,7 @@ void page(Session& session, Menu* menu, int key) {
 
 }  // namespace
 
-int select_hotkey(Session& session, Menu* menu) {
+Choice select_hotkey(Session& session, Menu* menu) {
   session.screen.cursor(false);
   int result;
   for (;;) {
@@ -52,6 +52,6 @@ int select_hotkey(Session& session, Menu* menu) {
     if (menu->source_file != nullptr) page(session, menu, k);
   }
   store_selection(session, menu, result);
-  run_item_command(session, menu, result);
-  return result;
+  const std::optional<XsystemResult> ran = run_chosen_command(session, menu, result);
+  return {result, ran ? ran->failure : std::nullopt};
 }

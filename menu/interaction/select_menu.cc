@@ -2,7 +2,7 @@
 #include "menu/interaction/input_menu.h"
 #include "menu/interaction/select_standard.h"
 
-int select_menu(Session& session, Menu* menu, int start) {
+Choice select_menu(Session& session, Menu* menu, int start) {
   switch (menu->kind) {
     case kStandardMenu:
       return select_standard(session, menu, start);
@@ -11,6 +11,6 @@ int select_menu(Session& session, Menu* menu, int start) {
     case kInputMenu:
       return select_input(session, menu);
     default:
-      return start;
+      return {start, std::nullopt};
   }
 }

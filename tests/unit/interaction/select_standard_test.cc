@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,7 +61,7 @@ class SelectTest : public InteractionTest {
   int select(Menu* menu, const std::vector<std::string>& keys) {
     EXPECT_EQ(open(menu), 0);
     for (const std::string& k : keys) console_.burst(k);
-    return select_standard(session(), menu, 0);
+    return select_standard(session(), menu, 0).index;
   }
 
   // Six entries A..F (hot keys A..F, return codes 1..6) in a window of 3.
@@ -188,7 +189,7 @@ TEST_F(SelectTest, MovingTheHighlightRepaintsTwoRowsOnly) {
   ASSERT_EQ(open(menu), 0);
   console_.burst(kDown).burst(kEnter);
   mark_output();
-  EXPECT_EQ(select_standard(session(), menu, 0), 2);
+  EXPECT_EQ(select_standard(session(), menu, 0).index, 2);
   // Moves: highlight 1, unhighlight 1, highlight 2; each paint ends with a
   // cursor move to the row's second column.
   const std::string out = output_since_mark();
@@ -218,14 +219,14 @@ TEST_F(SelectTest, TimeOutChoosesItsItemAfterWaitingInOnePieceOfTime) {
   Menu* menu = read_menus("#m (1,1)[8*3]\n'T', 0\n'a', 1\n'b', 2, \"2\n'c', 0\n");
   console_.burst(kEnter, 9000);
   ASSERT_EQ(open(menu), 0);
-  EXPECT_EQ(select_standard(session(), menu, 0), 2);
+  EXPECT_EQ(select_standard(session(), menu, 0).index, 2);
   EXPECT_EQ(console_.elapsed_ms(), 2000);
   EXPECT_EQ(key_reader_.read(), kKeyCr);
   // A key before the time keeps the loop going; the item may have no action.
   Menu* other = read_menus("#n (1,1)[8*3]\n'T', 0\n'a', 1\n'b', 2\n'c', 0, 3\"\n");
   console_.burst(kDown, 1500).burst(kEnter, 3500);
   ASSERT_EQ(open(other), 0);
-  EXPECT_EQ(select_standard(session(), other, 0), 3);
+  EXPECT_EQ(select_standard(session(), other, 0).index, 3);
   EXPECT_EQ(console_.elapsed_ms(), 9000 + 1500 + 3000);
 }
 
@@ -251,20 +252,22 @@ TEST_F(SelectTest, ChosenLabelIsStoredAfterItsTab) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "stored value\n");
-  EXPECT_EQ(store_selection(session(), menu, 0), -1);
+  EXPECT_FALSE(store_selection(session(), menu, 0));
   menu->items[0].output[0] = '\0';
-  EXPECT_EQ(store_selection(session(), menu, 2), -1);
+  EXPECT_FALSE(store_selection(session(), menu, 2));
 }
 
 TEST_F(SelectTest, ItemCommandRunsOnlyForItemsThatDoNotRunAndEnd) {
   Menu* menu = read_menus(
       "#m (1,1)[8*4]\n'T', 0\n'run', #m, !'exit 3'\n'end', !'exit 4'\n'none', 0, !'exit 5'\n"
       "'empty', 2, !''\n");
-  EXPECT_EQ(run_item_command(session(), menu, 1), 3 << 8);
-  EXPECT_EQ(run_item_command(session(), menu, 2), -1);
-  EXPECT_EQ(run_item_command(session(), menu, 3), -1);
-  EXPECT_EQ(run_item_command(session(), menu, 4), -1);
-  EXPECT_EQ(run_item_command(session(), menu, 0), -1);
+  const std::optional<XsystemResult> ran = run_chosen_command(session(), menu, 1);
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(ran->status, 3 << 8);
+  EXPECT_FALSE(ran->failure);
+  for (const int index : {2, 3, 4, 0}) {
+    EXPECT_FALSE(run_chosen_command(session(), menu, index)) << index;
+  }
 }
 
 TEST_F(SelectTest, ResizeRedrawsTheOpenMenusInTableOrderAndTheHighlight) {
@@ -274,7 +277,7 @@ TEST_F(SelectTest, ResizeRedrawsTheOpenMenusInTableOrderAndTheHighlight) {
   ASSERT_EQ(open(over), 0);
   console_.burst(kDown).resize(10).burst(kEnter, 10);
   mark_output();
-  EXPECT_EQ(select_standard(session(), over, 0), 2);
+  EXPECT_EQ(select_standard(session(), over, 0).index, 2);
   const std::string out = output_since_mark();
   const size_t a_top = out.find("\x1b[1;1H");
   const size_t b_top = out.find("\x1b[2;4H", a_top);

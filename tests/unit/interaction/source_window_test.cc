@@ -89,7 +89,7 @@ TEST_F(SourceWindowTest, RowsWithoutActionArePassedOverAsTheWindowScrolls) {
   }
   menu->highlight_text = nullptr;
   EXPECT_EQ(row, 4);
-  EXPECT_EQ(store_selection(session(), menu, row), 0);
+  EXPECT_TRUE(store_selection(session(), menu, row));
   std::ifstream in(dir_ / "stored.txt");
   std::string stored;
   std::getline(in, stored);
@@ -103,10 +103,10 @@ TEST_F(SourceWindowTest, AFileShorterThanTheWindowHasNoStopsPastItsEnd) {
   EXPECT_FALSE(item_has_action(menu, 3));  // no line there
   console_.burst(kUp);
   console_.burst("\r");
-  EXPECT_EQ(select_standard(session(), menu, 0), 2);
+  EXPECT_EQ(select_standard(session(), menu, 0).index, 2);
   console_.burst(kDown);
   console_.burst("\r");
-  EXPECT_EQ(select_standard(session(), menu, 0), 1);
+  EXPECT_EQ(select_standard(session(), menu, 0).index, 1);
 }
 
 }  // namespace
