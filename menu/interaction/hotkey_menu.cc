@@ -12,7 +12,7 @@ namespace {
 // Pages a file-fed menu for a cursor or page key; draws it again only when
 // the page changed.
 void page(Session& session, Menu* menu, int key) {
-  int changed = 0;
+  bool changed = false;
   switch (key) {
     case kKeyNext:
       changed = read_page(menu, 0);
@@ -33,7 +33,7 @@ void page(Session& session, Menu* menu, int key) {
     default:
       return;
   }
-  if (changed != 0) draw_menu(session, menu);
+  if (changed) draw_menu(session, menu);
 }
 
 }  // namespace

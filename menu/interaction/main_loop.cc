@@ -109,7 +109,7 @@ int run_menus(Session& session, Menu* start) {
   for (;;) {
     const MenuResult opened = open_menu(session, current);
     check(session, opened);
-    if (opened.status != 0) {
+    if (!opened.done) {
       char name[kQuotedNameSize];
       char message[sizeof kMsgOpenError + kQuotedNameSize];
       std::snprintf(message, sizeof message, kMsgOpenError,

@@ -121,7 +121,7 @@ void read_terminal_file(MenuSet& menus, Screen& screen, const char* program_path
     keys.define_terminal_defaults();
     return;
   }
-  if (term_setup(screen, term, keys) != 0) keys.define_terminal_defaults();
+  if (!term_setup(screen, term, keys)) keys.define_terminal_defaults();
   take_menu_file(read_menu_file(menus, term, program_path, MenuSearch::kInstalled), keys, type);
 }
 

@@ -67,7 +67,7 @@ class HotkeyMenuTest : public ::testing::Test {
       item_set_label(&menu->items[i], ("entry " + std::to_string(i)).c_str());
     }
     if (source != nullptr) menu->source.assign(source);
-    EXPECT_EQ(open_menu(session_, menu).status, 0);
+    EXPECT_TRUE(open_menu(session_, menu).done);
     return menu;
   }
 

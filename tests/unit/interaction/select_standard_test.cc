@@ -59,7 +59,7 @@ class SelectTest : public InteractionTest {
 
   // Opens the menu, types the keys (one burst each) and runs the loop.
   int select(Menu* menu, const std::vector<std::string>& keys) {
-    EXPECT_EQ(open(menu), 0);
+    EXPECT_TRUE(open(menu));
     for (const std::string& k : keys) console_.burst(k);
     return select_standard(session(), menu, 0).index;
   }
@@ -186,7 +186,7 @@ TEST_F(SelectTest, MenuWithoutActionsStartsOnItemOneAndLeavesOnlyByEnterOrBindin
 
 TEST_F(SelectTest, MovingTheHighlightRepaintsTwoRowsOnly) {
   Menu* menu = scrolling();
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   console_.burst(kDown).burst(kEnter);
   mark_output();
   EXPECT_EQ(select_standard(session(), menu, 0).index, 2);
@@ -218,14 +218,14 @@ TEST_F(SelectTest, LowerCaseLetterFindsTheNextUpperCaseHotKeyAndWraps) {
 TEST_F(SelectTest, TimeOutChoosesItsItemAfterWaitingInOnePieceOfTime) {
   Menu* menu = read_menus("#m (1,1)[8*3]\n'T', 0\n'a', 1\n'b', 2, \"2\n'c', 0\n");
   console_.burst(kEnter, 9000);
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   EXPECT_EQ(select_standard(session(), menu, 0).index, 2);
   EXPECT_EQ(console_.elapsed_ms(), 2000);
   EXPECT_EQ(key_reader_.read(), kKeyCr);
   // A key before the time keeps the loop going; the item may have no action.
   Menu* other = read_menus("#n (1,1)[8*3]\n'T', 0\n'a', 1\n'b', 2\n'c', 0, 3\"\n");
   console_.burst(kDown, 1500).burst(kEnter, 3500);
-  ASSERT_EQ(open(other), 0);
+  ASSERT_TRUE(open(other));
   EXPECT_EQ(select_standard(session(), other, 0).index, 3);
   EXPECT_EQ(console_.elapsed_ms(), 9000 + 1500 + 3000);
 }
@@ -273,8 +273,8 @@ TEST_F(SelectTest, ItemCommandRunsOnlyForItemsThatDoNotRunAndEnd) {
 TEST_F(SelectTest, ResizeRedrawsTheOpenMenusInTableOrderAndTheHighlight) {
   Menu* under = read_menus("#a (1,1)[8*2]\n'A', 0\n'x', 1\n'y', 2\n");
   Menu* over = read_menus("#b (4,2)[8*2]\n'B', 0\n'p', 1\n'q', 2\n");
-  ASSERT_EQ(open(under), 0);
-  ASSERT_EQ(open(over), 0);
+  ASSERT_TRUE(open(under));
+  ASSERT_TRUE(open(over));
   console_.burst(kDown).resize(10).burst(kEnter, 10);
   mark_output();
   EXPECT_EQ(select_standard(session(), over, 0).index, 2);

@@ -175,7 +175,7 @@ TEST_F(ParentEnvironmentTest, ValuesHoldingEqualsKeepTheBlock) {
   setenv("B", "x=y", 1);
   char name[] = "b=x";
   char found[16] = "untouched";
-  EXPECT_EQ(lookup_variable(found, sizeof found, name), 0);
+  EXPECT_FALSE(lookup_variable(found, sizeof found, name));
   EXPECT_STREQ(found, "untouched");
   EXPECT_EQ(parent_setenv("EQ=", parent_), 0);
   EXPECT_EQ(strings_of(parent_block_), (std::vector<std::string>{"A=1", "W=2"}));
