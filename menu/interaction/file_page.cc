@@ -1,4 +1,7 @@
-// The page reader of file-fed menus.
+// The page reader of file-fed menus: its operations (read_page,
+// reread_page, the window's moves, whole_line, find_page_start) are
+// declared with opening and closing in open_close.h, whose load_items
+// reads the first page.
 #include <algorithm>
 #include <cstdint>
 #include <limits>

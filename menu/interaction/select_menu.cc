@@ -1,3 +1,6 @@
+// The select operation of every menu, declared in select_standard.h: the
+// dispatch to the loop of the menu's kind (select_standard.cc,
+// hotkey_menu.cc, input_menu.cc).
 #include "menu/interaction/hotkey_menu.h"
 #include "menu/interaction/input_menu.h"
 #include "menu/interaction/select_standard.h"

@@ -1,3 +1,8 @@
+// The steps every selection loop shares, declared in select_standard.h:
+// whether an item has an action, finding the item a key is bound to,
+// storing the chosen text, and the one path by which an item's command
+// runs (an item's own command after its choice, and the run-and-end
+// command of the main loop).
 #include <algorithm>
 #include <cstring>
 #include <optional>
