@@ -38,10 +38,10 @@ XsystemResult run_on_screen(Session& session, const char* command_line, const ch
   screen.cursor(true);
   if (after == AfterCommand::kRunEnds) {
     screen.give_back();
-    return xsystem(command_line, value_mask);
+    return xsystem(command_line, value_mask, session.runner);
   }
   screen.flush();
-  const XsystemResult result = xsystem(command_line, value_mask);
+  const XsystemResult result = xsystem(command_line, value_mask, session.runner);
   if (result.failure) return result;
   screen.cursor(false);
   // The menu screen taken again may hold another program's picture (one

@@ -10,6 +10,7 @@
 
 #include "menu/interaction/key_wait.h"
 #include "menu/interaction/open_close.h"
+#include "menu/runner/runner_memory.h"
 #include "tests/unit/interaction/interaction_fixture.h"
 
 namespace {
@@ -267,6 +268,39 @@ TEST_F(SelectTest, ItemCommandRunsOnlyForItemsThatDoNotRunAndEnd) {
   EXPECT_FALSE(ran->failure);
   for (const int index : {2, 3, 4, 0}) {
     EXPECT_FALSE(run_chosen_command(session(), menu, index)) << index;
+  }
+}
+
+void* no_block(size_t, size_t) { return nullptr; }
+
+// A runner that cannot allocate ends the run, but not from inside the
+// loop: every kind hands the failure back with its choice, untold, for
+// the main loop to end the run with.
+TEST_F(SelectTest, ARunnerOutOfMemoryComesBackFromEveryKindOfLoop) {
+  const struct {
+    const char* menu_file;
+    const char* keys;
+    MenuKind kind;
+    int index;
+  } cases[] = {
+      {"#m (1,1)[20*1]\n'T', 0\n'run', #m, !'true'\n", kEnter, kStandardMenu, 1},
+      {"#h (1,1)[20*1]\n'T', 0\n'run', #h, x, !'true'\n", "x", kHotKeyMenu, 1},
+      {"#i (1,1)[20*1]\n'T', 0\n'Name ____', #i, >typed.txt, !'true'\n", "ab\r", kInputMenu, 1},
+  };
+  for (const auto& c : cases) {
+    restart();
+    Menu* menu = read_menus(c.menu_file);
+    ASSERT_EQ(menu->kind, c.kind) << c.menu_file;
+    ASSERT_TRUE(open(menu));
+    console_.burst(c.keys);
+    session().runner = {no_block, nullptr};
+    captured_errors.clear();
+    const Choice choice = select_menu(session(), menu, 0);
+    EXPECT_EQ(choice.index, c.index) << c.menu_file;
+    ASSERT_TRUE(choice.failure) << c.menu_file;
+    EXPECT_EQ(choice.failure->exit_code, 1);
+    EXPECT_STREQ(choice.failure->message, kMsgAllocFailed);
+    EXPECT_EQ(captured_errors, "") << "the main loop tells it";
   }
 }
 
