@@ -13,6 +13,7 @@
 #include "menu/runner/xsystem.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
+#include "platform/clock.h"
 
 // What the command line asked of the run.
 struct RunOptions {
@@ -53,7 +54,6 @@ using ResizeRepaint = void (*)(Session& session, Menu* menu);
 
 // The clock of the time-out, in milliseconds of a steady clock.
 using WaitClock = int64_t (*)();
-int64_t steady_clock_ms();
 
 struct Session {
   Session(MenuSet& menu_set, Screen& run_screen, KeyReader& key_reader,
@@ -83,8 +83,8 @@ struct Session {
   bool insert_mode = false;
 
   ResizeRepaint resize_hook = nullptr;
-  WaitClock wait_clock = steady_clock_ms;  // tests put in their own
-  RunnerSettings runner;                   // where the runner's blocks come from
+  WaitClock wait_clock = platform::monotonic_ms;  // tests put in their own
+  RunnerSettings runner;                          // where the runner's blocks come from
 
   // The message that ends the run, written once the terminal is the
   // user's again, so that it stays on the screen the user goes back to.
