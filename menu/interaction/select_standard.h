@@ -18,10 +18,10 @@ struct Choice {
   std::optional<RunnerFailure> failure;
 };
 
-// Runs the loop that fits the menu's kind and returns the chosen index:
-// standard (start: the item to begin on, 0 for the menu's current one),
-// hot-key, input (-1 when storing the typed value failed); any other kind
-// returns `start`.
+// Runs the loop that fits the menu's kind; the choice's index is the
+// chosen item: standard (start: the item to begin on, 0 for the menu's
+// current one), hot-key, input (-1 when storing the typed value failed);
+// any other kind chooses `start`.
 Choice select_menu(Session& session, Menu* menu, int start);
 
 // The highlight loop: the chosen item index (0 .. last_item), or
