@@ -1,14 +1,12 @@
-// Variable references and their expansion, and the environment block of the
-// parent command interpreter (reached through the memory arena of
-// base/memory_arena.h).
+// Variable references and their expansion, and the lookups and stores of
+// the parent command interpreter's environment (base/parent_environment.h).
 //
 // References read M(NAME), where M is the escape mark the caller passes (the
 // menu set's, '$' unless an ESC line changed it).  Values are looked up
-// in the parent environment block first, then in the own environment.
+// in the parent environment first, then in the own environment.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 #include "base/text_model.h"
 
@@ -50,38 +48,21 @@ bool expand_command(char* destination, char* value_mask, size_t size, const char
 // before anything is written.
 int lookup_variable(char* destination, size_t size, char* name);
 
-// --- The parent environment block ----------------------------------------
+// --- The parent environment ---------------------------------------------
 
-// A process, by the paragraph number of its prefix block.
-using ProcessId = uint16_t;
-// An environment block, by the paragraph number of its data; 0 means none.
-using EnvironmentBlock = uint16_t;
-
-// The environment block of process `process`, searched afresh each call:
-// 0 when none is found.
-EnvironmentBlock find_parent_environment(ProcessId process);
-
-// True when `block` is below 4096 paragraphs and holds a well-formed list
-// of NAME=value strings ending within the block: each string has a '=',
-// the first of which ends its name (a value may hold more).
-bool is_environment_block(EnvironmentBlock block);
-
-// Where a value stands inside a block: `text` is the byte after the '=',
-// `length` counts the bytes up to its NUL (or to the end of the block).
+// Where a value stands inside the parent environment: valid until the next
+// store.
 struct BlockValue {
   const char* text;  // null when the name was not found
   size_t length;
 };
 
-// Finds `name` (compared byte for byte) in the environment of `process`;
-// when no block is found there, in the shell's own start-up block.
-BlockValue parent_getenv(const char* name, ProcessId process);
+// Finds `name` (compared byte for byte) in the parent environment; when
+// none is found, in the copy the shell was started with.
+BlockValue parent_getenv(const char* name);
 
-// Replaces NAME=value in the environment block of `process`: the first
-// entry with the same NAME= is removed, and the text is added at the end
-// unless its value is empty.  Returns 0 done, -1 no space (the old entry
-// stays removed), -2 no block found, -3 the text has no '='.
-int parent_setenv(const char* text, ProcessId process);
-
-// The shell's parent process (what the own process record names).
-ProcessId shell_parent_process();
+// Replaces NAME=value in the parent environment: the first entry with the
+// same NAME= is removed, and the text is added at the end unless its value
+// is empty.  Returns 0 done, -1 no space (the old entry stays removed), -2
+// no parent environment found, -3 the text has no '='.
+int parent_setenv(const char* text);

@@ -1,8 +1,8 @@
 // The base layer, on the platform layer and under every area: the exit
 // codes and messages of the program and the one way out (exit_status.h),
 // the text model and the console encoding (text_model.h,
-// console_encoding.h), variable expansion and the environment with its
-// simulated DOS arena (environment.h, memory_arena.h), and, here, the
+// console_encoding.h), variable expansion and the parent environment
+// (environment.h, parent_environment.h), and, here, the
 // types of the menu table and the menu set that holds it.
 //
 // The records every menu file turns into: menus, their items, the table of

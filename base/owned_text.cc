@@ -41,14 +41,3 @@ void OwnedText::reset() {
   std::free(text_);
   text_ = nullptr;
 }
-
-char* OwnedText::release() {
-  char* text = text_;
-  text_ = nullptr;
-  return text;
-}
-
-void OwnedText::adopt(char* text) {
-  std::free(text_);
-  text_ = text;
-}

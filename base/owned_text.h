@@ -24,9 +24,6 @@ class OwnedText {
   bool resize(size_t size);
   // Releases the text: none from now on.
   void reset();
-  // Gives the text up without releasing it, and takes one given up so.
-  char* release();
-  void adopt(char* text);
 
   char* get() const { return text_; }
   operator char*() const { return text_; }

@@ -9,6 +9,6 @@ struct VariableValue {
   size_t length;
 };
 
-// The value of `name` (already upper-cased): the parent environment block
-// first, then the own environment.
+// The value of `name` (already upper-cased): the parent environment (or
+// the start-up copy when none is found) first, then the own environment.
 VariableValue find_variable(const char* name);

@@ -52,9 +52,9 @@ void draw_every_menu(MenuSet& menus, KeyReader& keys, TerminalType type) {
   screen.set_type(type);
   Session session(menus, screen, keys);
   MenuTable& menu_table = menus.table;
-  char* sources[MENUMAX + 1] = {};
+  OwnedText sources[MENUMAX + 1] = {};
   for (int n = 1; n <= menu_table.menu_count; ++n) {
-    sources[n] = menu_table.entries[n]->source.release();
+    std::swap(sources[n], menu_table.entries[n]->source);
   }
   char highlight[kHighlightBufferSize];
   try {
@@ -75,7 +75,7 @@ void draw_every_menu(MenuSet& menus, KeyReader& keys, TerminalType type) {
   }
   for (int n = 1; n <= menu_table.menu_count; ++n) {
     menu_table.entries[n]->highlight_text = nullptr;
-    menu_table.entries[n]->source.adopt(sources[n]);
+    std::swap(sources[n], menu_table.entries[n]->source);
   }
 }
 

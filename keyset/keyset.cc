@@ -76,7 +76,7 @@ void keyset_format_key(const KeysetKey& key, char (&code)[kKeysetCodeSize]) {
   }
 }
 
-int keyset_record(std::FILE* file) {
+void keyset_record(std::FILE* file) {
   platform::error_puts(own(OwnText::kKeysetIntro));
   // The line is written whole at the end, so that a run cut short (end of
   // input, a signal) leaves no half line behind.
@@ -93,7 +93,6 @@ int keyset_record(std::FILE* file) {
   }
   std::fputs(line, file);
   std::fputs("\r\n", file);
-  return 0;
 }
 
 namespace {
@@ -133,13 +132,12 @@ int keyset_main(int argc, char** argv) {
   }
   unfinished_key_file = &file;
   platform::push_exit_hook(remove_unfinished_key_file, true);
-  int code = 0;
   {
     platform::ConsoleSession session;
     // Keys are recorded as the menu will read them: unconverted on a UTF-8
     // terminal.  The messages are the program's own (Shift-JIS), converted.
     terminal::console_encoding_start(nullptr, text::utf8());
-    code = keyset_record(file.stream());
+    keyset_record(file.stream());
     terminal::console_encoding_stop();
   }
   bool written = file.commit();
@@ -147,7 +145,7 @@ int keyset_main(int argc, char** argv) {
   unfinished_key_file = nullptr;
   if (!written) {
     platform::error_printf(own(OwnText::kKeysetCannotCreate), std::strerror(error));
-    code = 1;
+    return 1;
   }
-  return code;
+  return 0;
 }

@@ -36,8 +36,8 @@ constexpr size_t kKeysetCodeSize = 2 * kKeysetKeyBytes + 1;
 void keyset_format_key(const KeysetKey& key, char (&code)[kKeysetCodeSize]);
 
 // The dialogue on standard error and the keys, then the KEY line (with its
-// CR LF) written to `file`.  Returns the exit code, 0.
-int keyset_record(std::FILE* file);
+// CR LF) written to `file`.
+void keyset_record(std::FILE* file);
 
 // The program: --help or --version on standard output, or keyset_record into a new file that
 // replaces "menu!.key" in the current directory once the line is complete (exit code 1 with a

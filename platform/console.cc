@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/error_stream.h"
 #include "platform/exit_hooks.h"
@@ -90,8 +91,9 @@ void console_set_cursor(int col0, int row0) {
 uint16_t console_cursor_shape() { return kCursorShapeVisible; }
 
 void console_set_cursor_shape(uint16_t shape) {
-  const char* text = (shape & kCursorShapeHidden) != 0 ? "\x1b[?25l" : "\x1b[?25h";
-  console_write(ConsoleChannel::kDevice, text, 6);
+  const bool hidden = (shape & kCursorShapeHidden) != 0;
+  const char* text = hidden ? kCursorHideSequence : kCursorShowSequence;
+  console_write(ConsoleChannel::kDevice, text, std::strlen(text));
 }
 
 void console_start() {

@@ -116,9 +116,12 @@ void console_flush();
 // Position, 0-based (PC-98 console service, BIOS set cursor position):
 // ESC [ row+1 ; col+1 H.
 void console_set_cursor(int col0, int row0);
+// The terminal's own cursor show and hide sequences.
+inline constexpr char kCursorShowSequence[] = "\x1b[?25h";
+inline constexpr char kCursorHideSequence[] = "\x1b[?25l";
 // BIOS cursor shape (start and end scan lines).  Reading gives the shape of
 // a visible underline cursor; setting a shape with bit 5 of the high byte
-// (2000h) hides the cursor (ESC [?25l), any other shows it (ESC [?25h).
+// (2000h) hides the cursor (kCursorHideSequence), any other shows it.
 inline constexpr uint16_t kCursorShapeVisible = 0x0607;
 inline constexpr uint16_t kCursorShapeHidden = 0x2000;
 uint16_t console_cursor_shape();

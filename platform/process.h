@@ -29,10 +29,6 @@ int wait_program(long child);
 // one argument.
 size_t longest_argument();
 
-// The exit code that a child's wait status stands for: its exit status, or
-// 128 + the number of the signal that ended it; -1 for any other status.
-int exit_code_from_wait_status(int wait_status);
-
 // The character that introduces a command-line option.
 char option_switch_character();
 

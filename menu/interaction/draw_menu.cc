@@ -215,8 +215,8 @@ int frame_piece_width(const Menu* menu) {
   return style != nullptr && style->line_width > 0 ? style->line_width : 0;
 }
 
-int draw_menu(Session& session, Menu* menu) {
-  if (menu == nullptr || menu->width <= 0 || menu->rows_shown < 0) return 1;
+void draw_menu(Session& session, Menu* menu) {
+  if (menu == nullptr || menu->width <= 0 || menu->rows_shown < 0) return;
   Screen& screen = session.screen;
   menu->frame = frame_style_for(session.menus, menu);
   session.rest_move.pending = false;  // the draw moves the cursor itself
@@ -251,7 +251,6 @@ int draw_menu(Session& session, Menu* menu) {
     put_frame_line(screen, f, f.ll, rule, f.lr);
   }
   screen.attr_off();
-  return 0;
 }
 
 void highlight_item(Session& session, Menu* menu, int index) {
@@ -300,8 +299,8 @@ void settle_cursor(Session& session) {
   session.screen.move(rest.column, rest.row);
 }
 
-int erase_menu_area(Session& session, Menu* menu) {
-  if (menu == nullptr || menu->width <= 0) return 1;
+void erase_menu_area(Session& session, Menu* menu) {
+  if (menu == nullptr || menu->width <= 0) return;
   const int sw = frame_piece_width(menu);
   const int n =
       std::min(sw > 0 ? menu->width + 2 * sw : static_cast<int>(menu->width), kEraseWidthMax);
@@ -318,5 +317,4 @@ int erase_menu_area(Session& session, Menu* menu) {
     screen.move(menu->x, menu->y + i);
     screen.puts(line);
   }
-  return 0;
 }

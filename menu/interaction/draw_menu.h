@@ -22,8 +22,8 @@ constexpr size_t kRowTextSize = 192;  // an expanded title or label
 constexpr size_t kHighlightBufferSize = kDrawLineSize;
 constexpr int kEraseWidthMax = 500;
 
-// Paints the whole menu.  0 when drawn, 1 when nothing was drawn.
-int draw_menu(Session& session, Menu* menu);
+// Paints the whole menu; nothing for a menu of no width.
+void draw_menu(Session& session, Menu* menu);
 
 // Paints item `index` in the selected attribute and keeps its row text in
 // the menu's highlight_text (which must point to kHighlightBufferSize bytes).
@@ -53,8 +53,8 @@ void paint_shown_highlight(Session& session, Menu* menu, int index);
 // (its highlight buffer is set); 0 when there is none.
 int highlighted_item(const Session& session, const Menu* menu);
 
-// Blanks the rectangle the menu covers.  0, or 1 when nothing was erased.
-int erase_menu_area(Session& session, Menu* menu);
+// Blanks the rectangle the menu covers; nothing for a menu of no width.
+void erase_menu_area(Session& session, Menu* menu);
 
 // Shortens `text` in place to at most `n` bytes without splitting a
 // double-byte character.

@@ -1,12 +1,11 @@
 #include "menu/interaction/key_wait.h"
 
-#include <chrono>
-
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/repaint.h"
 #include "menu/interaction/select_standard.h"
 #include "menu/interaction/user_screen.h"
 #include "menu/terminal/keys.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 
 namespace {
@@ -30,11 +29,6 @@ int screened_key(Session& session, Menu* menu, int64_t& deadline) {
 
 }  // namespace
 
-int64_t steady_clock_ms() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 void repaint_after_resize(Session& session, Menu* menu) {
   repaint_open_menus(session);
   // After a stop and continue the cursor's state is sent again too.
@@ -45,7 +39,8 @@ void repaint_after_resize(Session& session, Menu* menu) {
 }
 
 int wait_for_key(Session& session, Menu* menu) {
-  const WaitClock clock = session.wait_clock != nullptr ? session.wait_clock : steady_clock_ms;
+  const WaitClock clock =
+      session.wait_clock != nullptr ? session.wait_clock : platform::monotonic_ms;
   const bool timed = menu->timeout > 0;
   int64_t deadline = timed ? clock() + int64_t{menu->timeout} * 1000 : 0;
   settle_cursor(session);

@@ -1,7 +1,6 @@
 #include "menu/interaction/select_standard.h"
 
-#include <cctype>
-
+#include "base/ascii.h"
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/key_wait.h"
 #include "menu/interaction/selection_ends.h"
@@ -89,7 +88,7 @@ int page_move(Session& session, Menu* menu, int key, int prev) {
 // A letter or digit: the next item, after the highlighted one and
 // wrapping, whose hot key it is; the highlighted item when none has it.
 int hot_key_search(Session& session, Menu* menu, int key, int prev) {
-  const int c = std::toupper(key);
+  const int c = static_cast<unsigned char>(text::ascii_upper(static_cast<char>(key)));
   const int last = menu->last_selectable;
   int f = 0;
   for (int i = prev + 1; i <= last && f == 0; ++i) {

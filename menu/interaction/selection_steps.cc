@@ -21,6 +21,17 @@
 
 namespace {
 
+// The menus back after a command, the cursor hidden again.  The menu
+// screen taken again may hold another program's picture (one that shares
+// it); without one, what the command wrote stays around the menus, painted
+// back whole.
+void repaint_after_command(Session& session) {
+  Screen& screen = session.screen;
+  screen.cursor(false);
+  repaint_open_menus(session, screen.strings().ti != nullptr ? RepaintFrom::kBlankScreen
+                                                             : RepaintFrom::kScreenAsItIs);
+}
+
 // The command on the user's screen: the runner gives the terminal to it
 // (the menu screen left; without one the menus stay drawn under it, the
 // cursor at the top-left corner) and takes it back, and every open menu is
@@ -39,12 +50,7 @@ XsystemResult run_on_screen(Session& session, const char* command_line, const ch
   screen.flush();
   const XsystemResult result = xsystem(command_line, value_mask);
   if (result.failure) return result;
-  screen.cursor(false);
-  // The menu screen taken again may hold another program's picture (one
-  // that shares it); without one, what the command wrote stays around the
-  // menus, painted back whole.
-  repaint_open_menus(session, screen.strings().ti != nullptr ? RepaintFrom::kBlankScreen
-                                                             : RepaintFrom::kScreenAsItIs);
+  repaint_after_command(session);
   return result;
 }
 
@@ -148,9 +154,7 @@ XsystemResult run_expanded_command(Session& session, const MenuItem& item, size_
   platform::error_printf(kMsgCommandTooLong, name);
   if (after == AfterCommand::kMenusAgain) {
     screen.take_back();
-    screen.cursor(false);
-    repaint_open_menus(session, screen.strings().ti != nullptr ? RepaintFrom::kBlankScreen
-                                                               : RepaintFrom::kScreenAsItIs);
+    repaint_after_command(session);
   }
   return XsystemResult{status_word(kRunNotFound), std::nullopt};
 }

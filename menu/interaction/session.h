@@ -12,6 +12,7 @@
 #include "base/menu_table.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
+#include "platform/clock.h"
 
 // What the command line asked of the run.
 struct RunOptions {
@@ -52,7 +53,6 @@ using ResizeRepaint = void (*)(Session& session, Menu* menu);
 
 // The clock of the time-out, in milliseconds of a steady clock.
 using WaitClock = int64_t (*)();
-int64_t steady_clock_ms();
 
 struct Session {
   Session(MenuSet& menu_set, Screen& run_screen, KeyReader& key_reader,
@@ -82,7 +82,7 @@ struct Session {
   bool insert_mode = false;
 
   ResizeRepaint resize_hook = nullptr;
-  WaitClock wait_clock = steady_clock_ms;  // tests put in their own
+  WaitClock wait_clock = platform::monotonic_ms;  // tests put in their own
 
   // The message that ends the run, written once the terminal is the
   // user's again, so that it stays on the screen the user goes back to.

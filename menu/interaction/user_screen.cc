@@ -10,7 +10,8 @@ bool shows_user_screen(const Session& session, const Menu* menu, int key) {
 }
 
 int64_t show_user_screen(Session& session, Menu* menu) {
-  const WaitClock clock = session.wait_clock != nullptr ? session.wait_clock : steady_clock_ms;
+  const WaitClock clock =
+      session.wait_clock != nullptr ? session.wait_clock : platform::monotonic_ms;
   const int64_t shown_at = clock();
   session.screen.show_user_screen();
   // No time-out: the user's screen stays until a key comes.

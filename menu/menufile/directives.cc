@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/ascii.h"
 #include "menu/menufile/frame_styles.h"
 #include "menu/menufile/menu_model.h"
 #include "menu/menufile/menu_reader.h"
@@ -44,18 +45,11 @@ void add_key_step(TerminalSettings& settings, Kind kind, int slot, const uint8_t
   settings.push_back(std::move(setting));
 }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // Up to two hex digits from *p, not past end; -1 when there is none.
 int read_hex_byte(const char** p, const char* end) {
   int value = -1;
   for (int digits = 0; digits < 2 && *p < end; ++digits) {
-    int digit = hex_value(**p);
+    int digit = text::hex_value(**p);
     if (digit < 0) break;
     value = (value < 0 ? 0 : value) * 16 + digit;
     ++*p;
@@ -68,12 +62,12 @@ int read_hex_byte(const char** p, const char* end) {
 // for a field of the four-digit form.
 int read_long_field(const char* p, const char* end, uint8_t (&bytes)[kMaxKeySequence]) {
   int digits = 0;
-  while (p + digits < end && hex_value(p[digits]) >= 0) ++digits;
+  while (p + digits < end && text::hex_value(p[digits]) >= 0) ++digits;
   if (digits <= 4 || digits % 2 != 0) return 0;
   const int count = std::min(digits / 2, kMaxKeySequence);
   for (int i = 0; i < count; ++i) {
     const char* pair = p + (digits - 2 * (i + 1));
-    bytes[i] = static_cast<uint8_t>(hex_value(pair[0]) * 16 + hex_value(pair[1]));
+    bytes[i] = static_cast<uint8_t>(text::hex_value(pair[0]) * 16 + text::hex_value(pair[1]));
   }
   return count;
 }
@@ -174,12 +168,7 @@ DirectiveNote version_directive(MenuSet& set, const char* line) {
   if (std::strlen(line) <= 5 || line[5] < '0' || line[5] > '9') {
     return DirectiveNote::kVersionNotNumber;
   }
-  int value = 0;
-  for (const char* p = line + 5; *p >= '0' && *p <= '9'; ++p) {
-    value = value * 10 + (*p - '0');
-    if (value > INT16_MAX) value = INT16_MAX;
-  }
-  set.format_version = static_cast<int16_t>(value);
+  set.format_version = text::leading_number(line + 5);
   return DirectiveNote::kTaken;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/ascii.h"
 #include "base/text_model.h"
 
 namespace {
@@ -34,13 +35,6 @@ const char* word_end(const char* p) {
   return p;
 }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // The first style, in index order, whose name begins the text; 0 if none.
 int find_label(const FrameStyleTable& table, const char* text) {
   for (int index = 1; index <= kFrameStyleCount; ++index) {
@@ -56,9 +50,9 @@ int find_label(const FrameStyleTable& table, const char* text) {
 size_t decode_hex(const char* from, const char* to, char* out, size_t room) {
   size_t n = 0;
   while (from < to && n + 1 < room) {
-    int high = hex_value(*from);
+    int high = text::hex_value(*from);
     if (high < 0) break;
-    int low = from + 1 < to ? hex_value(from[1]) : -1;
+    int low = from + 1 < to ? text::hex_value(from[1]) : -1;
     out[n++] = static_cast<char>(low < 0 ? high : high * 16 + low);
     from += low < 0 ? 1 : 2;
     if (low < 0) break;

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "menu/menufile/menu_reader.h"
 #include "menu/terminal/keys.h"
 
@@ -16,8 +17,6 @@ constexpr const char* kItemMessages[] = {
     "item count over.",   "item number error.",  "item return code error.",
     "item syntax error.", "item option over 4.",
 };
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The action of an item line (its second field).
 struct Action {
@@ -42,9 +41,9 @@ int parse_action(const MenuSet& set, const FieldStore* store, Action* action) {
     if (t[1] == '\0') return kItemNumberError;
     action->target = t + 1;
     action->code = kJumpCode;
-  } else if (is_digit(t[0])) {
+  } else if (text::is_digit(t[0])) {
     int value = 0;
-    for (const char* p = t; is_digit(*p) && value <= kHighestReturnCode; ++p) {
+    for (const char* p = t; text::is_digit(*p) && value <= kHighestReturnCode; ++p) {
       value = value * 10 + (*p - '0');
     }
     if (value > kHighestReturnCode) return kItemReturnCodeError;
@@ -62,23 +61,11 @@ int parse_action(const MenuSet& set, const FieldStore* store, Action* action) {
   return 0;
 }
 
-// The leading digits as a time-out in seconds, at most 32767.
-int16_t decimal(const char* p) {
-  int value = 0;
-  for (; is_digit(*p); ++p) {
-    value = value * 10 + (*p - '0');
-    if (value > INT16_MAX) value = INT16_MAX;
-  }
-  return static_cast<int16_t>(value);
-}
-
 // A store option: a file ('>') keeps its case, a variable is upper-cased.
 void set_output(OwnedText& output, const char* t) {
   output.assign(t);
   if (t[0] == '>') return;
-  for (char* p = output.get(); *p != '\0'; ++p) {
-    if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
-  }
+  text::upper_case_ascii(output.get());
 }
 
 // The code of a key word; 0 when it names no key.
@@ -87,8 +74,7 @@ int16_t key_code(const char* t) {
     if (std::strcmp(t, kKeyNames[slot]) == 0) return static_cast<int16_t>(-1 - slot);
   }
   if (t[0] == '^') {
-    char c = t[1];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const char c = text::ascii_upper(t[1]);
     return c >= 0x40 && c <= 0x5F ? static_cast<int16_t>(c - 0x40) : 0;
   }
   return static_cast<int16_t>(static_cast<unsigned char>(t[0]));
@@ -96,8 +82,7 @@ int16_t key_code(const char* t) {
 
 bool stores_key(const char* t) {
   if (t[0] == '^') {
-    char c = t[1];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const char c = text::ascii_upper(t[1]);
     return c >= 0x40 && c <= 0x5F;
   }
   return t[0] != '\0';
@@ -110,7 +95,7 @@ int parse_options(const MenuSet& set, Menu* menu, MenuItem* slot, const FieldSto
     const Field& field = store->fields[2 + p];
     const char* t = field.text;
     if (is_timeout_option(t)) {
-      menu->timeout = decimal(t[0] == '"' ? t + 1 : t);
+      menu->timeout = text::leading_number(t[0] == '"' ? t + 1 : t);
       menu->timeout_item = static_cast<int16_t>(top);
     } else if (t[0] == '>' || (t[0] != '\0' && t[0] == set.env_mark)) {
       set_output(slot->output, t);
@@ -169,7 +154,7 @@ bool is_item_kind(char ch) {
 }  // namespace
 
 bool is_timeout_option(const char* t) {
-  return t[0] == '"' || (is_digit(t[0]) && t[std::strlen(t) - 1] == '"');
+  return t[0] == '"' || (text::is_digit(t[0]) && t[std::strlen(t) - 1] == '"');
 }
 
 bool sets_timeout(const FieldStore* store) {

@@ -49,15 +49,6 @@ void copy_name(char* field, const char* text) {
   field[length] = '\0';
 }
 
-char* dup_string(const char* text) {
-  if (text == nullptr) return nullptr;
-  size_t length = std::strlen(text);
-  char* copy = static_cast<char*>(std::malloc(length + 1));
-  if (copy == nullptr) out_of_memory();
-  std::memcpy(copy, text, length + 1);
-  return copy;
-}
-
 Menu* menu_register(MenuSet& set, const char* name) {
   MenuTable& table = set.table;
   if (table.menu_count >= MENUMAX) return nullptr;

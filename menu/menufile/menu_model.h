@@ -19,7 +19,6 @@ Menu* menu_find(const MenuSet& set, const char* name);
 void item_set_label(MenuItem* item, const char* text);
 void item_set_data_label(MenuItem* item, const char* text);
 char item_hot_key(MenuItem* item);
-char* dup_string(const char* text);
 
 // Makes room for one more item while a menu is read: false when the array
 // would pass kMaxItems (the caller reports "item count over.").

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "base/text_model.h"
 #include "menu/runner/command_stage.h"
 #include "menu/runner/runner_memory.h"
@@ -14,8 +15,6 @@ constexpr size_t kArgumentStep = 32;
 constexpr size_t kFileNameStep = 16;
 
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The text being parsed and, when it has one, its value mask.
 struct Source : MaskedText {
@@ -83,7 +82,7 @@ void keep_first(char** slot, char* name) {
 
 // An n>&m at p, written as such, standing where a duplication may begin.
 bool is_duplication(const Source& source, const char* p) {
-  if (!is_digit(p[0]) || p[1] != '>' || p[2] != '&' || !is_digit(p[3])) return false;
+  if (!text::is_digit(p[0]) || p[1] != '>' || p[2] != '&' || !text::is_digit(p[3])) return false;
   for (int i = 0; i < 4; ++i) {
     if (source.from_value(p + i)) return false;
   }

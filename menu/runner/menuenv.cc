@@ -1,9 +1,9 @@
 #include "menu/runner/menuenv.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
-#include "base/memory_arena.h"
 #include "menu/terminal/control_text.h"
 #include "platform/error_stream.h"
 #include "platform/exit_hooks.h"
@@ -37,23 +37,12 @@ void write_menuenv_at_exit() {
 
 }  // namespace
 
-std::vector<EnvironmentEntry> read_environment_entries(EnvironmentBlock block) {
-  std::vector<EnvironmentEntry> entries;
-  size_t capacity = 0;
-  const uint8_t* data = dos::memory_arena().block_data(block, &capacity);
-  if (data == nullptr) return entries;
-  const char* text = reinterpret_cast<const char*>(data);
-  size_t offset = 0;
-  while (offset < capacity && text[offset] != '\0') {
-    std::string_view entry(text + offset, strnlen(text + offset, capacity - offset));
-    offset += entry.size() + 1;
-    size_t equals = entry.find('=');
-    if (equals == std::string_view::npos || equals == 0) continue;
-    std::string name(entry.substr(0, equals));
-    if (find_entry(entries, name) != nullptr) continue;
-    entries.push_back({std::move(name), std::string(entry.substr(equals + 1))});
+std::vector<EnvironmentEntry> first_of_each_name(const std::vector<EnvironmentEntry>& entries) {
+  std::vector<EnvironmentEntry> first;
+  for (const EnvironmentEntry& entry : entries) {
+    if (find_entry(first, entry.name) == nullptr) first.push_back(entry);
   }
-  return entries;
+  return first;
 }
 
 std::string shell_quote(std::string_view value) {
@@ -98,15 +87,19 @@ std::string menuenv_script(const std::vector<EnvironmentEntry>& before,
 
 MenuenvSnapshot menuenv_snapshot() {
   MenuenvSnapshot snapshot;
-  snapshot.block = find_parent_environment(shell_parent_process());
-  snapshot.entries = read_environment_entries(snapshot.block);
+  const ParentEnvironment* parent = find_parent_environment();
+  snapshot.found = parent != nullptr;
+  if (parent != nullptr) snapshot.entries = first_of_each_name(parent->entries());
   return snapshot;
 }
 
 bool write_menuenv_file(const MenuenvSnapshot& snapshot, const char* path) {
-  // The block found at start is read again, not searched afresh, so the
-  // changes are told against the very block the snapshot was taken of.
-  std::string script = menuenv_script(snapshot.entries, read_environment_entries(snapshot.block));
+  // The environment found at start is read again, not searched afresh: one
+  // that stores emptied tells every variable removed.
+  std::vector<EnvironmentEntry> now;
+  const std::optional<ParentEnvironment>& parent = inherited_environments().parent;
+  if (snapshot.found && parent) now = first_of_each_name(parent->entries());
+  std::string script = menuenv_script(snapshot.entries, now);
   // Written whole or not at all, readable by the user only (a hidden
   // field's text may be in it): a run that cannot write it leaves the file
   // as it was, and a link planted at the path is replaced, not followed.
@@ -122,7 +115,7 @@ bool write_menuenv_file(const MenuenvSnapshot& snapshot, const char* path) {
 }
 
 void environment_init() {
-  dos::install_startup_arena(platform::env_list());
+  inherited_environments() = inherit_environments(platform::env_list());
   MenuenvAtExit& told = menuenv_at_exit;
   told.snapshot = menuenv_snapshot();
   const char* path = platform::env_get("MENUENV");

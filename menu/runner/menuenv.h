@@ -1,5 +1,5 @@
 // Handing the parent environment's changes back to a Linux shell.  A store
-// changes the simulated parent block in place; when the variable MENUENV
+// changes the parent environment in place; when the variable MENUENV
 // names a file, the end of the run writes there one shell line per changed
 // variable, for the calling shell to source:
 //   export NAME='value'
@@ -10,16 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "base/environment.h"
+#include "base/parent_environment.h"
 
-struct EnvironmentEntry {
-  std::string name;
-  std::string value;
-};
-
-// The NAME=value strings of a block up to its empty string (or its end);
-// strings without '=' are left out, and a name keeps its first value.
-std::vector<EnvironmentEntry> read_environment_entries(EnvironmentBlock block);
+// The variables of an environment as a lookup sees them: a name keeps its
+// first value.
+std::vector<EnvironmentEntry> first_of_each_name(const std::vector<EnvironmentEntry>& entries);
 
 // A value in single quotes, safe to hand to any POSIX shell.
 std::string shell_quote(std::string_view value);
@@ -31,19 +26,19 @@ bool is_shell_identifier(std::string_view name);
 std::string menuenv_script(const std::vector<EnvironmentEntry>& before,
                            const std::vector<EnvironmentEntry>& after);
 
-// The parent block and its contents as they stood at one moment.
+// The parent environment's contents as they stood at one moment.
 struct MenuenvSnapshot {
-  EnvironmentBlock block = 0;
+  bool found = false;  // a parent environment was found then
   std::vector<EnvironmentEntry> entries;
 };
 
-// The parent block and its contents as they stand now.
+// The parent environment's contents as they stand now.
 MenuenvSnapshot menuenv_snapshot();
 // Writes the changes since the snapshot to `path`; false (after a message)
 // when the file could not be written.
 bool write_menuenv_file(const MenuenvSnapshot& snapshot, const char* path);
 
-// Builds the simulated parent environment from the process environment,
+// Builds the parent environment from the process environment,
 // takes the snapshot and registers the end-of-run writer of MENUENV, which
 // tells the changes since then.  Called once at start-up, before any menu
 // file is read.

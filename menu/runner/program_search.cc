@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii.h"
 #include "menu/runner/command_tail.h"
 #include "menu/runner/shell_line.h"
 #include "menu/terminal/control_text.h"
@@ -21,11 +22,9 @@ constexpr size_t kCandidateSize = 4096;
 constexpr const char* kProgramExtensions[] = {".com", ".exe", ".bat"};
 constexpr char kBatchExtension[] = ".bat";
 
-constexpr char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
 bool equal_ignoring_case(const char* a, const char* b, size_t length) {
   for (size_t i = 0; i < length; ++i) {
-    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+    if (text::ascii_lower(a[i]) != text::ascii_lower(b[i])) return false;
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/ascii.h"
 #include "base/text_model.h"
 #include "menu/runner/program_search.h"
 #include "menu/terminal/control_text.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool is_name_start(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
@@ -34,7 +34,9 @@ struct WrittenLine {
     }
     return true;
   }
-  bool written_digit(size_t i) const { return i < length && !value_at(i) && is_digit(text[i]); }
+  bool written_digit(size_t i) const {
+    return i < length && !value_at(i) && text::is_digit(text[i]);
+  }
 
   // The '&' at i is the third byte of an n>&m (the runner's, or in cc
   // x2>&1 an argument and an output file, as the runner has it).

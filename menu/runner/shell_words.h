@@ -9,13 +9,15 @@
 #include <initializer_list>
 #include <string>
 
+#include "base/ascii.h"
+
 namespace shell_words {
 
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
 constexpr bool is_name_start(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+using text::is_digit;
 constexpr bool is_name_char(char c) { return is_name_start(c) || is_digit(c); }
 
 // A plain name: a letter or '_', then letters, digits and '_'.

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "base/ascii.h"
 #include "base/environment.h"
 #include "base/own_message.h"
 #include "base/text_model.h"
@@ -16,12 +17,6 @@
 #include "platform/own_environment.h"
 
 namespace {
-
-void upper_case(char* text) {
-  for (; *text; ++text) {
-    if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 'a' + 'A');
-  }
-}
 
 // A file that was not written: its name and the system's text.
 StoreResult open_failure(const char* file_name, int error) {
@@ -45,7 +40,7 @@ std::optional<StoreResult> store_file_name(const char* part, char env_mark,
   if (part[0] != env_mark || std::strlen(part + 1) >= limit) return std::nullopt;
   char name[kStoreBufferRoom];
   std::strcpy(name, part + 1);
-  upper_case(name);
+  text::upper_case_ascii(name);
   VariableValue value = find_variable(name);
   if (value.text == nullptr) return std::nullopt;
   if (value.length >= limit) {
@@ -87,7 +82,7 @@ StoreResult own_environment_full() {
 StoreResult store_into_variable(const char* target, const char* value) {
   // NAME=value, whole: the environment's own room is the only limit.
   std::string text = target + 1;
-  upper_case(text.data());
+  text::upper_case_ascii(text.data());
   text += '=';
   text += value;
 
@@ -102,7 +97,7 @@ StoreResult store_into_variable(const char* target, const char* value) {
     return own_environment_full();
   }
 
-  int result = parent_setenv(text.c_str(), shell_parent_process());
+  int result = parent_setenv(text.c_str());
   if (result != 0) {
     char message[128];
     std::snprintf(message, sizeof message, text::own_text(text::OwnText::kParentEnvironmentFailed),

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/exit_status.h"
-#include "base/memory_arena.h"
+#include "base/parent_environment.h"
 #include "base/text_model.h"
 #include "menu/menufile/menu_check.h"
 #include "menu/menufile/menu_reader.h"
@@ -99,7 +99,7 @@ int check_menu_files(MenuSet& menus, int argc, char** argv) {
   platform::program_path(program_path, sizeof program_path, program);
   // Variables are looked up as in a run (MENUPATH), but nothing is kept
   // for the end of the run: a check writes no file.
-  dos::install_startup_arena(platform::env_list());
+  inherited_environments() = inherit_environments(platform::env_list());
   Findings found;
   char term[kFileNameSize];
   if (terminal_file_name(term, sizeof term)) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/ascii.h"
 #include "base/environment.h"
 #include "base/exit_status.h"
 #include "base/own_message.h"
@@ -66,15 +67,6 @@ void output_puts(const std::string& text) { platform::output_write(text.data(), 
   exit_program(0);
 }
 
-int16_t leading_number(const char* text) {
-  int value = 0;
-  for (const char* p = text; *p >= '0' && *p <= '9'; ++p) {
-    value = value * 10 + (*p - '0');
-    if (value > INT16_MAX) value = INT16_MAX;
-  }
-  return static_cast<int16_t>(value);
-}
-
 // A menu file of the command line that is not found: its name and the
 // reason, then the usage text.
 [[noreturn]] void not_found_exit(const MenuFileResult& result, const char* program,
@@ -131,9 +123,7 @@ bool terminal_file_name(char* name, size_t size) {
   const char* value = platform::env_get("TERM");
   if (value == nullptr) return false;
   copy_cut(name, size < kTermSize ? size : kTermSize, value);
-  for (char* p = name; *p != '\0'; ++p) {
-    if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
-  }
+  text::lower_case_ascii(name);
   return true;
 }
 
@@ -203,7 +193,7 @@ StartOptions read_options(int argc, char** argv) {
         }
         break;
       default:
-        options.default_item = leading_number(arg + 1);
+        options.default_item = text::leading_number(arg + 1);
         break;
     }
   }

@@ -1,17 +1,12 @@
 #include "menu/terminal/console_encoding_stage.h"
 
-#include <chrono>
 #include <new>
 
+#include "platform/clock.h"
 #include "platform/error_stream.h"
 
 namespace terminal {
 namespace {
-
-long long now_ms() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 // The stage stands between the console and the terminal for the whole run:
 // the exit hooks write the terminal's restore through it, and messages at
@@ -143,12 +138,14 @@ int EncodingConsole::read_byte() {
 
 platform::ConsoleWait EncodingConsole::wait_byte(int timeout_ms) {
   if (!convert_keys_) return inner_->wait_byte(timeout_ms);
-  long long deadline = timeout_ms >= 0 ? now_ms() + timeout_ms : -1;
+  long long deadline = timeout_ms >= 0 ? platform::monotonic_ms() + timeout_ms : -1;
   for (;;) {
     pull();
     if (pending_at_ < pending_.size() || at_end_) return platform::ConsoleWait::kReady;
     int left = -1;
-    if (deadline >= 0) left = static_cast<int>(deadline > now_ms() ? deadline - now_ms() : 0);
+    if (deadline >= 0)
+      left = static_cast<int>(
+          deadline > platform::monotonic_ms() ? deadline - platform::monotonic_ms() : 0);
     platform::ConsoleWait r = inner_->wait_byte(left);
     if (r != platform::ConsoleWait::kReady) return r;
     // A byte (or the end of input) is there; it may only begin a

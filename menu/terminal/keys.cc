@@ -164,10 +164,3 @@ int16_t KeyReader::read() {
 }
 
 bool KeyReader::byte_there() { return count_ > 0 || platform::console_byte_available(); }
-
-uint8_t KeyReader::next_byte() {
-  if (count_ == 0) return platform::console_read_byte();
-  const uint8_t byte = pending_[0];
-  consume(1);
-  return byte;
-}

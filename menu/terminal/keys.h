@@ -174,9 +174,6 @@ class KeyReader {
 
   // A byte is there without waiting: pending, or available at the console.
   bool byte_there();
-  // The next byte as it came, unmatched: a pending one, else the console's,
-  // waiting for it.
-  uint8_t next_byte();
 
   // Bytes read from the console and not yet consumed.
   int pending_count() const { return count_; }

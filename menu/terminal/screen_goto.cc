@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/ascii.h"
+
 namespace {
 
 // A bounded string under construction.
@@ -21,16 +23,14 @@ struct Text {
   }
 };
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 const char* skip_termcap_delay(const char* control) {
   const char* s = control;
-  while (is_digit(*s)) ++s;
+  while (text::is_digit(*s)) ++s;
   if (s != control && *s == '.') {
     ++s;
-    while (is_digit(*s)) ++s;
+    while (text::is_digit(*s)) ++s;
   }
   if (s != control && *s == '*') ++s;
   return s;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/console.h"
+
 enum TerminalType : uint8_t {
   kAnsi = 0,  // no machine: the terminal's own sequences, frame codes only
   kNec = 1,   // PC-98
@@ -20,6 +22,7 @@ struct CursorSequences {
   const char* show;
   const char* hide;
 };
-constexpr CursorSequences kTerminalCursor{"\x1b[?25h", "\x1b[?25l"};
+constexpr CursorSequences kTerminalCursor{platform::kCursorShowSequence,
+                                          platform::kCursorHideSequence};
 constexpr CursorSequences kNecCursor{"\x1b[>5l", "\x1b[>5h"};
 constexpr CursorSequences kFmrCursor{"\x1b[0v", "\x1b[1v"};

@@ -7,18 +7,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 
+#include "platform/clock.h"
 #include "platform/posix/fd_io.h"
 
 namespace platform {
 namespace {
-
-long long now_ms() {
-  struct timespec ts;
-  ::clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
 
 // Input ends on hang-up or error without data; POLLIN may come with them.
 constexpr short kInputReady = POLLIN | POLLHUP | POLLERR | POLLNVAL;
@@ -111,7 +105,7 @@ bool PosixConsole::drain_resize_pipe() {
 ConsoleWait PosixConsole::wait_byte(int timeout_ms) {
   flush();
   if (lookahead_ >= 0 || at_end_) return ConsoleWait::kReady;
-  long long deadline = timeout_ms >= 0 ? now_ms() + timeout_ms : -1;
+  long long deadline = timeout_ms >= 0 ? monotonic_ms() + timeout_ms : -1;
   for (;;) {
     if (resize_seen_ || take_resize_signal()) {
       resize_seen_ = true;
@@ -119,7 +113,7 @@ ConsoleWait PosixConsole::wait_byte(int timeout_ms) {
     }
     int remaining = -1;
     if (deadline >= 0) {
-      long long left = deadline - now_ms();
+      long long left = deadline - monotonic_ms();
       if (left <= 0) return ConsoleWait::kTimeout;
       remaining = static_cast<int>(left);
     }

@@ -12,22 +12,6 @@ extern char** environ;
 namespace platform {
 namespace {
 
-// A bound on the process's environment, as a DOS environment has one.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-size_t capacity_limit = 0;
-
-// Bytes the environment would hold with `name` set to a value of
-// `value_length` bytes.
-size_t bytes_with(const char* name, size_t value_length) {
-  size_t name_length = std::strlen(name);
-  size_t total = name_length + 1 + value_length + 1;
-  for (char** entry = environ; entry && *entry; ++entry) {
-    bool same = std::strncmp(*entry, name, name_length) == 0 && (*entry)[name_length] == '=';
-    if (!same) total += std::strlen(*entry) + 1;
-  }
-  return total;
-}
-
 // The longest NAME=value string (its NUL included) that a program can be
 // started with: 32 pages (MAX_ARG_STRLEN).
 size_t longest_string() {
@@ -44,7 +28,6 @@ bool env_set(const char* name, const char* value) {
   // The system passes no longer NAME=value string to a program it starts
   // (execve fails with E2BIG for every later command): no room for it.
   if (std::strlen(name) + 1 + std::strlen(value) + 1 > longest_string()) return false;
-  if (capacity_limit != 0 && bytes_with(name, std::strlen(value)) > capacity_limit) return false;
   return setenv(name, value, 1) == 0;
 }
 
@@ -54,7 +37,5 @@ void env_unset(const char* name) {
 }
 
 const char* const* env_list() { return environ; }
-
-void set_env_capacity(size_t bytes) { capacity_limit = bytes; }
 
 }  // namespace platform

@@ -44,10 +44,6 @@ size_t longest_argument() {
   return 32 * static_cast<size_t>(page > 0 ? page : 4096);
 }
 
-int exit_code_from_wait_status(int wait_status) {
-  return exit_code_from_child_end(child_end_from_wait_status(wait_status));
-}
-
 char option_switch_character() { return '-'; }
 
 const char* default_interpreter() { return kShell; }

@@ -134,8 +134,16 @@ TEST_F(HostileDataTest, MessagesQuoteControlCharacters) {
     SCOPED_TRACE(c.name);
     auto screen = start({"cmd"}, {c.locale, "EVIL=" + c.evil});
     menu_in(*screen, "Redirect");
+    const size_t before = screen->output().size();
     screen->send("\r");  // the program: not found, and the menu comes back
-    ASSERT_TRUE(screen->wait_for_text("Redirect")) << screen->text();
+    // Back on its own screen, and so in its own mode: keys typed while the
+    // terminal is the command's would reach it through the line discipline
+    // (Enter as a line feed).
+    ASSERT_TRUE(screen->wait_until([&] {
+      return screen->output().find("\x1b[?1049h", before) != std::string::npos;
+    })) << screen->text();
+    screen->settle();
+    ASSERT_TRUE(screen->contains("Redirect")) << screen->text();
     screen->send("R\r");
     const std::string err = finish(*screen);
     expect_restored(*screen, 5);

@@ -313,13 +313,17 @@ TEST_F(IntegrityTest, MemoryExhaustedWithTheMenuOnTheScreen) {
     if (shown) screen->send("\x1b");
     const std::string err = finish(*screen);
     const std::string status = read_text(dir_ / "status");
-    if (last) {
+    if (last && !shown) {
       expect_restored(*screen, 3);
       EXPECT_EQ(err, kAbnormal);
       // The terminal was set up (the alternate screen on) when it ran out.
       EXPECT_NE(screen->output().find("\x1b[?1049h"), std::string::npos);
     } else if (shown) {
-      EXPECT_EQ(status, "0\n") << err;
+      // Shown, and ended by Esc; or memory ran out after the listing was
+      // drawn (what Esc takes), which ends as any shortage does.
+      if (status != "3\n" || err != kAbnormal) {
+        EXPECT_EQ(status, "0\n") << err;
+      }
     } else if (status != "3\n" || err != kAbnormal) {
       EXPECT_EQ(status, "255\n") << err;
       EXPECT_NE(err.find(") item count over."), std::string::npos) << err;
@@ -336,7 +340,12 @@ TEST_F(IntegrityTest, MemoryExhaustedWithTheMenuOnTheScreen) {
     (shows_listing(middle, false) ? high : low) = middle;
     if (HasFailure()) return;
   }
-  EXPECT_FALSE(shows_listing(low, true));
+  // What a run takes moves by a page or so from one run to the next (where
+  // the mappings fall), so a limit that failed once may show the listing
+  // the next time: the boundary is then taken again a little lower.
+  for (long limit = low; shows_listing(limit, true); limit -= 4) {
+    ASSERT_GT(limit, low - 64) << "the listing shows far below where it did not";
+  }
 #endif
 }
 

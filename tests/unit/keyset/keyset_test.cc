@@ -59,7 +59,7 @@ TEST_F(KeysetTest, RecordsEachKeyAsLowAndHighByte) {
                                             "\x1b\x4a", "\x1b\x50",
                                             "\x1b\x51", "\x1b\x21"};
   for (const std::string& p : presses) console_.burst(p);
-  EXPECT_EQ(keyset_record(file_), 0);
+  keyset_record(file_);
   EXPECT_EQ(written(),
             "#KEY 000B 4800 531B 0008 001B 000D 007F 0061 4081 541B 551B 561B 571B 451B 4A1B "
             "501B 511B 211B\r\n");

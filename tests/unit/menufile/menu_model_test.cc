@@ -152,17 +152,13 @@ TEST_F(MenuModelTest, HotKeys) {
   EXPECT_EQ(none.keys[3], 'X');
 }
 
-TEST_F(MenuModelTest, LabelsAndCopies) {
+TEST_F(MenuModelTest, Labels) {
   MenuItem item{};
   item_set_label(&item, "short");
   item_set_label(&item, "a much longer label than before");
   EXPECT_STREQ(item.label, "a much longer label than before");
   item_set_label(&item, nullptr);
   EXPECT_EQ(item.label, nullptr);
-  EXPECT_EQ(dup_string(nullptr), nullptr);
-  char* copy = dup_string("text");
-  EXPECT_STREQ(copy, "text");
-  std::free(copy);
 }
 
 TEST_F(MenuModelTest, SettingsStartValues) {

@@ -1,16 +1,15 @@
-// Handing the parent block's changes back to a real shell through MENUENV.
+// Handing the parent environment's changes back to a real shell through MENUENV.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "base/environment.h"
 #include "menu/runner/menuenv.h"
 #include "menu/runner/stores.h"
 #include "platform/exit_hooks.h"
 #include "tests/support/pty_screen.h"
 #include "tests/support/temp_dir.h"
-#include "tests/unit/runner/environment_arena.h"
+#include "tests/unit/runner/environment_fixture.h"
 
 namespace {
 
@@ -39,19 +38,15 @@ std::string run(const std::string& command) {
   return output;
 }
 
-class MenuenvTest : public ArenaTest {
+class MenuenvTest : public EnvironmentTest {
  protected:
   void SetUp() override {
-    ArenaTest::SetUp();
+    EnvironmentTest::SetUp();
     ASSERT_TRUE(temp_.made());
   }
   void TearDown() override {
     platform::clear_exit_hooks();
-    // Later tests should not find this process's variables in a parent
-    // block built by environment_init.
-    const char* const none[] = {nullptr};
-    dos::install_startup_arena(none);
-    ArenaTest::TearDown();
+    EnvironmentTest::TearDown();
   }
   TempDir temp_{"menuenv_test"};
   const fs::path dir_ = temp_.path();
@@ -69,10 +64,10 @@ TEST_F(MenuenvTest, ScriptHoldsOnlyTheChanges) {
   EXPECT_EQ(shell_quote("it's"), "'it'\\''s'");
 }
 
-// The value a store leaves in the block comes back byte for byte in a real
+// The value a store leaves in the parent environment comes back byte for byte in a real
 // shell, and nothing in it runs.
 TEST_F(MenuenvTest, RealShellsSourceTheFileSafely) {
-  build("KEEP=1\0GONE=x\0CHOICE=old\0\0"s, 64);
+  build({"KEEP=1", "GONE=x", "CHOICE=old"}, 1024);
   const MenuenvSnapshot snapshot = menuenv_snapshot();
   const std::string tricky = "it's $(touch ran1) `touch ran2` \"q\" \\ ; touch ran3\nline2 *";
   ASSERT_EQ(set_variable_from_selection("%choice", tricky.c_str(), mark_).code, 0);
@@ -101,7 +96,6 @@ TEST_F(MenuenvTest, StartupWritesTheFileAtTheEnd) {
   setenv("MENUENV", file.c_str(), 1);
   setenv("MENUENV_TEST_EQ", "x=y", 1);
   setenv("MENUENV_TEST_OLD", "old", 1);
-  dos::set_memory_arena(nullptr);
   platform::clear_exit_hooks();
   environment_init();
   unsetenv("MENUENV");
@@ -128,7 +122,6 @@ TEST_F(MenuenvTest, RelativeFileSurvivesAChangeOfDirectory) {
   fs::create_directories(dir_ / "elsewhere");
   fs::current_path(dir_);
   setenv("MENUENV", "changes.sh", 1);
-  dos::set_memory_arena(nullptr);
   platform::clear_exit_hooks();
   environment_init();
   unsetenv("MENUENV");
@@ -141,34 +134,36 @@ TEST_F(MenuenvTest, RelativeFileSurvivesAChangeOfDirectory) {
   unsetenv("MENUENV_TEST_NEW");
 }
 
-TEST_F(MenuenvTest, StartupArenaHoldsADosEnvironment) {
-  const char* const environment[] = {"A=1", "B=x=y", "C=", "=bad", "NOEQUALS", nullptr};
-  dos::MemoryArena arena = dos::build_startup_arena(environment);
-  dos::set_memory_arena(&arena);
-  EXPECT_EQ(arena.version().major, 5);
-  EXPECT_EQ(arena.version().minor, 0);
-  ProcessId parent = shell_parent_process();
-  EnvironmentBlock block = find_parent_environment(parent);
-  ASSERT_NE(block, 0);
-  size_t capacity = 0;
-  const char* data = reinterpret_cast<const char*>(arena.block_data(block, &capacity));
-  EXPECT_EQ(std::string(data, 14), "A=1\0B=x=y\0C=\0\0"s);
-  EXPECT_EQ(capacity, 272u);  // 14 bytes and 256 spare, in paragraphs
-  // The shell's start-up block holds the same list.
-  Paragraph startup = arena.process_info(arena.own_process()).environment;
-  data = reinterpret_cast<const char*>(arena.block_data(startup, &capacity));
-  EXPECT_EQ(std::string(data, 14), "A=1\0B=x=y\0C=\0\0"s);
-
-  // A list that does not fit below 64 KB leaves the interpreter without a
-  // block: stores report it, lookups go on in the own environment.
+// A list that does not fit below 64 KB leaves the interpreter without an
+// environment: stores report it, lookups go on in the own environment, and
+// nothing is told at the end.
+TEST_F(MenuenvTest, NoParentEnvironment) {
   std::string big = "BIG=" + std::string(65536, 'b');
   const char* const huge[] = {"A=1", big.c_str(), nullptr};
-  arena = dos::build_startup_arena(huge);
-  EXPECT_EQ(find_parent_environment(shell_parent_process()), 0);
+  inherited_environments() = inherit_environments(huge);
+  const MenuenvSnapshot snapshot = menuenv_snapshot();
   const StoreResult result = set_variable_from_selection("%b", "v", mark_);
   EXPECT_EQ(result.code, -3);
   EXPECT_EQ(result.message.substr(result.message.size() - 4), "(2)\n");
   EXPECT_STREQ(std::getenv("B"), "v");
+  fs::path file = dir_ / "menuenv";
+  ASSERT_TRUE(write_menuenv_file(snapshot, file.c_str()));
+  EXPECT_EQ(read_file(file), "");
+}
+
+// Stores that empty the parent environment leave it unfound for later
+// stores, but the end of the run still tells every variable removed.
+TEST_F(MenuenvTest, EmptiedParentTellsTheRemovals) {
+  build({"ONE=1", "TWO=2", "ONE=shadowed"}, 128);
+  const MenuenvSnapshot snapshot = menuenv_snapshot();
+  ASSERT_EQ(set_variable_from_selection("%one", "", mark_).code, 0);
+  ASSERT_EQ(set_variable_from_selection("%two", "", mark_).code, 0);
+  ASSERT_EQ(set_variable_from_selection("%one", "", mark_).code, 0);
+  EXPECT_EQ(set_variable_from_selection("%three", "3", mark_).code, -3);
+  fs::path file = dir_ / "menuenv";
+  ASSERT_TRUE(write_menuenv_file(snapshot, file.c_str()));
+  EXPECT_EQ(read_file(file), "unset ONE\nunset TWO\n");
+  unsetenv("THREE");
 }
 
 // The function of the README, run by bash and dash around a stand-in for
@@ -181,7 +176,7 @@ TEST_F(MenuenvTest, ReadmeFunctionSetsTheCallersVariables) {
   ASSERT_NE(end, std::string::npos);
   write_file(dir_ / "menu_run.sh", readme.substr(start, end + 3 - start));
 
-  build("CHOICE=old\0\0"s, 8);
+  build({"CHOICE=old"}, 128);
   const MenuenvSnapshot snapshot = menuenv_snapshot();
   ASSERT_EQ(set_variable_from_selection("%choice", "a b'c", mark_).code, 0);
   ASSERT_TRUE(write_menuenv_file(snapshot, (dir_ / "changes").c_str()));

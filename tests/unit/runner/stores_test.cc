@@ -7,10 +7,9 @@
 
 #include "base/environment.h"
 #include "base/own_message.h"
-#include "platform/own_environment.h"
 #include "tests/support/fake_console.h"
 #include "tests/support/temp_dir.h"
-#include "tests/unit/runner/environment_arena.h"
+#include "tests/unit/runner/environment_fixture.h"
 
 namespace {
 
@@ -21,10 +20,10 @@ const std::string kNoRoom =
     "\r\x8A\xC2\x8B\xAB\x95\xCF\x90\x94\x97\xCC\x88\xE6\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9"
     "\x82\xF1";
 
-class StoresTest : public ArenaTest {
+class StoresTest : public EnvironmentTest {
  protected:
   void SetUp() override {
-    ArenaTest::SetUp();
+    EnvironmentTest::SetUp();
     // The messages as a Japanese run writes them.
     text::set_language(text::Language::kJapanese);
     ASSERT_TRUE(temp_.made());
@@ -34,9 +33,8 @@ class StoresTest : public ArenaTest {
   }
   void TearDown() override {
     text::set_language(text::Language::kEnglish);
-    platform::set_env_capacity(0);
     fs::current_path(old_cwd_);
-    ArenaTest::TearDown();
+    EnvironmentTest::TearDown();
   }
   // A store shows nothing and reads no key: its caller does both.
   bool quiet() { return captured_errors().empty() && console_.bytes_left() == 1; }
@@ -58,13 +56,13 @@ class StoresTest : public ArenaTest {
 };
 
 TEST_F(StoresTest, VariableGoesIntoBothEnvironments) {
-  build("A=1\0CHOICE=old\0B=2\0\0"s, 4);
+  build({"A=1", "CHOICE=old", "B=2"}, 64);
   EXPECT_EQ(set_variable_from_selection("%choice", "abc", mark_).code, 0);
   EXPECT_EQ(own("CHOICE"), "abc");
-  EXPECT_EQ(strings_of(parent_block_), (std::vector<std::string>{"A=1", "B=2", "CHOICE=abc"}));
+  EXPECT_EQ(parent_texts(), (std::vector<std::string>{"A=1", "B=2", "CHOICE=abc"}));
   EXPECT_TRUE(quiet());
 
-  // Found again through the lookup, parent block first.
+  // Found again through the lookup, parent environment first.
   char buffer[128];
   char name[] = "choice";
   ASSERT_EQ(lookup_variable(buffer, sizeof buffer, name), 1);
@@ -72,11 +70,11 @@ TEST_F(StoresTest, VariableGoesIntoBothEnvironments) {
 
   EXPECT_EQ(set_variable_from_selection("%choice", "", mark_).code, 0);
   EXPECT_EQ(own("CHOICE"), "<unset>");
-  EXPECT_EQ(strings_of(parent_block_), (std::vector<std::string>{"A=1", "B=2"}));
+  EXPECT_EQ(parent_texts(), (std::vector<std::string>{"A=1", "B=2"}));
 }
 
 TEST_F(StoresTest, FollowsTheEnvironmentMark) {
-  build("A=1\0\0"s, 2);
+  build({"A=1"}, 32);
   mark_ = '@';
   EXPECT_EQ(set_variable_from_selection("@b", "x", mark_).code, 0);
   EXPECT_EQ(own("B"), "x");
@@ -85,30 +83,29 @@ TEST_F(StoresTest, FollowsTheEnvironmentMark) {
 }
 
 TEST_F(StoresTest, TargetsThatStoreNothing) {
-  build("A=1\0\0"s, 2);
+  build({"A=1"}, 32);
   for (const char* target : {static_cast<const char*>(nullptr), "", "%", ">", "xyz", "#a"}) {
     EXPECT_EQ(set_variable_from_selection(target, "v", mark_).code, 0)
         << (target ? target : "null");
   }
-  EXPECT_EQ(strings_of(parent_block_), std::vector<std::string>{"A=1"});
+  EXPECT_EQ(parent_texts(), std::vector<std::string>{"A=1"});
   EXPECT_TRUE(fs::is_empty(dir_));
 }
 
 TEST_F(StoresTest, ParentFailuresAreReported) {
-  // Block full: the old entry is gone, the own environment is set.
-  build(filled_list({"CHOICE=ab"}, 32), 2);
+  // Parent full: the old entry is gone, the own environment is set.
+  build(filled_list({"CHOICE=ab"}, 32), 32);
   const StoreResult result = set_variable_from_selection("%choice", "abc", mark_);
   EXPECT_EQ(result.code, -3);
   EXPECT_EQ(result.message, kNoRoom + "(parent)(1)\n");
   EXPECT_TRUE(quiet());
   EXPECT_EQ(own("CHOICE"), "abc");
-  EXPECT_EQ(strings_of(parent_block_).size(), 1u);  // only the padding is left
+  EXPECT_EQ(parent_texts().size(), 1u);  // only the padding is left
 }
 
 TEST_F(StoresTest, NoParentBlockIsReported) {
-  build("A=1\0\0"s, 2);
-  arena_.set_process_environment(parent_, 0);
-  arena_.set_block_owner(parent_block_, 0);
+  build({"A=1"}, 32);
+  drop_parent();
   const StoreResult result = set_variable_from_selection("%choice", "abc", mark_);
   EXPECT_EQ(result.code, -3);
   EXPECT_EQ(result.message, kNoRoom + "(parent)(2)\n");
@@ -116,21 +113,21 @@ TEST_F(StoresTest, NoParentBlockIsReported) {
   EXPECT_EQ(own("CHOICE"), "abc");
 }
 
+// The own environment takes no variable without a name.
 TEST_F(StoresTest, OwnEnvironmentFullChangesNeither) {
-  build("A=1\0\0"s, 2);
-  platform::set_env_capacity(1);
-  const StoreResult result = set_variable_from_selection("%choice", "abc", mark_);
+  build({"A=1"}, 32);
+  const StoreResult result = set_variable_from_selection("%=choice", "abc", mark_);
   EXPECT_EQ(result.code, -2);
   EXPECT_EQ(result.message, kNoRoom + "\n");
   EXPECT_TRUE(quiet());
   EXPECT_EQ(own("CHOICE"), "<unset>");
-  EXPECT_EQ(strings_of(parent_block_), std::vector<std::string>{"A=1"});
+  EXPECT_EQ(parent_texts(), std::vector<std::string>{"A=1"});
 }
 
 TEST_F(StoresTest, ValuesAreStoredWholeUpToTheRoomOfTheEnvironment) {
-  build("A=1\0\0"s, 16);
+  build({"A=1"}, 256);
   // 120,000 bytes: the file and the own environment take them whole; the
-  // parent block has no room for them and says so.
+  // parent environment has no room for them and says so.
   const std::string big(120000, 'v');
   EXPECT_EQ(set_variable_from_selection(">big.txt", big.c_str(), mark_).code, 0);
   EXPECT_EQ(contents(dir_ / "big.txt"), big + "\n");
@@ -145,11 +142,11 @@ TEST_F(StoresTest, ValuesAreStoredWholeUpToTheRoomOfTheEnvironment) {
   EXPECT_EQ(result.code, -2);
   EXPECT_EQ(result.message, kNoRoom + "\n");
   EXPECT_EQ(own("CHOICE"), big);
-  EXPECT_EQ(strings_of(parent_block_), std::vector<std::string>{"A=1"});
+  EXPECT_EQ(parent_texts(), std::vector<std::string>{"A=1"});
 }
 
 TEST_F(StoresTest, FileStores) {
-  build("LOGFILE=log.txt\0\0"s, 4);
+  build({"LOGFILE=log.txt"}, 64);
   EXPECT_EQ(set_variable_from_selection(">out.txt", "first", mark_).code, 0);
   EXPECT_EQ(set_variable_from_selection(">out.txt", "second", mark_).code, 0);
   EXPECT_EQ(contents(dir_ / "out.txt"), "second\n");
@@ -165,7 +162,7 @@ TEST_F(StoresTest, FileStores) {
 }
 
 TEST_F(StoresTest, FileThatDoesNotOpen) {
-  build("LONG=/"s + std::string(127, 'n') + "\0\0"s, 16);
+  build({"LONG=/" + std::string(127, 'n')}, 256);
   StoreResult result = set_variable_from_selection(">nodir/out.txt", "x", mark_);
   EXPECT_EQ(result.code, -1);
   EXPECT_EQ(result.message, "nodir/out.txt: No such file or directory\n");

@@ -2,15 +2,15 @@
 #include <cstring>
 
 #include "base/environment.h"
-#include "tests/unit/runner/environment_arena.h"
+#include "tests/unit/runner/environment_fixture.h"
 
 namespace {
 
-class VariablesTest : public ArenaTest {
+class VariablesTest : public EnvironmentTest {
  protected:
   void SetUp() override {
-    ArenaTest::SetUp();
-    build("HOME=C:\\USR\0TABBED=a\tb\0EMPTY=\0\0"sv, 8);
+    EnvironmentTest::SetUp();
+    build({"HOME=C:\\USR", "TABBED=a\tb", "EMPTY="}, 128);
     setenv("HOME_ONLY_OWN", "own", 1);
   }
   std::string expand(const char* source, int blank_controls, size_t size = 128,
@@ -59,10 +59,9 @@ TEST_F(VariablesTest, ExpandsReferences) {
 TEST_F(VariablesTest, ParentBlockComesBeforeOwnEnvironment) {
   setenv("HOME", "/home/own", 1);
   EXPECT_EQ(expand("$(HOME)", 0), "C:\\USR");
-  // Without any parent block the shell's start-up block is searched, then
+  // Without any parent environment the shell's start-up copy is searched, then
   // the own environment.
-  arena_.set_process_environment(parent_, 0);
-  arena_.set_block_owner(parent_block_, 0);
+  drop_parent();
   EXPECT_EQ(expand("$(STARTUP)", 0), "yes");
   EXPECT_EQ(expand("$(HOME)", 0), "/home/own");
   std::string saved = "/root";

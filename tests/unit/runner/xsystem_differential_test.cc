@@ -3,6 +3,7 @@
 // same.  The lines
 // stay within what both agree on (double quotes, no '2>&1' before '>').
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <map>
@@ -10,7 +11,6 @@
 #include <vector>
 
 #include "menu/runner/xsystem.h"
-#include "platform/process.h"
 #include "tests/unit/runner/runner_fixture.h"
 
 namespace {
@@ -58,6 +58,13 @@ std::map<std::string, std::string> files_in(const fs::path& dir) {
   return files;
 }
 
+// The exit code a wait status of std::system stands for, as a shell
+// reports it: the exit status, or 128 + the number of the ending signal.
+int shell_exit_code(int wait_status) {
+  if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
+  return WIFSIGNALED(wait_status) ? 128 + WTERMSIG(wait_status) : -1;
+}
+
 class Differential : public runner_test::RunnerTest {};
 
 TEST_F(Differential, OutputFilesMatchTheShells) {
@@ -72,8 +79,7 @@ TEST_F(Differential, OutputFilesMatchTheShells) {
       fs::current_path(dir_);
       std::string shell_line = "cd '" + theirs.string() + "' && ( " + line + " ) 2>/dev/null";
       int shell_status = std::system(shell_line.c_str());
-      EXPECT_EQ(status_exit_code(status), platform::exit_code_from_wait_status(shell_status))
-          << c.name << ": " << line;
+      EXPECT_EQ(status_exit_code(status), shell_exit_code(shell_status)) << c.name << ": " << line;
     }
     EXPECT_EQ(files_in(ours), files_in(theirs)) << c.name;
     EXPECT_FALSE(files_in(ours).empty()) << c.name;

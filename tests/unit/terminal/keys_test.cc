@@ -212,19 +212,18 @@ TEST_F(KeyReadTest, TablesAreIndependent) {
   EXPECT_EQ(::read_all(console_, plain), (std::vector<int>{-1, '[', 'A'}));
 }
 
-// The bytes left pending by a key come first, unmatched, to a caller that
-// takes bytes as they came.
-TEST_F(KeyReadTest, PendingBytesComeFirstAsTheyCame) {
+// The bytes left pending by a key come first, before the console's.
+TEST_F(KeyReadTest, PendingBytesComeFirst) {
   define({2, "\x1b[A"});
   define({14, "\x1b[15~"});  // five bytes are gathered
   console_.burst("\x1b[Axy").burst("z");
   EXPECT_EQ(keys_.read(), -3);
   ASSERT_EQ(keys_.pending_count(), 2);
   EXPECT_TRUE(keys_.byte_there());
-  EXPECT_EQ(keys_.next_byte(), 'x');
-  EXPECT_EQ(keys_.next_byte(), 'y');
+  EXPECT_EQ(keys_.read(), 'x');
+  EXPECT_EQ(keys_.read(), 'y');
   EXPECT_FALSE(keys_.byte_there()) << "z comes only when waited for";
-  EXPECT_EQ(keys_.next_byte(), 'z');
+  EXPECT_EQ(keys_.read(), 'z');
 }
 
 TEST(KeyNamesTest, SlotNamesInSlotOrder) {
