@@ -14,7 +14,8 @@
 class OwnedText {
  public:
   // A copy of `text`, the text before released; null leaves none.
-  // Running out of memory ends the run.
+  // Memory that runs out is a shortage like a failed operator new
+  // (platform/out_of_memory.h).
   void assign(const char* text);
   // The first `length` bytes of `text` and a NUL.
   void assign(const char* text, size_t length);

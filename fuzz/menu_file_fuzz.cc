@@ -61,7 +61,7 @@ void draw_every_menu(MenuSet& menus, KeyReader& keys, TerminalType type) {
     for (int n = 1; n <= menu_table.menu_count; ++n) {
       Menu* menu = menu_table.entries[n];
       const MenuResult opened = open_menu(session, menu);
-      if (opened.failure || opened.status != 0) continue;
+      if (opened.failure || !opened.done) continue;
       highlight[0] = '\0';
       menu->highlight_text = highlight;
       for (int i = 0; i <= menu->last_selectable && i <= kMaxItems; ++i) {

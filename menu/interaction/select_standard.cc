@@ -199,7 +199,7 @@ int step_selection(Session& session, Menu* menu, int from, int direction) {
   return r;
 }
 
-int select_standard(Session& session, Menu* menu, int start) {
+Choice select_standard(Session& session, Menu* menu, int start) {
   int a = starting_item(session, menu, start);
   session.screen.cursor(false);
   char highlight[kHighlightBufferSize];
@@ -207,8 +207,8 @@ int select_standard(Session& session, Menu* menu, int start) {
   menu->highlight_text = highlight;
   a = select_loop(session, menu, a);
   store_selection(session, menu, a);
-  run_item_command(session, menu, a);
+  const std::optional<XsystemResult> ran = run_chosen_command(session, menu, a);
   menu->current = static_cast<int16_t>(a);
   menu->highlight_text = nullptr;
-  return a;
+  return {a, ran ? ran->failure : std::nullopt};
 }

@@ -4,15 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/exit_status.h"
+#include "platform/out_of_memory.h"
 
 namespace {
 
 // The item array starts with this capacity and grows by kItemGrowth.
 constexpr int kFirstCapacity = 30;
 constexpr int kItemGrowth = 10;
-
-[[noreturn]] void out_of_memory() { exit_out_of_memory(); }
 
 // Empty slots: no text, and no line of a source file behind them.
 void clear_slots(MenuItem* items, int from, int count) {
@@ -58,7 +56,7 @@ Menu* menu_register(MenuSet& set, const char* name) {
   copy_name(menu->name, name);
   menu->last_item = kFirstCapacity;
   menu->items = resize_slots(nullptr, kFirstCapacity + 1);
-  if (menu->items == nullptr) out_of_memory();
+  if (menu->items == nullptr) platform::out_of_memory();
   clear_slots(menu->items, 0, kFirstCapacity + 1);
   return menu;
 }
@@ -129,7 +127,7 @@ void menu_finish(Menu* menu) {
   const int wanted = menu->last_item + 1;
   if (wanted != slots) {
     MenuItem* items = resize_slots(menu->items, wanted);
-    if (items == nullptr && wanted > slots) out_of_memory();
+    if (items == nullptr && wanted > slots) platform::out_of_memory();
     // A shrink that fails keeps the larger array.
     if (items != nullptr) menu->items = items;
     if (wanted > slots) clear_slots(menu->items, slots, wanted - slots);

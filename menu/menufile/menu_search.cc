@@ -81,7 +81,7 @@ platform::TextFile* find_menu_file(char* name, const char* work, const char* pro
 
   char variable[] = "MENUPATH";
   path[0] = '\0';
-  if (lookup_variable(path, text::room(kFileNameSize), variable) == 0) return nullptr;
+  if (!lookup_variable(path, text::room(kFileNameSize), variable)) return nullptr;
   size_t length = std::strlen(path);
   if (length == 0 || !is_separator(path[length - 1])) {
     if (!append(path, "/")) return nullptr;

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "base/ascii.h"
+#include "base/control_text.h"
 #include "base/text_model.h"
 #include "menu/runner/program_search.h"
-#include "menu/terminal/control_text.h"
 #include "platform/error_stream.h"
 #include "platform/own_environment.h"
 #include "platform/process.h"

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "base/control_text.h"
 #include "menu/runner/command_stage.h"
 #include "menu/runner/command_tail.h"
 #include "menu/runner/program_search.h"
 #include "menu/runner/redirection.h"
 #include "menu/runner/shell_line.h"
-#include "menu/terminal/control_text.h"
 #include "platform/error_stream.h"
 #include "platform/file_handles.h"
 #include "platform/process.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/ascii.h"
+#include "base/control_text.h"
 #include "base/environment.h"
 #include "base/exit_status.h"
 #include "base/own_message.h"
@@ -15,7 +16,6 @@
 #include "menu/runner/menuenv.h"
 #include "menu/startup/check.h"
 #include "menu/terminal/console_encoding_stage.h"
-#include "menu/terminal/control_text.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 #include "menu/terminal/termcap_setup.h"
@@ -113,7 +113,7 @@ void read_terminal_file(MenuSet& menus, Screen& screen, const char* program_path
     keys.define_terminal_defaults();
     return;
   }
-  if (term_setup(screen, term, keys) != 0) keys.define_terminal_defaults();
+  if (!term_setup(screen, term, keys)) keys.define_terminal_defaults();
   take_menu_file(read_menu_file(menus, term, program_path, MenuSearch::kInstalled), keys, type);
 }
 

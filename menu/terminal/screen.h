@@ -2,8 +2,8 @@
 // it.  It owns the screen (the terminal type, its control strings, the
 // cursor), the key table and the reading of keys (keys.h), the termcap
 // entry (termcap_setup.h), the consoles of the Japanese machines and the
-// encoding stage at the console boundary, and the blanking of control
-// characters in shown texts (control_text.h).
+// encoding stage at the console boundary.  Shown texts reach it with their
+// control characters already blanked (base/control_text.h).
 //
 // The screen of the run: its terminal type, its control strings, the
 // cursor's state, the termcap string area the control strings live in and

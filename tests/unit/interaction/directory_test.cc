@@ -373,7 +373,7 @@ TEST_F(DirectoryTest, AStoreTakesThePartAfterTheTemplatesTabOnly) {
     SCOPED_TRACE(c.format);
     menu->entry_format.assign(c.format);
     list_directory(menu, '$');
-    ASSERT_EQ(store_selection(session(), menu, 1), 0);
+    ASSERT_TRUE(store_selection(session(), menu, 1));
     std::ifstream in(dir_ + "/stored", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.stored + "\n");
   }

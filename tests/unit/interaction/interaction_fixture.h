@@ -87,16 +87,16 @@ class InteractionTest : public ::testing::Test {
     session_ = std::make_unique<Session>(menus_, *terminal_, key_reader_);
   }
 
-  // open_menu and close_menu where no failure is expected: the status.
-  int open(Menu* menu) {
+  // open_menu and close_menu where no failure is expected: whether done.
+  bool open(Menu* menu) {
     const MenuResult result = open_menu(session(), menu);
     EXPECT_FALSE(result.failure) << result.failure->message;
-    return result.status;
+    return result.done;
   }
-  int close(Menu* menu) {
+  bool close(Menu* menu) {
     const MenuResult result = close_menu(session(), menu);
     EXPECT_FALSE(result.failure) << result.failure->message;
-    return result.status;
+    return result.done;
   }
 
   // The screen as the bytes sent so far show it.
