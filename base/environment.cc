@@ -35,15 +35,15 @@ VariableValue find_variable(const char* name) {
   return {nullptr, 0};
 }
 
-int lookup_variable(char* destination, size_t size, char* name) {
+bool lookup_variable(char* destination, size_t size, char* name) {
   text::upper_case_ascii(name);
   VariableValue value = find_variable(name);
-  if (value.text == nullptr) return 0;
-  if (size == 0) return 1;
+  if (value.text == nullptr) return false;
+  if (size == 0) return true;
   size_t length = value.length < size ? value.length : size - 1;
   std::memmove(destination, value.text, length);
   destination[length] = '\0';
-  return 1;
+  return true;
 }
 
 namespace {

@@ -42,11 +42,11 @@ bool expand_command(char* destination, char* value_mask, size_t size, const char
 
 // Upper-cases the ASCII letters of `name` in place, then copies the
 // variable's value into `destination` (room for `size` bytes; a longer
-// value is cut) and returns 1; returns 0 and leaves `destination` untouched
-// when the variable is defined nowhere.  `destination` may overlap `name`
-// (for example the same buffer one byte earlier): the name is fully used
-// before anything is written.
-int lookup_variable(char* destination, size_t size, char* name);
+// value is cut) and returns true; returns false and leaves `destination`
+// untouched when the variable is defined nowhere.  `destination` may
+// overlap `name` (for example the same buffer one byte earlier): the name
+// is fully used before anything is written.
+bool lookup_variable(char* destination, size_t size, char* name);
 
 // --- The parent environment ---------------------------------------------
 

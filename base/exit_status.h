@@ -15,6 +15,7 @@ inline constexpr char kMsgInvalidJump[] = "\nInvalid menu name. %s (%c%s->%c%s)\
 inline constexpr char kMsgInvalidName[] = "\r Invalid menu name (%s).\r\n";
 inline constexpr char kMsgFileError[] = "%s(%d) %s %s\n";
 inline constexpr char kMsgReturnCode[] = "\nreturn code %d\n";
+inline constexpr char kMsgEndOfInput[] = "\nend of key input\n";
 inline constexpr char kMsgCannotMoveCursor[] = "menu: the terminal (%s) cannot move the cursor\n";
 
 // Restores the terminal, writes the message (may be null) to standard

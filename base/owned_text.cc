@@ -4,7 +4,7 @@
 #include <cstring>
 #include <functional>
 
-#include "base/exit_status.h"
+#include "platform/out_of_memory.h"
 
 void OwnedText::assign(const char* text) {
   if (text == nullptr) {
@@ -20,7 +20,7 @@ void OwnedText::assign(const char* text, size_t length) {
                       std::less_equal<const char*>()(text, text_ + std::strlen(text_));
   char* copy =
       static_cast<char*>(inside ? std::malloc(length + 1) : std::realloc(text_, length + 1));
-  if (copy == nullptr) exit_out_of_memory();
+  if (copy == nullptr) platform::out_of_memory();
   std::memcpy(copy, text, length);
   copy[length] = '\0';
   if (inside) std::free(text_);

@@ -23,7 +23,8 @@ class OwnedText {
   OwnedText& operator=(const OwnedText&) = delete;
 
   // A copy of `text`, the text before released; null leaves none.
-  // Running out of memory ends the run.
+  // Memory that runs out is a shortage like a failed operator new
+  // (platform/out_of_memory.h).
   void assign(const char* text);
   // The first `length` bytes of `text` and a NUL.
   void assign(const char* text, size_t length);

@@ -76,13 +76,12 @@ class BurstConsole : public platform::ConsoleBackend {
 void BM_KeyRead(benchmark::State& state) {
   KeyTable table;
   define_xterm_like(table);
-  KeyReader keys(table);
   BurstConsole console;
-  platform::set_console_backend(&console);
+  terminal::Terminal terminal(console);
+  KeyReader keys(table, terminal);
   for (auto _ : state) {
     for (size_t i = 0; i < std::size(kBursts); ++i) benchmark::DoNotOptimize(keys.read());
   }
-  platform::set_console_backend(nullptr);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(std::size(kBursts)));
 }
 BENCHMARK(BM_KeyRead);

@@ -15,7 +15,9 @@ and menu's first frame of a 960-item menu of Japanese labels, written once
 in UTF-8 and once in Shift-JIS (converted as it is read); and a directory
 menu over a directory of 100,000 files (its first frame, the answer to one
 PgDn, its peak RSS) beside `ls -l` of the same directory (its time and peak
-RSS), which also reads every name and every file's status.
+RSS), which also reads every name and every file's status; and, as the floor
+of the peak RSS, a bare C program (bench/bare_frame.c) that only draws the
+10-item frame menu drew and waits for Esc.
 
 Every figure is the median of several runs.  dialog and whiptail are
 installed with apt for the comparison only; menu does not need them.
@@ -310,6 +312,26 @@ def ls_run(directory):
     return {"time ms": (time.monotonic() - start) * 1000, "peak RSS kB": usage.ru_maxrss}
 
 
+def build_bare(work):
+    """bench/bare_frame.c built with the system's C compiler, or None."""
+    out = os.path.join(work, "bare_frame")
+    cc = shutil.which("cc") or shutil.which("gcc")
+    if cc is None:
+        return None
+    built = subprocess.run([cc, "-O2", "-o", out, os.path.join(ROOT, "bench", "bare_frame.c")])
+    return out if built.returncode == 0 else None
+
+
+def first_frame(argv, cwd, markers):
+    """The bytes of the program's first complete screen."""
+    s = Session(argv, cwd)
+    try:
+        _, length = s.settle(markers)
+        return s.output()[:length]
+    finally:
+        s.close()
+
+
 def median_of(runs):
     return {k: statistics.median(r[k] for r in runs) for k in runs[0]}
 
@@ -332,14 +354,23 @@ def main():
         }
         # The programs take turns, run after run, so that a change of load
         # on the machine touches them all alike.
+        # The floor beside the 10-item menu: menu's own first frame, drawn
+        # by a program that does nothing else.
+        bare = build_bare(work)
+        if bare is not None:
+            with open(os.path.join(work, "frame10"), "wb") as f:
+                f.write(first_frame(programs["menu"](10, 10), work, [b"Item 0010"]))
         table = {}
         for count, rows in MENUS:
             markers = [("Item %04d" % rows).encode()]
-            runs = {name: [] for name in programs}
+            these = dict(programs)
+            if bare is not None and count == 10:
+                these["bare C"] = lambda count, rows: [bare, "frame10"]
+            runs = {name: [] for name in these}
             for _ in range(args.runs):
-                for name, make in programs.items():
+                for name, make in these.items():
                     runs[name].append(run_once(make(count, rows), work, markers))
-            for name in programs:
+            for name in these:
                 table[(name, count)] = median_of(runs[name])
         # What starting any program on the terminal costs here: the shell
         # writing the marker with its own echo and then waiting, measured the

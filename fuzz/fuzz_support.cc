@@ -1,6 +1,7 @@
 #include "fuzz/fuzz_support.h"
 
 #include "base/exit_status.h"
+#include "menu/terminal/terminal.h"
 #include "platform/console.h"
 #include "platform/error_stream.h"
 
@@ -20,8 +21,6 @@ class SilentConsole : public platform::ConsoleBackend {
   void resume() override {}
 };
 
-[[noreturn]] void end_of_input() { throw FuzzExit{255}; }
-
 }  // namespace
 
 void fuzz_setup() {
@@ -31,8 +30,8 @@ void fuzz_setup() {
   platform::set_error_sink(drop_message);
 }
 
-void fuzz_silence_console() {
+terminal::Terminal& fuzz_silent_terminal() {
   static SilentConsole console;
-  platform::set_console_backend(&console);
-  platform::set_end_of_input_handler(end_of_input);
+  static terminal::Terminal terminal(console);
+  return terminal;
 }

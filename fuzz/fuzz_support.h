@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "menu/terminal/terminal.h"
+
 struct FuzzExit {
   int code;
 };
@@ -14,6 +16,6 @@ struct FuzzExit {
 // Installs the silent error sink.  Safe to call on every input.
 void fuzz_setup();
 
-// Installs a console that drops what is written and has no keys (a read
-// ends the input with a FuzzExit).
-void fuzz_silence_console();
+// A terminal over a console that drops what is written and has no keys
+// (a read meets the end of input at once).
+terminal::Terminal& fuzz_silent_terminal();

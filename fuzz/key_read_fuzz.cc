@@ -70,8 +70,6 @@ size_t key_bytes_in(const uint8_t* data, size_t size) {
   return total;
 }
 
-[[noreturn]] void end_of_input() { throw FuzzExit{255}; }
-
 // Whether some sequence of the logical key is `used` bytes long.
 bool has_length(const KeyTable& table, int key, int used) {
   if (key >= -kKeySlots && table.slot(-1 - key).length == used) return true;
@@ -104,38 +102,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pos += static_cast<size_t>(length);
   }
 
-  KeyReader keys(table);
   BurstConsole console(data + pos, size - pos);
-  platform::set_console_backend(&console);
-  platform::set_end_of_input_handler(end_of_input);
+  terminal::Terminal terminal(console);
+  KeyReader keys(table, terminal);
   const size_t expected = key_bytes_in(data + pos, size - pos);
 
   size_t consumed = 0;
   size_t calls = 0;
-  try {
-    while (console.delivered() < expected || keys.pending_count() > 0) {
-      int before = keys.pending_count();
-      size_t delivered_before = console.delivered();
-      int16_t key = keys.read();
-      size_t read_now = console.delivered() - delivered_before;
-      int used = before + static_cast<int>(read_now) - keys.pending_count();
-      if (key < kKeyUnknown || key > 255) std::abort();
-      if (key == kKeyUnknown) {
-        if (used < 2) std::abort();
-      } else if (key < 0) {
-        // A logical key consumes exactly one of its sequences.
-        if (!has_length(table, key, used)) std::abort();
-      } else if (used != 1) {
-        std::abort();
-      }
-      consumed += static_cast<size_t>(used);
-      if (++calls > expected + 1) std::abort();  // every call consumes a byte
+  while (console.delivered() < expected || keys.pending_count() > 0) {
+    int before = keys.pending_count();
+    size_t delivered_before = console.delivered();
+    int16_t key = keys.read();
+    size_t read_now = console.delivered() - delivered_before;
+    int used = before + static_cast<int>(read_now) - keys.pending_count();
+    // The reader waited for a byte past the end of the stream.
+    if (key == kKeyEndOfInput) std::abort();
+    if (key < kKeyUnknown || key > 255) std::abort();
+    if (key == kKeyUnknown) {
+      if (used < 2) std::abort();
+    } else if (key < 0) {
+      // A logical key consumes exactly one of its sequences.
+      if (!has_length(table, key, used)) std::abort();
+    } else if (used != 1) {
+      std::abort();
     }
-  } catch (const FuzzExit&) {
-    std::abort();  // the reader waited for a byte past the end of the stream
+    consumed += static_cast<size_t>(used);
+    if (++calls > expected + 1) std::abort();  // every call consumes a byte
   }
-  platform::set_console_backend(nullptr);
-  platform::set_end_of_input_handler(nullptr);
   if (consumed != expected) std::abort();
   return 0;
 }

@@ -49,7 +49,7 @@ bool write_input(const uint8_t* data, size_t size) {
 }
 
 void draw_every_menu(MenuSet& menus, KeyReader& keys, TerminalType type) {
-  Screen screen;
+  Screen screen(fuzz_silent_terminal());
   screen.set_type(type);
   Session session(menus, screen, keys);
   MenuTable& menu_table = menus.table;
@@ -64,7 +64,7 @@ void draw_every_menu(MenuSet& menus, KeyReader& keys, TerminalType type) {
     for (int n = 1; n <= menu_table.menu_count; ++n) {
       Menu* menu = menu_table.entries[n].get();
       const MenuResult opened = open_menu(session, menu);
-      if (opened.failure || opened.status != 0) continue;
+      if (opened.failure || !opened.done) continue;
       begin_selection(session, menu);
       for (int i = 0; i <= menu->last_selectable && i <= kMaxItems; ++i) {
         highlight_item(session, menu, i);
@@ -85,12 +85,11 @@ void draw_every_menu(MenuSet& menus, KeyReader& keys, TerminalType type) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_setup();
-  fuzz_silence_console();
   if (!write_input(data, size)) return 0;
   for (text::Encoding encoding : {text::Encoding::kCp932, text::Encoding::kUtf8}) {
     text::set_encoding(encoding);
     KeyTable keys;  // what KEY lines define
-    KeyReader key_reader(keys);
+    KeyReader key_reader(keys, fuzz_silent_terminal());
     MenuSet menus;
     const MenuFileResult result = read_menu_file(menus, input_path().c_str(), "");
     TerminalType type = kAnsi;

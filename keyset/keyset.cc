@@ -2,12 +2,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "base/exit_status.h"
 #include "base/own_message.h"
 #include "base/text_model.h"
 #include "menu/terminal/console_encoding_stage.h"
-#include "platform/console.h"
+#include "menu/terminal/terminal.h"
 #include "platform/error_stream.h"
 #include "platform/exit_hooks.h"
 #include "platform/file_replacement.h"
@@ -50,11 +52,15 @@ const char* keyset_key_name(int index) {
   return name.own == OwnText::kCount ? name.plain : own(name.own);
 }
 
-KeysetKey keyset_read_key() {
+std::optional<KeysetKey> keyset_read_key(terminal::Terminal& terminal) {
   KeysetKey key{};
-  key.bytes[key.length++] = platform::console_read_byte();
-  while (platform::console_byte_available()) {
-    const uint8_t byte = platform::console_read_byte();
+  const int first = terminal.read_byte();
+  if (first < 0) return std::nullopt;
+  key.bytes[key.length++] = static_cast<uint8_t>(first);
+  while (terminal.byte_available()) {
+    const int next = terminal.read_byte();
+    if (next < 0) break;
+    const auto byte = static_cast<uint8_t>(next);
     if (key.length < kKeysetKeyBytes) {
       key.bytes[key.length++] = byte;
     } else {
@@ -76,14 +82,16 @@ void keyset_format_key(const KeysetKey& key, char (&code)[kKeysetCodeSize]) {
   }
 }
 
-void keyset_record(std::FILE* file) {
+bool keyset_record(terminal::Terminal& terminal, std::FILE* file) {
   platform::error_puts(own(OwnText::kKeysetIntro));
   // The line is written whole at the end, so that a run cut short (end of
   // input, a signal) leaves no half line behind.
   char line[8 + (kKeysetCodeSize + 1) * kKeysetKeyCount] = "#KEY";
   for (int i = 0; i < kKeysetKeyCount; ++i) {
     platform::error_printf(own(OwnText::kKeysetPrompt), keyset_key_name(i));
-    const KeysetKey key = keyset_read_key();
+    const std::optional<KeysetKey> read = keyset_read_key(terminal);
+    if (!read) return false;
+    const KeysetKey& key = *read;
     char code[kKeysetCodeSize];
     keyset_format_key(key, code);
     platform::error_printf("%s\n", code);
@@ -93,6 +101,7 @@ void keyset_record(std::FILE* file) {
   }
   std::fputs(line, file);
   std::fputs("\r\n", file);
+  return true;
 }
 
 namespace {
@@ -132,14 +141,22 @@ int keyset_main(int argc, char** argv) {
   }
   unfinished_key_file = &file;
   platform::push_exit_hook(remove_unfinished_key_file, true);
+  bool recorded = false;
   {
-    platform::ConsoleSession session;
+    terminal::Terminal terminal;
     // Keys are recorded as the menu will read them: unconverted on a UTF-8
     // terminal.  The messages are the program's own (Shift-JIS), converted.
-    terminal::console_encoding_start(nullptr, text::utf8());
-    keyset_record(file.stream());
-    terminal::console_encoding_stop();
+    terminal.start(nullptr, text::utf8());
+    recorded = keyset_record(terminal, file.stream());
+    terminal.stop();
   }
+  // The key input ended before every key was pressed: the old file stays.
+  if (!recorded) {
+    platform::run_exit_hooks();
+    platform::error_puts(kMsgEndOfInput);
+    return kExitError;
+  }
+  terminal::console_encoding_stop_messages();
   bool written = file.commit();
   int error = errno;
   unfinished_key_file = nullptr;

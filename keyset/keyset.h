@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+
+#include "menu/terminal/terminal.h"
 
 constexpr int kKeysetKeyCount = 18;
 inline constexpr char kKeyFileName[] = "menu!.key";
@@ -25,8 +28,9 @@ struct KeysetKey {
 };
 
 // Reads one key press: the first byte, waiting for it, and every byte
-// already there with it (the burst the key sent), as they came.
-KeysetKey keyset_read_key();
+// already there with it (the burst the key sent), as they came; nothing
+// when the key input has ended.
+std::optional<KeysetKey> keyset_read_key(terminal::Terminal& terminal);
 
 // The code of a key as the KEY line holds it, NUL-terminated: a key of one
 // or two bytes as four hex digits SSFF (FF the first byte, SS the second
@@ -36,8 +40,9 @@ constexpr size_t kKeysetCodeSize = 2 * kKeysetKeyBytes + 1;
 void keyset_format_key(const KeysetKey& key, char (&code)[kKeysetCodeSize]);
 
 // The dialogue on standard error and the keys, then the KEY line (with its
-// CR LF) written to `file`.
-void keyset_record(std::FILE* file);
+// CR LF) written to `file`.  False, with nothing written, when the key
+// input ended before the last key.
+bool keyset_record(terminal::Terminal& terminal, std::FILE* file);
 
 // The program: --help or --version on standard output, or keyset_record into a new file that
 // replaces "menu!.key" in the current directory once the line is complete (exit code 1 with a

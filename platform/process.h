@@ -42,15 +42,4 @@ bool change_directory(const char* directory);
 // The system's text for the last failure of one of the calls above.
 const char* last_error_text();
 
-// Hooks run around the commands the shell starts: before_child puts the
-// terminal back into its normal mode and flushes the screen output,
-// after_child sets it up again.  The command runner calls before_child once
-// before it touches any handle for a command line and after_child once after
-// the last stage has been waited for and every handle is back.  Both default to doing nothing; null
-// restores that.
-using ChildHook = void (*)();
-void set_child_hooks(ChildHook before_child, ChildHook after_child);
-void run_before_child_hook();
-void run_after_child_hook();
-
 }  // namespace platform

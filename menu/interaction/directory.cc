@@ -238,7 +238,7 @@ void fill_directory_rows(Menu* menu, char esc_mark) {
   }
 }
 
-int list_directory(Menu* menu, char esc_mark) {
+void list_directory(Menu* menu, char esc_mark) {
   const char* pattern = menu->source != nullptr ? menu->source.get() + 1 : nullptr;
   // Opened again while open: the window stays where it was.
   const size_t first = menu->is_open && menu->listing != nullptr ? menu->listing->first : 0;
@@ -264,5 +264,4 @@ int list_directory(Menu* menu, char esc_mark) {
   menu->auto_columns =
       menu->auto_width ? static_cast<int16_t>(widest_line(menu, esc_mark, INT16_MAX)) : 0;
   fill_directory_rows(menu, esc_mark);
-  return 0;
 }

@@ -27,8 +27,8 @@ struct EntryColumns {
 // menu's listing, whose first entries fill items 1 .. last_selectable.  A
 // menu opened again while open keeps the entry its first row showed.  A
 // menu of automatic width asks for the width of its widest entry line
-// (auto_columns).  Returns 0.
-int list_directory(Menu* menu, char esc_mark);
+// (auto_columns).
+void list_directory(Menu* menu, char esc_mark);
 
 // Fills items 1 .. last_selectable from the listing, from its entry
 // `first` on; the items past the last entry are emptied.

@@ -1,4 +1,7 @@
-// The page reader of file-fed menus.
+// The page reader of file-fed menus: its operations (read_page,
+// reread_page, the window's moves, whole_line, find_page_start) are
+// declared with opening and closing in open_close.h, whose load_items
+// reads the first page.
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -150,15 +153,15 @@ void fill_page(Menu* menu, int64_t position) {
 
 }  // namespace
 
-int read_page(Menu* menu, int delta) {
-  if (menu == nullptr || menu->source_file == nullptr) return 0;
+bool read_page(Menu* menu, int delta) {
+  if (menu == nullptr || menu->source_file == nullptr) return false;
   int64_t position = 0;
-  if (!page_position(menu, delta, position)) return 0;
+  if (!page_position(menu, delta, position)) return false;
   // No line left there: the page stays (an empty file still shows its
   // empty page).
-  if (position > 0 && !line_at(menu->source_file.get(), position)) return 0;
+  if (position > 0 && !line_at(menu->source_file.get(), position)) return false;
   fill_page(menu, position);
-  return 1;
+  return true;
 }
 
 namespace {
@@ -247,11 +250,13 @@ bool file_page_end(Menu* menu, int rows) {
   return true;
 }
 
-int reread_page(Menu* menu) {
-  if (menu == nullptr || menu->source_file == nullptr || menu->kind == kStandardMenu) return 0;
-  if (menu->last_item() < 1 || menu->items[1].line_pos < 0) return 0;
+bool reread_page(Menu* menu) {
+  if (menu == nullptr || menu->source_file == nullptr || menu->kind == kStandardMenu) {
+    return false;
+  }
+  if (menu->last_item() < 1 || menu->items[1].line_pos < 0) return false;
   fill_page(menu, menu->items[1].line_pos);
-  return 1;
+  return true;
 }
 
 std::optional<std::string> whole_line(Menu* menu, int64_t position) {

@@ -12,7 +12,7 @@ namespace {
 // Pages a file-fed menu for a cursor or page key; draws it again only when
 // the page changed.
 void page(Session& session, Menu* menu, int key) {
-  int changed = 0;
+  bool changed = false;
   switch (key) {
     case kKeyNext:
       changed = read_page(menu, 0);
@@ -33,16 +33,17 @@ void page(Session& session, Menu* menu, int key) {
     default:
       return;
   }
-  if (changed != 0) draw_menu(session, menu);
+  if (changed) draw_menu(session, menu);
 }
 
 }  // namespace
 
-int select_hotkey(Session& session, Menu* menu) {
+Choice select_hotkey(Session& session, Menu* menu) {
   session.screen.cursor(false);
   int result;
   for (;;) {
     const int k = wait_for_key(session, menu);
+    if (k == kKeyEndOfInput) return {0, std::nullopt};
     if (k == 0) {
       result = menu->timeout_item;
       break;
@@ -52,6 +53,6 @@ int select_hotkey(Session& session, Menu* menu) {
     if (menu->source_file != nullptr) page(session, menu, k);
   }
   store_selection(session, menu, result);
-  run_item_command(session, menu, result);
-  return result;
+  const std::optional<XsystemResult> ran = run_chosen_command(session, menu, result);
+  return {result, ran ? ran->failure : std::nullopt};
 }

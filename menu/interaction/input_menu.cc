@@ -247,6 +247,7 @@ int edit_input_field(Session& session, Menu* menu, int index) {
 
   for (;;) {
     const int k = wait_for_key(session, menu);
+    if (k == kKeyEndOfInput) return leave(session, -1);
     const int m = find_item_by_key(menu, k);
     if (m == 0) {
       // The field shows the stored text again, from its first column.
@@ -305,16 +306,16 @@ int edit_input_field(Session& session, Menu* menu, int index) {
   }
 }
 
-int select_input(Session& session, Menu* menu) {
+Choice select_input(Session& session, Menu* menu) {
   const int i = menu->current;
-  if (i < 1 || i > menu->last_item()) return 0;
+  if (i < 1 || i > menu->last_item()) return {0, std::nullopt};
   MenuItem* item = &menu->items[i];
   if (item->value != nullptr) item->value.get()[0] = '\0';
   const int r = edit_input_field(session, menu, i);
-  if (r == -1) return 0;
-  const int s =
+  if (r == -1) return {0, std::nullopt};
+  const bool stored =
       store_value(session, item->output.get(), item->value != nullptr ? item->value.get() : "");
-  const int result = s != 0 ? -1 : r < 0 ? -1 - r : i;
-  run_item_command(session, menu, i);
-  return result;
+  const int result = !stored ? -1 : r < 0 ? -1 - r : i;
+  const std::optional<XsystemResult> ran = run_chosen_command(session, menu, i);
+  return {result, ran ? ran->failure : std::nullopt};
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "menu/interaction/select_standard.h"
 #include "menu/interaction/session.h"
 #include "menu/menufile/menu_model.h"
 
@@ -17,7 +18,7 @@ constexpr int kFieldMax = static_cast<int>(kEditBufferSize) - 2;
 // when accepted, the index of an item whose key was pressed on an empty
 // field, or -1 when storing failed.  The entry's own command runs after
 // every store.
-int select_input(Session& session, Menu* menu);
+Choice select_input(Session& session, Menu* menu);
 
 // The line editor on item `index`: -1 cancelled; -1 - m for a key bound to
 // item m >= 1 pressed on an empty field; otherwise the cursor position in

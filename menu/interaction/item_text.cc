@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "base/control_text.h"
 #include "base/environment.h"
 #include "menu/menufile/menu_model.h"
-#include "menu/terminal/control_text.h"
 
 namespace {
 

@@ -15,19 +15,25 @@ namespace {
 // and Ctrl-O where it shows the user's screen; the time that screen was
 // shown is added to the deadline, so that it does not count.
 int screened_key(Session& session, Menu* menu, int64_t& deadline) {
-  const int key = session.keys.read();
+  const int key = read_key(session);
   if (key == kCtrlL && find_item_by_key(menu, key) < 0) {
     repaint_after_resize(session, menu);
     return kKeyUnknown;
   }
   if (shows_user_screen(session, menu, key)) {
     deadline += show_user_screen(session, menu);
-    return kKeyUnknown;
+    return session.input_ended ? kKeyEndOfInput : kKeyUnknown;
   }
   return key;
 }
 
 }  // namespace
+
+int read_key(Session& session) {
+  const int key = session.keys.read();
+  if (key == kKeyEndOfInput) session.input_ended = true;
+  return key;
+}
 
 void repaint_after_resize(Session& session, Menu* menu) {
   repaint_open_menus(session);
@@ -44,7 +50,10 @@ int wait_for_key(Session& session, Menu* menu) {
   const bool timed = menu->timeout > 0;
   int64_t deadline = timed ? clock() + int64_t{menu->timeout} * 1000 : 0;
   settle_cursor(session);
+  terminal::Terminal& terminal = session.screen.terminal();
   for (;;) {
+    // What was drawn since the last wait reaches the terminal in one write.
+    terminal.present();
     if (session.keys.byte_there()) {
       if (const int key = screened_key(session, menu, deadline); key != kKeyUnknown) return key;
       continue;
@@ -55,8 +64,8 @@ int wait_for_key(Session& session, Menu* menu) {
       if (left <= 0) return 0;
       wait_ms = static_cast<int>(left);
     }
-    const platform::ConsoleWait result = platform::console_wait_byte(wait_ms);
-    if (platform::console_take_resize()) {
+    const platform::ConsoleWait result = terminal.wait_byte(wait_ms);
+    if (terminal.take_resize()) {
       repaint_after_resize(session, menu);
       continue;
     }

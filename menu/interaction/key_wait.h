@@ -15,8 +15,13 @@
 // goes on, its time-out unchanged.  Ctrl-O, unless an item is bound to it,
 // shows the user's own screen until the next key on a terminal with a menu
 // screen of its own (user_screen.h); the time it was shown does not count
-// toward the time-out.
+// toward the time-out.  kKeyEndOfInput once the key input has ended.
 int wait_for_key(Session& session, Menu* menu);
+
+// The next key of the session's reader, waiting for it.  At the end of the
+// key input it is kKeyEndOfInput and the session's input_ended is set:
+// every loop then returns at once, and the main loop ends the run.
+int read_key(Session& session);
 
 // Clears the screen and draws every open menu again in table order, each
 // fitted to the screen's size (repaint_open_menus), sends the cursor's

@@ -2,14 +2,13 @@
 
 #include <cstdio>
 
+#include "base/control_text.h"
 #include "base/environment.h"
 #include "base/exit_status.h"
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/open_close.h"
 #include "menu/interaction/select_standard.h"
 #include "menu/runner/xsystem.h"
-#include "menu/terminal/control_text.h"
-#include "platform/console.h"
 #include "platform/error_stream.h"
 
 namespace {
@@ -24,13 +23,17 @@ MenuItem& chosen_item(Menu* menu, int index) {
   return menu->items[index];
 }
 
-// Runs a command item's command and gives its exit code (255 when its
-// expansion does not fit a command line).  A runner that could not
-// allocate ends the run with its own code and message.
+// The runner's own failure (it could not allocate) ends the run: the
+// terminal restored, the failure's message, its exit code.
+[[noreturn]] void end_for_runner(const RunnerFailure& failure) {
+  exit_with_message(failure.exit_code, failure.message);
+}
+
+// Runs a run-and-end item's command and gives its exit code (255 when its
+// expansion does not fit a command line).
 int run_command_item(Session& session, const MenuItem& item) {
-  const XsystemResult result =
-      run_expanded_command(session, item, command_room(), 1, AfterCommand::kRunEnds);
-  if (result.failure) end_run_for_runner_failure(*result.failure);
+  const XsystemResult result = run_item_command(session, item, AfterCommand::kRunEnds);
+  if (result.failure) end_for_runner(*result.failure);
   return status_exit_code(result.status);
 }
 
@@ -85,18 +88,23 @@ void end_of_run(Session& session, int result, bool stay) {
   }
   screen.cursor(true);
   screen.end();
-  screen.flush();
-  platform::console_stop();
+  screen.terminal().stop();
   if (!session.end_message.empty()) platform::error_puts(session.end_message.c_str());
   session.end_message.clear();
   if (session.options.show_return_code) platform::error_printf(kMsgReturnCode, result);
 }
 
-}  // namespace
-
-void end_run_for_runner_failure(const RunnerFailure& failure) {
-  exit_with_message(failure.exit_code, failure.message);
+// The key input ended: the run ends where it stands, the terminal given
+// back and the message written; no return code is told.
+void end_at_end_of_input(Session& session) {
+  Screen& screen = session.screen;
+  screen.cursor(true);
+  screen.end();
+  screen.terminal().stop();
+  platform::error_puts(kMsgEndOfInput);
 }
+
+}  // namespace
 
 int run_menus(Session& session, Menu* start) {
   Screen& screen = session.screen;
@@ -109,7 +117,7 @@ int run_menus(Session& session, Menu* start) {
   for (;;) {
     const MenuResult opened = open_menu(session, current);
     check(session, opened);
-    if (opened.status != 0) {
+    if (!opened.done) {
       char name[kQuotedNameSize];
       char message[sizeof kMsgOpenError + kQuotedNameSize];
       std::snprintf(message, sizeof message, kMsgOpenError,
@@ -118,7 +126,13 @@ int run_menus(Session& session, Menu* start) {
       result = kExitError;
       break;
     }
-    const MenuItem& item = chosen_item(current, select_menu(session, current, 0));
+    const Choice choice = select_menu(session, current, 0);
+    if (session.input_ended) {
+      end_at_end_of_input(session);
+      return kExitError;
+    }
+    if (choice.failure) end_for_runner(*choice.failure);
+    const MenuItem& item = chosen_item(current, choice.index);
     // What follows may write where the cursor stands (a message, the end
     // of the run): the cursor's rest after the last repaint goes out first.
     settle_cursor(session);

@@ -9,15 +9,10 @@
 
 #include "menu/interaction/session.h"
 #include "menu/menufile/menu_model.h"
-#include "menu/runner/runner_memory.h"
 
 // Runs the menus from the start menu on; returns the exit code.  A failure
-// met on the way (a companion menu that does not exist) ends the run here,
-// with its message and code, after the terminal is restored.
+// met on the way (a companion menu that does not exist, a command runner
+// that could not allocate) comes back here as a value and ends the run
+// here, with its message and code, after the terminal is restored.  The
+// end of the key input ends the run with kMsgEndOfInput and kExitError.
 int run_menus(Session& session, Menu* start);
-
-// Ends the run for the command runner's own failure (it could not
-// allocate): the terminal restored, the failure's message, its exit code.
-// For the item commands of the selection loops too, which carry no failure
-// back to the loop.
-[[noreturn]] void end_run_for_runner_failure(const RunnerFailure& failure);

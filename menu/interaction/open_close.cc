@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/control_text.h"
 #include "base/environment.h"
 #include "base/exit_status.h"
 #include "base/text_model.h"
@@ -11,7 +12,6 @@
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/screen_fit.h"
 #include "menu/menufile/frame_styles.h"
-#include "menu/terminal/control_text.h"
 #include "menu/terminal/screen.h"
 #include "platform/text_file.h"
 
@@ -106,7 +106,7 @@ void load_file_items(Menu* menu, char env_mark) {
   }
   if (menu->source_file == nullptr) return;
   // A "<<" source that showed the file's last line starts again at the first.
-  if (read_page(menu, 0) == 0 && continues) {
+  if (!read_page(menu, 0) && continues) {
     menu->source_pos = 0;
     read_page(menu, 0);
   }
@@ -145,7 +145,7 @@ int window_rows(const Menu* menu) {
 }
 
 MenuResult open_menu(Session& session, Menu* menu) {
-  if (menu == nullptr || menu->width == 0) return {1, std::nullopt};
+  if (menu == nullptr || menu->width == 0) return {false, std::nullopt};
   ChainEntry entry(session.open_chain, menu);
   // The frame the menu is fitted and drawn with (the style table may have
   // changed since it was last shown).
@@ -162,11 +162,11 @@ MenuResult open_menu(Session& session, Menu* menu) {
   if (menu->is_open && !(place_of(menu) == drawn)) erase_place(session, menu, drawn);
   draw_menu(session, menu);
   menu->is_open = true;
-  return {0, step_companion(session, menu, session.open_chain, open_menu)};
+  return {true, step_companion(session, menu, session.open_chain, open_menu)};
 }
 
 MenuResult close_menu(Session& session, Menu* menu) {
-  if (menu == nullptr || menu->width <= 0) return {1, std::nullopt};
+  if (menu == nullptr || menu->width <= 0) return {false, std::nullopt};
   ChainEntry entry(session.close_chain, menu);
   erase_menu_area(session, menu);
   menu->top = 0;
@@ -174,7 +174,7 @@ MenuResult close_menu(Session& session, Menu* menu) {
   close_source(menu);
   menu->source_pos = 0;
   menu->listing.reset();
-  return {0, step_companion(session, menu, session.close_chain, close_menu)};
+  return {true, step_companion(session, menu, session.close_chain, close_menu)};
 }
 
 void load_items(Menu* menu, const MenuSet& menus) {

@@ -26,20 +26,20 @@ constexpr size_t kSourceLineSize = 1024;
 // piece; a store takes the whole line.
 constexpr size_t kLongestLine = size_t{16} << 20;
 
-// What opening or closing a menu came to: status 0 done, 1 the menu is
+// What opening or closing a menu came to: done, or not when the menu is
 // absent or has no width; a failure (a companion menu that does not exist)
 // ends the run, and nothing more is drawn once it is met.
 struct MenuResult {
-  int status = 0;
+  bool done = true;
   std::optional<RunFailure> failure;
 };
 
 // Loads the dynamic items, sizes the window, draws the menu and opens its
-// companion.  Status 1 when the menu is absent or its width is 0.
+// companion.  Not done when the menu is absent or its width is 0.
 [[nodiscard]] MenuResult open_menu(Session& session, Menu* menu);
 
 // Erases the menu, releases its item file and closes its companion.
-// Status 1 when the menu is absent or its width is 0 or less.
+// Not done when the menu is absent or its width is 0 or less.
 [[nodiscard]] MenuResult close_menu(Session& session, Menu* menu);
 
 // Fills the items of a file-fed or directory menu (the set's marks name
@@ -49,16 +49,17 @@ void load_items(Menu* menu, const MenuSet& menus);
 // Reads a page of a file-fed menu again: delta 0 (or above rows_shown) the
 // next page, 1 .. rows_shown the page starting at window row delta + 1,
 // below 0 the page starting -delta lines before the current first line.
-// 1 when the page was read again, 0 when nothing changed.  A page never
-// starts where no line is left: the next page after the one that holds the
-// last line of the file is no page (0), unless the file has no lines.
-int read_page(Menu* menu, int delta);
+// True when the page was read again, false when nothing changed.  A page
+// never starts where no line is left: the next page after the one that
+// holds the last line of the file is no page (false), unless the file has
+// no lines.
+bool read_page(Menu* menu, int delta);
 
 // Reads the page of a file-fed menu again from its first line, where the
 // page is what the window shows (menus other than standard ones, whose
 // pages hold no more lines than the window has rows): after the window
-// changed size.  1 when read, 0 when nothing changed.
-int reread_page(Menu* menu);
+// changed size.  True when read, false when nothing changed.
+bool reread_page(Menu* menu);
 
 // The moves of a standard file-fed menu's window (source_window.h), whose
 // first row shows item 1: the lines after window row `rows` (at most

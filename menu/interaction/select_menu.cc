@@ -1,8 +1,11 @@
+// The select operation of every menu, declared in select_standard.h: the
+// dispatch to the loop of the menu's kind (select_standard.cc,
+// hotkey_menu.cc, input_menu.cc).
 #include "menu/interaction/hotkey_menu.h"
 #include "menu/interaction/input_menu.h"
 #include "menu/interaction/select_standard.h"
 
-int select_menu(Session& session, Menu* menu, int start) {
+Choice select_menu(Session& session, Menu* menu, int start) {
   switch (menu->kind) {
     case kStandardMenu:
       return select_standard(session, menu, start);
@@ -11,6 +14,6 @@ int select_menu(Session& session, Menu* menu, int start) {
     case kInputMenu:
       return select_input(session, menu);
     default:
-      return start;
+      return {start, std::nullopt};
   }
 }

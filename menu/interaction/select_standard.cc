@@ -148,6 +148,7 @@ int select_loop(Session& session, Menu* menu, int a) {
     highlight_item(session, menu, a);
     const int prev = a;
     const int key = wait_for_key(session, menu);
+    if (key == kKeyEndOfInput) return a;
     if (key == 0) return menu->timeout_item;
     if (key == kKeyCr) return a;
     const int bound = find_item_by_key(menu, key);
@@ -199,14 +200,18 @@ int step_selection(Session& session, Menu* menu, int from, int direction) {
   return r;
 }
 
-int select_standard(Session& session, Menu* menu, int start) {
+Choice select_standard(Session& session, Menu* menu, int start) {
   int a = starting_item(session, menu, start);
   session.screen.cursor(false);
   begin_selection(session, menu);
   a = select_loop(session, menu, a);
+  if (session.input_ended) {
+    end_selection(session);
+    return {a, std::nullopt};
+  }
   store_selection(session, menu, a);
-  run_item_command(session, menu, a);
+  const std::optional<XsystemResult> ran = run_chosen_command(session, menu, a);
   menu->current = static_cast<int16_t>(a);
   end_selection(session);
-  return a;
+  return {a, ran ? ran->failure : std::nullopt};
 }

@@ -4,20 +4,29 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "menu/interaction/session.h"
 #include "menu/menufile/menu_model.h"
 #include "menu/runner/xsystem.h"
 
-// Runs the loop that fits the menu's kind and returns the chosen index:
-// standard (start: the item to begin on, 0 for the menu's current one),
-// hot-key, input (-1 when storing the typed value failed); any other kind
-// returns `start`.
-int select_menu(Session& session, Menu* menu, int start);
+// What a selection loop came to: the chosen index, and the failure of the
+// runner when the chosen item's own command could not even start for want
+// of memory (the caller ends the run with it).
+struct Choice {
+  int index = 0;
+  std::optional<RunnerFailure> failure;
+};
+
+// Runs the loop that fits the menu's kind; the choice's index is the
+// chosen item: standard (start: the item to begin on, 0 for the menu's
+// current one), hot-key, input (-1 when storing the typed value failed);
+// any other kind chooses `start`.
+Choice select_menu(Session& session, Menu* menu, int start);
 
 // The highlight loop: the chosen item index (0 .. last_item), or
 // timeout_item after a time-out.  Sets `current` to the result.
-int select_standard(Session& session, Menu* menu, int start);
+Choice select_standard(Session& session, Menu* menu, int start);
 
 // The next item in `direction` (-1 or +1) from `from` that has an action,
 // scrolling the window and wrapping at both ends; draws the menu again when
@@ -28,37 +37,38 @@ int step_selection(Session& session, Menu* menu, int from, int direction);
 int find_item_by_key(const Menu* menu, int key);
 
 // Stores the chosen item's whole text into the menu's store target (item
-// 0's output): -1 when there is nothing to store, else the store's result.
-// A line of a text file longer than kLongestLine is not stored:
-// kMsgLineTooLongToStore, answered by a key, and -1.
-int store_selection(Session& session, Menu* menu, int index);
-// set_variable_from_selection, and when it failed, its message shown on
-// standard error and answered by a key, then the open menus painted again
-// on a cleared screen, so that nothing of the message is left beside them.
-int store_value(Session& session, const char* target, const char* value);
+// 0's output): true when stored; false when there is nothing to store or
+// the store failed.  A line of a text file longer than kLongestLine is not
+// stored: kMsgLineTooLongToStore, answered by a key.
+bool store_selection(Session& session, Menu* menu, int index);
+// set_variable_from_selection: true when stored; when it failed, its
+// message shown on standard error and answered by a key, then the open
+// menus painted again on a cleared screen, so that nothing of the message
+// is left beside them, and false.
+bool store_value(Session& session, const char* target, const char* value);
 
-// Runs the chosen item's own command: -1 when it has none to run, else the
-// status word of xsystem.
-int run_item_command(Session& session, Menu* menu, int index);
+// Runs the chosen item's own command (the menus again after it): none when
+// the item has no command of its own to run.
+std::optional<XsystemResult> run_chosen_command(Session& session, Menu* menu, int index);
 
-// What follows a command: the menus again, or the end of the run.
+// What follows a command: the menus again (an item's own command), or the
+// end of the run (the command of a run-and-end item).
 enum class AfterCommand { kMenusAgain, kRunEnds };
 
-// Expands the item's command into a buffer of `size` bytes (blank_controls
-// as expand_variables takes it) and runs it on the user's screen (the menu
-// screen is left while it runs; without one the menus stay drawn under it,
-// the cursor at the top-left corner, shown), the values it took in as data;
-// then paints every open menu again (on a cleared menu screen; without one
-// over the command's output).  For a command that ends the run the
-// terminal is given back for good and nothing is painted afterwards
-// (Screen::menu_screen_gone tells whether the menus are still on the screen).
-// A command whose expansion does not fit is not run: kMsgCommandTooLong
-// names the item, and the status word is that of a command that cannot run
-// (exit code 255).  A runner that could not allocate ran nothing and drew
-// nothing: its failure is returned for the caller to end the run with.
-XsystemResult run_expanded_command(Session& session, const MenuItem& item, size_t size,
-                                   int blank_controls,
-                                   AfterCommand after = AfterCommand::kMenusAgain);
+// The one way an item's command runs.  Expands it (a run-and-end command
+// with its control bytes blanked, as expand_variables does) and runs it on
+// the user's screen (the menu screen is left while it runs; without one the
+// menus stay drawn under it, the cursor at the top-left corner, shown), the
+// values it took in as data; then paints every open menu again (on a
+// cleared menu screen; without one over the command's output).  For a
+// command that ends the run the terminal is given back for good and nothing
+// is painted afterwards (Screen::menu_screen_gone tells whether the menus
+// are still on the screen).  A command whose expansion does not fit
+// command_room() is not run: kMsgCommandTooLong names the item, and the
+// status word is that of a command that cannot run (exit code 255).  A
+// runner that could not allocate ran nothing and drew nothing: its failure
+// is returned for the caller to end the run with.
+XsystemResult run_item_command(Session& session, const MenuItem& item, AfterCommand after);
 
 inline constexpr char kMsgLineTooLongToStore[] = "\rline too long to store.\n";
 

@@ -44,19 +44,19 @@ int select_list_end(Session& session, Menu* menu, int key, int prev) {
   return target;
 }
 
-int read_file_end(Menu* menu, int key) {
+bool read_file_end(Menu* menu, int key) {
   platform::TextFile* file = menu->source_file.get();
-  if (file == nullptr || menu->last_item() < 1) return 0;
+  if (file == nullptr || menu->last_item() < 1) return false;
   if (key == kKeyHome) return read_page(menu, -kAllLines);
   const int64_t size = file->size();
-  if (size <= 0 || size > INT32_MAX) return 0;
+  if (size <= 0 || size > INT32_MAX) return false;
   // The last page: its lines end at the last line feed, or at the end of a
   // last line that has none.
   char last_byte = '\n';
   file->read_raw(size - 1, &last_byte, 1);
   const int lines = last_byte == '\n' ? menu->rows_shown : menu->rows_shown - 1;
   const int64_t start = find_page_start(file, size - 1, std::max(lines, 0));
-  if (start == menu->items[1].line_pos) return 0;
+  if (start == menu->items[1].line_pos) return false;
   menu->source_pos = static_cast<int32_t>(start);
   return read_page(menu, 0);
 }

@@ -12,5 +12,5 @@
 int select_list_end(Session& session, Menu* menu, int key, int prev);
 
 // File-fed hot-key menus: the first (kKeyHome) or last (kKeyEnd) page of
-// the file.  1 when the page was read again, else 0.
-int read_file_end(Menu* menu, int key);
+// the file.  True when the page was read again.
+bool read_file_end(Menu* menu, int key);

@@ -1,3 +1,8 @@
+// The steps every selection loop shares, declared in select_standard.h:
+// whether an item has an action, finding the item a key is bound to,
+// storing the chosen text, and the one path by which an item's command
+// runs (an item's own command after its choice, and the run-and-end
+// command of the main loop).
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -8,7 +13,7 @@
 #include "base/environment.h"
 #include "base/text_model.h"
 #include "menu/interaction/item_text.h"
-#include "menu/interaction/main_loop.h"
+#include "menu/interaction/key_wait.h"
 #include "menu/interaction/open_close.h"
 #include "menu/interaction/repaint.h"
 #include "menu/interaction/select_standard.h"
@@ -32,12 +37,13 @@ void repaint_after_command(Session& session) {
                                                              : RepaintFrom::kScreenAsItIs);
 }
 
-// The command on the user's screen: the runner gives the terminal to it
-// (the menu screen left; without one the menus stay drawn under it, the
-// cursor at the top-left corner) and takes it back, and every open menu is
-// painted again.  A command that ends the run gets the terminal for good,
-// so that its output stays.  A runner that could not allocate ran nothing:
-// the screen is left as it is for the end of the run.
+// The command on the user's screen: the terminal is handed over for the
+// whole call (the menu screen left; without one the menus stay drawn under
+// it, the cursor at the top-left corner), so that the runner's own messages
+// land there too, then taken back, and every open menu is painted again.
+// A command that ends the run gets the terminal for good, so that its
+// output stays.  A runner that could not allocate ran nothing: the
+// terminal stays the user's for the end of the run.
 XsystemResult run_on_screen(Session& session, const char* command_line, const char* value_mask,
                             AfterCommand after) {
   Screen& screen = session.screen;
@@ -45,26 +51,28 @@ XsystemResult run_on_screen(Session& session, const char* command_line, const ch
   screen.cursor(true);
   if (after == AfterCommand::kRunEnds) {
     screen.give_back();
-    return xsystem(command_line, value_mask);
+    return xsystem(command_line, value_mask, session.runner);
   }
   screen.flush();
-  const XsystemResult result = xsystem(command_line, value_mask);
+  screen.give_back();
+  const XsystemResult result = xsystem(command_line, value_mask, session.runner);
+  // The run ends with the runner's failure: the terminal stays the user's.
   if (result.failure) return result;
+  screen.take_back();
   repaint_after_command(session);
   return result;
 }
 
 // A store that failed: its message, answered by a key, then the menus
-// again.  Returns `code`.
-int report_store_failure(Session& session, const char* message, int code) {
+// again.
+void report_store_failure(Session& session, const char* message) {
   // The message goes out after what was painted before it, so that
   // nothing sent at the key wait paints over it; what is drawn next
   // would, so it stays until a key is pressed (read and dropped).
   session.screen.flush();
   platform::error_puts(message);
-  session.keys.read();
-  repaint_open_menus(session);
-  return code;
+  read_key(session);
+  if (!session.input_ended) repaint_open_menus(session);
 }
 
 }  // namespace
@@ -88,10 +96,10 @@ int find_item_by_key(const Menu* menu, int key) {
   return -1;
 }
 
-int store_selection(Session& session, Menu* menu, int index) {
+bool store_selection(Session& session, Menu* menu, int index) {
   const char* target = menu->items[0].output.get();
   if (index <= 0 || !item_has_action(menu, index) || target == nullptr || target[0] == '\0') {
-    return -1;
+    return false;
   }
   const MenuItem& item = menu->items[index];
   // A line of a text file is stored whole, not as the row shows it (a pipe,
@@ -100,7 +108,10 @@ int store_selection(Session& session, Menu* menu, int index) {
   if (item.data_label && menu->source_file != nullptr && menu->source_file->size() >= 0 &&
       item.line_pos >= 0) {
     std::optional<std::string> line = whole_line(menu, item.line_pos);
-    if (!line) return report_store_failure(session, text::own_message(kMsgLineTooLongToStore), -1);
+    if (!line) {
+      report_store_failure(session, text::own_message(kMsgLineTooLongToStore));
+      return false;
+    }
     text = std::move(*line);
   } else {
     text = stored_label(item, session.menus.esc_mark);
@@ -119,30 +130,30 @@ int store_selection(Session& session, Menu* menu, int index) {
   return store_value(session, target, text.c_str() + from);
 }
 
-int store_value(Session& session, const char* target, const char* value) {
+bool store_value(Session& session, const char* target, const char* value) {
   const StoreResult result = set_variable_from_selection(target, value, session.menus.env_mark);
-  if (result.code != 0) return report_store_failure(session, result.message.c_str(), result.code);
-  return result.code;
+  if (result.code == 0) return true;
+  report_store_failure(session, result.message.c_str());
+  return false;
 }
 
-int run_item_command(Session& session, Menu* menu, int index) {
-  if (index <= 0 || index > menu->last_item()) return -1;
+std::optional<XsystemResult> run_chosen_command(Session& session, Menu* menu, int index) {
+  // The key input ended while a store's message waited: the run ends.
+  if (session.input_ended || index <= 0 || index > menu->last_item()) return std::nullopt;
   const MenuItem& item = menu->items[index];
   if (!item.has_action() || item.action == ItemAction::kRunAndEnd || item.command == nullptr ||
       item.command.get()[0] == '\0') {
-    return -1;
+    return std::nullopt;
   }
-  const XsystemResult result = run_expanded_command(session, item, command_room(), 0);
-  // The selection loops carry no failure back to the main loop: its end
-  // for the runner's own failure is called from here.
-  if (result.failure) end_run_for_runner_failure(*result.failure);
-  return result.status;
+  return run_item_command(session, item, AfterCommand::kMenusAgain);
 }
 
-XsystemResult run_expanded_command(Session& session, const MenuItem& item, size_t size,
-                                   int blank_controls, AfterCommand after) {
+XsystemResult run_item_command(Session& session, const MenuItem& item, AfterCommand after) {
+  const size_t size = command_room();
   std::vector<char> command(size);
   std::vector<char> value_mask(size);
+  // A run-and-end item's command goes out with its control bytes blanked.
+  const int blank_controls = after == AfterCommand::kRunEnds ? 1 : 0;
   if (expand_command(command.data(), value_mask.data(), size, item.command.get(), blank_controls,
                      session.menus.esc_mark)) {
     return run_on_screen(session, command.data(), value_mask.data(), after);

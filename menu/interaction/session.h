@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/menu_table.h"
+#include "menu/runner/xsystem.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 #include "platform/clock.h"
@@ -88,10 +89,14 @@ struct Session {
 
   ResizeRepaint resize_hook = nullptr;
   WaitClock wait_clock = platform::monotonic_ms;  // tests put in their own
+  RunnerSettings runner;                          // where the runner's blocks come from
 
   // The message that ends the run, written once the terminal is the
   // user's again, so that it stays on the screen the user goes back to.
   std::string end_message;
+  // The key input has ended: the loops return at once, the main loop ends
+  // the run.
+  bool input_ended = false;
 
   MenuChain open_chain;
   MenuChain close_chain;

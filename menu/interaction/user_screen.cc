@@ -15,14 +15,17 @@ int64_t show_user_screen(Session& session, Menu* menu) {
   const int64_t shown_at = clock();
   session.screen.show_user_screen();
   // No time-out: the user's screen stays until a key comes.
+  terminal::Terminal& terminal = session.screen.terminal();
   while (!session.keys.byte_there()) {
-    const platform::ConsoleWait result = platform::console_wait_byte(-1);
-    platform::console_take_resize();
+    const platform::ConsoleWait result = terminal.wait_byte(-1);
+    terminal.take_resize();
     // A byte, or the end of the input (which the reader then meets).
     if (result == platform::ConsoleWait::kReady) break;
   }
-  session.keys.read();
+  read_key(session);
   const int64_t shown_for = clock() - shown_at;
+  // The run ends on the user's screen.
+  if (session.input_ended) return shown_for;
   session.screen.show_menu_screen();
   repaint_after_resize(session, menu);
   return shown_for;

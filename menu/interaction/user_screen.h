@@ -17,5 +17,6 @@ bool shows_user_screen(const Session& session, const Menu* menu, int key);
 // (repaint_after_resize).  A resize or a continue meanwhile changes
 // nothing on the user's screen; the repaint fits the menus to the size
 // the screen has then.  Returns how long the user's screen was shown, in
-// the milliseconds of the session's wait clock.
+// the milliseconds of the session's wait clock.  At the end of the key
+// input the user's screen stays.
 int64_t show_user_screen(Session& session, Menu* menu);

@@ -6,6 +6,8 @@
 // wider one, blanks keep the rest of the text in its columns (with Insert
 // on, it goes in before the rest).  A character
 // arrives as several keys, one per byte; it is taken when it is complete.
+// Its entry, utf8_edit_key, is declared in line_editor.h, beside the
+// editor's state that input_menu.cc's code page 932 keys share.
 #include <cstring>
 #include <string>
 

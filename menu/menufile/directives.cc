@@ -184,7 +184,7 @@ DirectiveNote parse_directive(MenuSet& set, const char* line, TerminalSettings& 
   } else if (word[0] == 'C' || word[0] == 'c') {
     attribute_directive(set, line);
   } else if (word[0] == 'L' || word[0] == 'l') {
-    if (mfline(set, line) != 0) return DirectiveNote::kUnknownFrameStyle;
+    if (!mfline(set, line)) return DirectiveNote::kUnknownFrameStyle;
   } else if (std::strncmp(word, "MARK", 4) == 0) {
     return mark_directive(line, 6, &set.menu_mark);
   } else if (std::strncmp(word, "ESC", 3) == 0) {

@@ -103,13 +103,13 @@ void literal_form(FrameStyleTable& table, int index, const char* word) {
 
 }  // namespace
 
-int mfline(MenuSet& set, const char* line) {
+bool mfline(MenuSet& set, const char* line) {
   FrameStyleTable& table = set.frames;
   bool set_default = line[0] != '\0' && line[1] == 'L';
   const char* p = skip_blanks(word_end(line[0] != '\0' ? line + 1 : line));
   set.pending_frame_style = 0;
   int index = find_label(table, p);
-  if (index == 0) return 1;
+  if (index == 0) return false;
   const char* label_end = word_end(p);
   size_t length = static_cast<size_t>(label_end - p);
   if (length >= kWordStore) length = kWordStore - 1;
@@ -124,14 +124,14 @@ int mfline(MenuSet& set, const char* line) {
   const char* definition = skip_blanks(label_end);
   if (*definition == '\0' || text::is_white_space(*definition)) {
     if (table.styles[index].line_width < 0) set.pending_frame_style = 0;
-    return 0;
+    return true;
   }
   if (std::strncmp(definition, "UL=", 3) == 0) {
     keyword_form(table, index, definition);
   } else {
     literal_form(table, index, definition);
   }
-  return 0;
+  return true;
 }
 
 const FrameStyle* frame_style_for(const MenuSet& set, const Menu* menu) {

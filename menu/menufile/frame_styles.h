@@ -9,10 +9,9 @@
 
 // The frame-line directive on a whole mark line (the mark at position 0, the
 // word beginning with 'L' or 'l' after it): changes the set's style table,
-// its default style and the style the next header takes.  Returns 1 after a
-// label that names no style (the caller tells it: kMsgInvalidLineLabel),
-// else 0.
-int mfline(MenuSet& set, const char* line);
+// its default style and the style the next header takes.  False after a
+// label that names no style (the caller tells it: kMsgInvalidLineLabel).
+bool mfline(MenuSet& set, const char* line);
 
 // The style a menu of the set is drawn with.
 const FrameStyle* frame_style_for(const MenuSet& set, const Menu* menu);

@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
+#include "base/control_text.h"
 #include "base/text_model.h"
-#include "menu/terminal/control_text.h"
 
 namespace {
 

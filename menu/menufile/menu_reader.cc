@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/control_text.h"
 #include "base/environment.h"
 #include "menu/menufile/directives.h"
 #include "menu/menufile/menu_search.h"
 #include "menu/menufile/read_notes.h"
 #include "menu/menufile/scan_pattern.h"
-#include "menu/terminal/control_text.h"
 #include "menu/terminal/keys.h"
 #include "platform/error_stream.h"
 #include "platform/text_file.h"

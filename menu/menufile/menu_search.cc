@@ -82,7 +82,7 @@ std::unique_ptr<platform::TextFile> find_menu_file(char* name, const char* work,
 
   char variable[] = "MENUPATH";
   path[0] = '\0';
-  if (lookup_variable(path, text::room(kFileNameSize), variable) == 0) return nullptr;
+  if (!lookup_variable(path, text::room(kFileNameSize), variable)) return nullptr;
   size_t length = std::strlen(path);
   if (length == 0 || !is_separator(path[length - 1])) {
     if (!append(path, "/")) return nullptr;

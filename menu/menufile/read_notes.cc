@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "menu/terminal/control_text.h"
+#include "base/control_text.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/control_text.h"
 #include "menu/runner/command_tail.h"
 #include "menu/runner/program_search.h"
-#include "menu/terminal/control_text.h"
 #include "platform/error_stream.h"
 #include "platform/process.h"
 

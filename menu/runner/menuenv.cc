@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "menu/terminal/control_text.h"
+#include "base/control_text.h"
 #include "platform/error_stream.h"
 #include "platform/exit_hooks.h"
 #include "platform/file_replacement.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/control_text.h"
 #include "menu/runner/command_tail.h"
 #include "menu/runner/shell_line.h"
-#include "menu/terminal/control_text.h"
 #include "platform/error_stream.h"
 #include "platform/process.h"
 #include "platform/program_files.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "base/ascii.h"
+#include "base/control_text.h"
 #include "base/text_model.h"
 #include "menu/runner/program_search.h"
-#include "menu/terminal/control_text.h"
 #include "platform/error_stream.h"
 #include "platform/own_environment.h"
 #include "platform/process.h"
@@ -184,7 +184,6 @@ int run_line_in_shell(const char* line, const char* value_mask) {
   const ShellScript script = shell_script(
       text, value_mask != nullptr ? std::string(value_mask, text.size()) : std::string());
   const char* argv[] = {interpreter, option, script.text.c_str(), nullptr};
-  platform::run_before_child_hook();
   int result = kRunNoInterpreter;
   long child = 0;
   std::string reason;
@@ -208,6 +207,5 @@ int run_line_in_shell(const char* line, const char* value_mask) {
     platform::error_printf("%s: %s: %s\n", kShellName, quoted_text(interpreter).c_str(),
                            reason.c_str());
   }
-  platform::run_after_child_hook();
   return result;
 }

@@ -9,11 +9,11 @@
 #include <utility>
 
 #include "base/ascii.h"
+#include "base/control_text.h"
 #include "base/environment.h"
 #include "base/own_message.h"
 #include "base/text_model.h"
 #include "base/variables.h"
-#include "menu/terminal/control_text.h"
 #include "platform/own_environment.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "base/control_text.h"
 #include "menu/runner/command_stage.h"
 #include "menu/runner/command_tail.h"
 #include "menu/runner/program_search.h"
 #include "menu/runner/redirection.h"
 #include "menu/runner/shell_line.h"
-#include "menu/terminal/control_text.h"
 #include "platform/error_stream.h"
 #include "platform/file_handles.h"
 #include "platform/process.h"
@@ -81,11 +81,9 @@ std::vector<StageStart> start_stages(RunState& state, const StageList& stages) {
 // Starts every stage, then waits for each; the last stage's result is the
 // line's.
 int run_pipeline(RunState& state, const StageList& stages) {
-  platform::run_before_child_hook();
   std::vector<StageStart> starts = start_stages(state, stages);
   int result = kRunNotFound;
   for (const StageStart& start : starts) result = finish_stage(start);
-  platform::run_after_child_hook();
   return result;
 }
 

@@ -43,7 +43,8 @@ struct XsystemResult {
 // redirections or its pipe could not be set up (the other stages still
 // run).  Each of these failures is told on standard error.  A child that a
 // signal ended has exit code 128 + the signal number.  Handles 0 to 9 are
-// back on their own targets when it returns.
+// back on their own targets when it returns.  The terminal is the caller's
+// to hand over (the screen's give_back) before the call.
 //
 // A line that holds shell syntax the runner does not carry out (';', "&&",
 // a parenthesis, "$HOME", '~', ...: line_needs_shell) goes whole to the

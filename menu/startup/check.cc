@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "base/control_text.h"
 #include "base/exit_status.h"
 #include "base/parent_environment.h"
 #include "base/text_model.h"
 #include "menu/menufile/menu_check.h"
 #include "menu/menufile/menu_reader.h"
 #include "menu/startup/startup.h"
-#include "menu/terminal/control_text.h"
 #include "platform/error_stream.h"
 #include "platform/own_environment.h"
 #include "platform/program_path.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/ascii.h"
+#include "base/control_text.h"
 #include "base/environment.h"
 #include "base/exit_status.h"
 #include "base/own_message.h"
@@ -14,11 +15,10 @@
 #include "menu/menufile/menu_reader.h"
 #include "menu/runner/menuenv.h"
 #include "menu/startup/check.h"
-#include "menu/terminal/console_encoding_stage.h"
-#include "menu/terminal/control_text.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 #include "menu/terminal/termcap_setup.h"
+#include "menu/terminal/terminal.h"
 #include "platform/error_stream.h"
 #include "platform/exit_hooks.h"
 #include "platform/own_environment.h"
@@ -113,7 +113,7 @@ void read_terminal_file(MenuSet& menus, Screen& screen, const char* program_path
     keys.define_terminal_defaults();
     return;
   }
-  if (term_setup(screen, term, keys) != 0) keys.define_terminal_defaults();
+  if (!term_setup(screen, term, keys)) keys.define_terminal_defaults();
   take_menu_file(read_menu_file(menus, term, program_path, MenuSearch::kInstalled), keys, type);
 }
 
@@ -238,9 +238,10 @@ int menu_main(int argc, char** argv) {
   // The run's keys and screen: the terminal's control strings now, the
   // screen's type once the menu files have chosen it.  The menu files' KEY
   // lines are applied to the keys here.
+  terminal::Terminal terminal;
   KeyTable keys;
-  KeyReader key_reader(keys);
-  Screen screen;
+  KeyReader key_reader(keys, terminal);
+  Screen screen(terminal);
   TerminalType type = kAnsi;  // what the ANSI lines of the menu files choose
   read_terminal_file(menus, screen, program_path, keys, type);
 
@@ -271,7 +272,7 @@ int menu_main(int argc, char** argv) {
   if (options.default_item != 0) start->current = options.default_item;
   screen.set_type(type);
   check_cursor_addressing(screen);
-  terminal::console_encoding_start(screen.type_in_force(), text::utf8());
+  terminal.start(screen.type_in_force(), text::utf8());
   Session session(menus, screen, key_reader, options.run);
   exit_program(run_menus(session, start));
 }

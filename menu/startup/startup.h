@@ -1,7 +1,7 @@
 // The start-up area, at the top: the command line, the terminal file and
 // the named menu files, the settings their directives found, the start
-// menu.  It owns the run's objects (the menu set, the key table and its
-// reader, the screen, the session) and passes them down, and it is, with
+// menu.  It owns the run's objects (the menu set, the terminal, the key
+// table and its reader, the screen, the session) and passes them down, and it is, with
 // the main loop, the only place that ends the run.
 //
 // The entry of menu: the command line, the menu files, the start menu.

@@ -8,13 +8,10 @@
 namespace terminal {
 namespace {
 
-// The stage stands between the console and the terminal for the whole run:
-// the exit hooks write the terminal's restore through it, and messages at
-// exit pass the converting error sink.
-// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
-EncodingConsole* stage = nullptr;
+// The error stream has one sink for the process: messages at exit pass
+// the converting one too.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 text::Cp932ToUtf8* error_converter = nullptr;
-// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 void converting_error_sink(const char* bytes, size_t length) {
   std::string out;
@@ -173,25 +170,7 @@ void console_encoding_start_messages() {
   platform::set_error_sink(converting_error_sink);
 }
 
-void console_encoding_start(TerminalTypeQuery terminal_type, bool utf8_text) {
-  if (!utf8_text) console_encoding_start_messages();
-  if (stage != nullptr) return;
-  // The stage goes over the run's console, so that console comes first
-  // (a later platform::console_start finds it started and changes nothing).
-  platform::console_start();
-  stage = new EncodingConsole(platform::console_backend(), text::console_encoding(), terminal_type,
-                              utf8_text);
-  platform::set_console_backend(stage);
-}
-
-void console_encoding_stop() {
-  if (stage != nullptr) {
-    stage->finish();
-    stage->flush();
-    platform::set_console_backend(stage->inner());
-    delete stage;
-    stage = nullptr;
-  }
+void console_encoding_stop_messages() {
   if (error_converter != nullptr) {
     std::string out;
     error_converter->finish(out);

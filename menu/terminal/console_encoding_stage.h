@@ -1,9 +1,8 @@
-// The console encoding at the console boundary: a console that wraps the
-// one in use and converts what passes.  Screen bytes on both channels go out
-// in the console encoding (the device channel through the machine console of
-// the terminal type; on a UTF-8 terminal the frame codes of every style are
-// drawn on the ANSI type too), key bytes come in as Shift-JIS, and messages
-// on the standard error stream are converted as text.
+// The console encoding at the console boundary: a console that wraps
+// another one and converts what passes (the terminal's stage).  Screen bytes on both channels go
+// out in the console encoding (the device channel through the machine console of the terminal type;
+// on a UTF-8 terminal the frame codes of every style are drawn on the ANSI type too), key bytes
+// come in as Shift-JIS, and messages on the standard error stream are converted as text.
 //
 // When the program's texts are UTF-8 themselves (utf8_text), the screen
 // text passes as it is (stray bytes and unprintable characters shown as
@@ -69,17 +68,12 @@ class EncodingConsole : public platform::ConsoleBackend {
   bool at_end_ = false;
 };
 
-// The run's console encoding, in two steps, both chosen once from the
-// locale.  First thing in the program: messages on the standard error
-// stream in the console encoding.
+// Messages on the standard error stream in the console encoding, chosen
+// once from the locale: first thing in the program (the terminal's start
+// takes this step too, unless the program's texts are UTF-8, whose
+// program converts its own Shift-JIS messages itself).
 void console_encoding_start_messages();
-// Then, before the screen is used: the converting console over the run's
-// console (platform::console_start, if it has not been called yet), and the first
-// step if it has not been taken.  With utf8_text the program's texts are
-// UTF-8 (see EncodingConsole), and the first step is left to the caller:
-// such a program converts its own Shift-JIS messages itself.
-void console_encoding_start(TerminalTypeQuery terminal_type, bool utf8_text = false);
-// Takes both away again, sending whatever they held.
-void console_encoding_stop();
+// Takes the converting sink away again, sending whatever it held.
+void console_encoding_stop_messages();
 
 }  // namespace terminal

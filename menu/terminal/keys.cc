@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/console.h"
-
 namespace {
 
 // Built-in sequences, in slot order.
@@ -122,15 +120,25 @@ void KeyReader::consume(int count) {
   count_ -= count;
 }
 
-// Reads what the console has, never waiting for the rest of a sequence that
-// has not begun: when the first byte starts a defined sequence, the bytes
-// that are there up to the longest length; an escape sequence through its
-// end, however long, also when its start was left pending by the last
-// call, waiting kEscapeTailWaitMs for each further byte of it.  Gives the
-// match of the bytes then pending.
+// Reads one byte from the terminal into the pending bytes, waiting for
+// it; false at the end of input.
+bool KeyReader::take_byte() {
+  const int byte = terminal_.read_byte();
+  if (byte < 0) return false;
+  append(static_cast<uint8_t>(byte));
+  return true;
+}
+
+// Reads what the terminal has, never waiting for the rest of a sequence
+// that has not begun: when the first byte starts a defined sequence, the
+// bytes that are there up to the longest length; an escape sequence
+// through its end, however long, also when its start was left pending by
+// the last call, waiting kEscapeTailWaitMs for each further byte of it.
+// Gives the match of the bytes then pending; the end of input with no
+// byte pending is kKeyEndOfInput.
 KeyMatch KeyReader::gather() {
-  if (count_ == 0 || platform::console_byte_available()) {
-    append(platform::console_read_byte());
+  if (count_ == 0 || terminal_.byte_available()) {
+    if (!take_byte() && count_ == 0) return {KeyMatchKind::kKey, kKeyEndOfInput, 0};
   } else if (const KeyMatch m = match_pending(); m.kind != KeyMatchKind::kNeedMore) {
     return m;  // bytes pending and none there
   }
@@ -144,15 +152,15 @@ KeyMatch KeyReader::gather() {
       matched = true;
       if (m.kind != KeyMatchKind::kNeedMore) return m;
     }
-    if (!platform::console_byte_available()) {
+    if (!terminal_.byte_available()) {
       if (!matched) m = match_pending();
       if (m.kind != KeyMatchKind::kNeedMore ||
-          platform::console_wait_byte(kEscapeTailWaitMs) != platform::ConsoleWait::kReady ||
-          !platform::console_byte_available()) {
+          terminal_.wait_byte(kEscapeTailWaitMs) != platform::ConsoleWait::kReady ||
+          !terminal_.byte_available()) {
         return m;
       }
     }
-    append(platform::console_read_byte());
+    if (!take_byte()) return match_pending();
   }
   return match_pending();
 }
@@ -163,4 +171,4 @@ int16_t KeyReader::read() {
   return match.key;
 }
 
-bool KeyReader::byte_there() { return count_ > 0 || platform::console_byte_available(); }
+bool KeyReader::byte_there() { return count_ > 0 || terminal_.byte_available(); }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "menu/terminal/terminal.h"
+
 // Logical key codes; slot i of the table has code -1 - i.
 enum KeyCode : int16_t {
   kKeyEsc = -1,
@@ -28,6 +30,9 @@ enum KeyCode : int16_t {
   // A burst that began with ESC, held more bytes and matched no key: one
   // key that nothing knows, which the loops never see (key_wait).
   kKeyUnknown = -26,
+  // The key input has ended (end of file, a hung-up terminal) and no byte
+  // is pending: no key will come.
+  kKeyEndOfInput = -27,
 };
 
 // Control bytes the loops give a meaning of their own.
@@ -158,21 +163,24 @@ class KeyTable {
 // any other byte is two bytes.
 int escape_sequence_length(const uint8_t* bytes, int count);
 
-// Reads keys from the console: the bytes read and not yet consumed, matched
-// against a table.  Never waits for the rest of a sequence that the console
-// does not have yet, except a moment for the rest of an escape sequence
-// that has begun.
+// Reads keys from the terminal: the bytes read and not yet consumed, matched
+// against a table.  Never waits for the rest of a sequence that the
+// terminal does not have yet, except a moment for the rest of an escape
+// sequence that has begun.  It sends nothing: the loop presents the screen
+// before it waits.
 class KeyReader {
  public:
-  explicit KeyReader(const KeyTable& table) : table_(table) {}
+  KeyReader(const KeyTable& table, terminal::Terminal& terminal)
+      : table_(table), terminal_(terminal) {}
   KeyReader(const KeyReader&) = delete;
   KeyReader& operator=(const KeyReader&) = delete;
 
   // Waits for a key and returns it (see KeyCode); pending bytes stay for
-  // the next call.
+  // the next call.  kKeyEndOfInput once the input has ended and every
+  // pending byte is taken.
   int16_t read();
 
-  // A byte is there without waiting: pending, or available at the console.
+  // A byte is there without waiting: pending, or available at the terminal.
   bool byte_there();
 
   // Bytes read from the console and not yet consumed.
@@ -180,11 +188,13 @@ class KeyReader {
 
  private:
   KeyMatch gather();
+  bool take_byte();
   KeyMatch match_pending() const { return table_.match(pending_, count_); }
   void append(uint8_t byte);
   void consume(int count);
 
   const KeyTable& table_;
+  terminal::Terminal& terminal_;
   uint8_t pending_[kPendingSize];
   int count_ = 0;
 };

@@ -3,13 +3,13 @@
 #include <termcap.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "base/text_model.h"
 #include "menu/terminal/machine_console.h"
 #include "menu/terminal/screen_goto.h"
 #include "platform/console.h"
-#include "platform/exit_hooks.h"
 
 namespace {
 
@@ -21,7 +21,6 @@ constexpr TermStrings kBuiltinStrings = {
     "\x1b[m", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 constexpr char kPlainReset[] = "\x1b[m";
-constexpr uint16_t kShapeUnread = 0xFFFF;
 
 // Appends a control string without its delays (a leading
 // classic delay, terminfo "$<...>" padding), for the restore bytes.
@@ -44,42 +43,30 @@ platform::ConsoleChannel channel_of(TerminalType type) {
                        : platform::ConsoleChannel::kDevice;
 }
 
-// tputs writes through a callback without context: one per channel.
+// tputs writes through a callback without context: the terminal of the
+// screen whose emit is running.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+terminal::Terminal* tputs_terminal = nullptr;
+
 int put_standard_output(int byte) {
-  platform::console_putc(platform::ConsoleChannel::kStandardOutput, static_cast<uint8_t>(byte));
+  tputs_terminal->putc(platform::ConsoleChannel::kStandardOutput, static_cast<uint8_t>(byte));
   return 0;
 }
 int put_device(int byte) {
-  platform::console_putc(platform::ConsoleChannel::kDevice, static_cast<uint8_t>(byte));
+  tputs_terminal->putc(platform::ConsoleChannel::kDevice, static_cast<uint8_t>(byte));
   return 0;
 }
 
-// The screen that began last and has not ended: the exit hook and the
-// console's suspend and resume hooks (platform/console.h) act on it.
-Screen* live_screen = nullptr;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
-// Those hooks are pushed once for the process.
-bool hooks_installed = false;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
-
 }  // namespace
 
-// The hooks that reach the live screen.
-struct ScreenHooks {
-  static void at_exit() {
-    if (live_screen != nullptr) live_screen->give_back_at_exit();
-  }
-  static void before_child() {
-    if (live_screen != nullptr) live_screen->before_child();
-  }
-  static void after_child() {
-    if (live_screen != nullptr) live_screen->after_child();
-  }
-};
+Screen::Screen(terminal::Terminal& terminal) : terminal_(terminal), strings_(kBuiltinStrings) {}
 
-Screen::Screen() : strings_(kBuiltinStrings), cursor_shape_(kShapeUnread) {}
-
+// A screen that goes while begun (the stack unwound) gives the terminal
+// back as the end of the run does.
 Screen::~Screen() {
-  if (live_screen == this) give_back_at_exit();
-  if (live_screen == this) live_screen = nullptr;
+  if (!begun_) return;
+  cursor(true);
+  end();
 }
 
 void Screen::set_type(TerminalType type) {
@@ -112,24 +99,18 @@ void Screen::set_restore_bytes() {
   // shows the NEC and FMR sequences on it, so its own show-cursor follows.
   if (type_ == kNec || type_ == kFmr) append_plain(bytes, sizeof bytes, kTerminalCursor.show);
   append_plain(bytes, sizeof bytes, strings_.te);
-  platform::console_set_restore_bytes(channel_of(type_), bytes);
+  terminal::Terminal::set_restore_bytes(channel_of(type_), bytes);
 
   // The cursor is set again by the repaint that follows a continue.
   char again[platform::kRestoreBytesSize] = "";
   append_plain(again, sizeof again, strings_.ti);
   if (keypad_mend()) append_plain(again, sizeof again, strings_.ks);
-  platform::console_set_continue_bytes(channel_of(type_), again);
+  terminal::Terminal::set_continue_bytes(channel_of(type_), again);
 }
 
 void Screen::clear_restore_bytes() {
-  platform::console_set_restore_bytes(channel_of(type_), nullptr);
-  platform::console_set_continue_bytes(channel_of(type_), nullptr);
-}
-
-void Screen::give_back_at_exit() {
-  if (!begun_) return;
-  cursor(true);
-  end();
+  terminal::Terminal::set_restore_bytes(channel_of(type_), nullptr);
+  terminal::Terminal::set_continue_bytes(channel_of(type_), nullptr);
 }
 
 // A program runs on the user's own screen, as after the run: the cursor
@@ -154,17 +135,15 @@ void Screen::after_child() {
   set_restore_bytes();
 }
 
-void Screen::putc(int byte) {
-  platform::console_putc(channel_of(type_), static_cast<uint8_t>(byte));
-}
+void Screen::putc(int byte) { terminal_.putc(channel_of(type_), static_cast<uint8_t>(byte)); }
 
-void Screen::puts(const char* text) {
-  platform::console_write(channel_of(type_), text, std::strlen(text));
-}
+void Screen::puts(const char* text) { terminal_.write(channel_of(type_), text, std::strlen(text)); }
 
 void Screen::emit(const char* control) {
   if (control == nullptr) return;
+  tputs_terminal = &terminal_;
   tputs(skip_termcap_delay(control), 1, type_ == kAnsi ? put_standard_output : put_device);
+  tputs_terminal = nullptr;
 }
 
 std::string Screen::frame_text(const char* bytes) const {
@@ -183,7 +162,10 @@ std::string Screen::frame_text(const char* bytes) const {
 
 void Screen::move(int col, int row) {
   if (type_ == kNec || type_ == kIbm) {
-    platform::console_set_cursor(col - 1, row - 1);
+    // The PC-98 console service and the BIOS cursor position.
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "\x1b[%d;%dH", row, col);
+    terminal_.write(platform::ConsoleChannel::kDevice, text, static_cast<size_t>(n));
     return;
   }
   if (strings_.cm == nullptr) return;
@@ -202,10 +184,12 @@ void Screen::cursor(bool visible) {
     case kNec:
       emit(visible ? kNecCursor.show : kNecCursor.hide);
       break;
-    case kIbm:
-      if (cursor_shape_ == kShapeUnread) cursor_shape_ = platform::console_cursor_shape();
-      platform::console_set_cursor_shape(visible ? cursor_shape_ : platform::kCursorShapeHidden);
+    case kIbm: {
+      // The BIOS cursor shape: an underline, or one that hides the cursor.
+      const char* text = visible ? kTerminalCursor.show : kTerminalCursor.hide;
+      terminal_.write(platform::ConsoleChannel::kDevice, text, std::strlen(text));
       break;
+    }
     case kFmr:
       emit(visible ? kFmrCursor.show : kFmrCursor.hide);
       break;
@@ -220,13 +204,7 @@ void Screen::begin() {
   emit(strings_.ti);
   if (keypad_mend()) emit(strings_.ks);
   begun_ = true;
-  live_screen = this;
   set_restore_bytes();
-  if (!hooks_installed) {
-    hooks_installed = true;
-    platform::push_exit_hook(ScreenHooks::at_exit, false);
-    platform::set_console_mode_hooks({ScreenHooks::before_child, ScreenHooks::after_child});
-  }
 }
 
 void Screen::end() {
@@ -242,9 +220,15 @@ void Screen::end() {
   flush();
 }
 
-void Screen::give_back() { platform::console_suspend(); }
+void Screen::give_back() {
+  before_child();
+  terminal_.suspend();
+}
 
-void Screen::take_back() { platform::console_resume(); }
+void Screen::take_back() {
+  terminal_.resume();
+  after_child();
+}
 
 bool Screen::menu_screen_gone() const { return given_back_ && strings_.te != nullptr; }
 
@@ -257,7 +241,7 @@ bool Screen::has_menu_screen() const {
 
 void Screen::show_user_screen() {
   before_child();
-  flush();
+  terminal_.present();
 }
 
 void Screen::show_menu_screen() { after_child(); }
@@ -275,14 +259,14 @@ void Screen::set_attr(const char* attribute) {
   emit(attr_string(attribute));
 }
 
-void Screen::flush() { platform::console_flush(); }
+void Screen::flush() { terminal_.present(); }
 
 ScreenSize Screen::size() {
   // Positions are 16-bit in the menu model: a larger screen counts as this.
   constexpr int kLargest = 9999;
   int cols = 0;
   int rows = 0;
-  if (!platform::console_screen_size(&cols, &rows) || cols < 1 || rows < 1) {
+  if (!terminal::Terminal::size_now(&cols, &rows) || cols < 1 || rows < 1) {
     return kDefaultScreenSize;
   }
   return {std::min(cols, kLargest), std::min(rows, kLargest)};

@@ -2,14 +2,15 @@
 // it.  It owns the screen (the terminal type, its control strings, the
 // cursor), the key table and the reading of keys (keys.h), the termcap
 // entry (termcap_setup.h), the consoles of the Japanese machines and the
-// encoding stage at the console boundary, and the blanking of control
-// characters in shown texts (control_text.h).
+// encoding stage at the console boundary.  Shown texts reach it with their
+// control characters already blanked (base/control_text.h).
 //
 // The screen of the run: its terminal type, its control strings, the
 // cursor's state, the termcap string area the control strings live in and
-// the scratch line the drawing uses.  Start-up owns the one screen of the
-// run and hands it down; tests make their own.  Coordinates are 1-based
-// (column, row).
+// the scratch line the drawing uses.  It draws on the terminal it is given
+// (terminal.h), whose restore bytes it keeps in step with what it has sent.
+// Start-up owns the one screen of the run and hands it down; tests make
+// their own.  Coordinates are 1-based (column, row).
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "menu/terminal/terminal.h"
 #include "menu/terminal/terminal_type.h"
 
 namespace terminal {
@@ -64,9 +66,9 @@ struct TermcapArea {
 
 class Screen {
  public:
-  // The ANSI type with the built-in control strings.
-  Screen();
-  // A screen that is still begun gives the terminal back as the exit does.
+  // The ANSI type with the built-in control strings, on `terminal`.
+  explicit Screen(terminal::Terminal& terminal);
+  // A screen that is still begun gives the terminal back as end does.
   ~Screen();
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
@@ -83,6 +85,7 @@ class Screen {
   const TermStrings& strings() const { return strings_; }
   TermStrings& strings() { return strings_; }
   TermcapArea& termcap_area() { return termcap_; }
+  terminal::Terminal& terminal() { return terminal_; }
 
   void putc(int byte);
   void puts(const char* text);
@@ -105,13 +108,12 @@ class Screen {
   static const char* attr_string(const char* attribute);
   void set_attr(const char* attribute);
 
-  // The terminal handed to a program and taken back (the console's suspend
-  // and resume): before, the cursor is shown, the keypad and the menu
-  // screen (te) are left and the normal mode set; after, raw mode, ti, the
-  // keypad and the cursor as it was.  What was drawn is not repainted
-  // here.  Pairs nest (only the outermost acts): a command that ends the
-  // run gives the terminal back and never takes it, and end then sends
-  // nothing more.
+  // The terminal handed to a program and taken back (the terminal's
+  // suspend and resume): before, the cursor is shown, the keypad and the
+  // menu screen (te) are left, everything drawn is sent and the normal mode
+  // set; after, raw mode, ti, the keypad and the cursor as it was.  What
+  // was drawn is not repainted here.  A command that ends the run gives the
+  // terminal back and never takes it, and end then sends nothing more.
   void give_back();
   void take_back();
   // True while the terminal is given back and the menu screen was left
@@ -135,8 +137,8 @@ class Screen {
   // The size as the terminal tells it now; 80 x 25 when it cannot be told.
   static ScreenSize size();
 
-  // Sends everything buffered for the screen (before each key wait and
-  // each child program).
+  // Sends everything drawn since the last time, in one write (the
+  // terminal's present): before each key wait and each child program.
   void flush();
 
   // The scratch line of the drawing code: one frame line or item row.
@@ -144,18 +146,16 @@ class Screen {
   char* scratch() { return scratch_; }
 
  private:
-  friend struct ScreenHooks;
   bool keypad_mend() const;
   const char* show_cursor_string() const;
   void set_restore_bytes();
   void clear_restore_bytes();
   void before_child();
   void after_child();
-  void give_back_at_exit();
 
+  terminal::Terminal& terminal_;
   TerminalType type_ = kAnsi;
   TermStrings strings_;
-  uint16_t cursor_shape_;  // the IBM cursor shape, read once
   bool begun_ = false;
   bool cursor_hidden_ = false;
   bool hidden_at_suspend_ = false;

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "menu/terminal/control_text.h"
+#include "base/control_text.h"
 #include "menu/terminal/keys.h"
 #include "menu/terminal/screen.h"
 #include "platform/error_stream.h"
@@ -92,10 +92,10 @@ void define_extra_keys(KeyTable& keys, const Fetch& fetch) {
 
 }  // namespace
 
-int term_setup(Screen& screen, const char* term, KeyTable& keys) {
+bool term_setup(Screen& screen, const char* term, KeyTable& keys) {
   TermcapArea& area = screen.termcap_area();
   area.used = 0;
-  if (term == nullptr || tgetent(area.entry, term) != 1) return -1;
+  if (term == nullptr || tgetent(area.entry, term) != 1) return false;
   // The library takes the speed from the terminal; at 0 it never pads.
   ospeed = 0;
   const Fetch fetch(area);
@@ -110,7 +110,7 @@ int term_setup(Screen& screen, const char* term, KeyTable& keys) {
     char quoted[256];
     platform::error_printf("termcap sc,rc not defined.(term=%s)\a\n",
                            quote_control_functions(quoted, sizeof quoted, term));
-    return -1;
+    return false;
   }
 
   const uint8_t esc = 0x1B;
@@ -128,5 +128,5 @@ int term_setup(Screen& screen, const char* term, KeyTable& keys) {
   define_extra_keys(keys, fetch);
   t.ks = fetch("ks");
   t.ke = fetch("ke");
-  return 0;
+  return true;
 }

@@ -7,5 +7,5 @@
 
 // Fills the screen's control strings (kept in its termcap area) from the
 // entry, and the entry's keys into `keys`.  term is the lower-cased value of
-// TERM.  0 when the entry was found and has sc and rc, -1 otherwise.
-int term_setup(Screen& screen, const char* term, KeyTable& keys);
+// TERM.  True when the entry was found and has sc and rc.
+bool term_setup(Screen& screen, const char* term, KeyTable& keys);

@@ -66,7 +66,6 @@ bool PosixConsole::read_one(unsigned char* byte) {
 }
 
 bool PosixConsole::byte_available() {
-  flush();
   if (lookahead_ >= 0) return true;
   if (at_end_) return false;
   struct pollfd p = {fds_.input, POLLIN, 0};
@@ -83,7 +82,6 @@ bool PosixConsole::byte_available() {
 }
 
 int PosixConsole::read_byte() {
-  flush();
   if (lookahead_ >= 0) {
     int byte = lookahead_;
     lookahead_ = -1;
@@ -103,7 +101,6 @@ bool PosixConsole::drain_resize_pipe() {
 }
 
 ConsoleWait PosixConsole::wait_byte(int timeout_ms) {
-  flush();
   if (lookahead_ >= 0 || at_end_) return ConsoleWait::kReady;
   long long deadline = timeout_ms >= 0 ? monotonic_ms() + timeout_ms : -1;
   for (;;) {

@@ -1,12 +1,8 @@
 #include "tests/support/fake_console.h"
 
-FakeConsole::FakeConsole() : previous_(platform::console_backend()) {
-  platform::set_console_backend(this);
-}
+FakeConsole::FakeConsole() : terminal_(*this) {}
 
-FakeConsole::~FakeConsole() {
-  platform::set_console_backend(previous_ == this ? nullptr : previous_);
-}
+FakeConsole::~FakeConsole() = default;
 
 FakeConsole& FakeConsole::burst(std::string_view bytes, int delay_ms) {
   if (!bytes.empty()) script_.push_back({std::string(bytes), delay_ms, false});

@@ -1,11 +1,10 @@
-// A scripted console for unit tests.  While a FakeConsole lives it is the
-// installed console (platform::set_console_backend), so a KeyReader, the
-// screen primitives and the loops talk to it.
+// A scripted console for unit tests, with a terminal over it (terminal()):
+// a KeyReader, a Screen and the loops made on that terminal talk to it.
 //
 // Input is a script of bursts: the bytes of one burst arrive together (all
 // of them are "available" once the first has arrived); the next burst
 // arrives only when the program waits for input (a blocking read, or
-// console_wait_byte), delay_ms after the wait began.  A resize can be
+// wait_byte), delay_ms after the wait began.  A resize can be
 // scripted in the same way.  After the script, reads report the end of
 // input.
 //
@@ -24,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "menu/terminal/terminal.h"
 #include "platform/console.h"
 
 class FakeConsole : public platform::ConsoleBackend {
@@ -34,6 +34,9 @@ class FakeConsole : public platform::ConsoleBackend {
   ~FakeConsole() override;
   FakeConsole(const FakeConsole&) = delete;
   FakeConsole& operator=(const FakeConsole&) = delete;
+
+  // The terminal over this console, as start-up's is over the POSIX one.
+  terminal::Terminal& terminal() { return terminal_; }
 
   // --- script ---
   FakeConsole& burst(std::string_view bytes, int delay_ms = 0);
@@ -89,7 +92,7 @@ class FakeConsole : public platform::ConsoleBackend {
   // Lets the next script item arrive (after its delay).
   void arrive();
 
-  platform::ConsoleBackend* previous_;
+  terminal::Terminal terminal_;
   std::deque<Item> script_;
   std::deque<unsigned char> arrived_;
   bool resize_pending_ = false;

@@ -87,9 +87,10 @@ class DirectoryTest : public ::testing::Test {
   const std::string dir_ = temp_.path();
   fs::path saved_cwd_;
   // The keys a store's message waits for.
+  terminal::Terminal terminal_;
   KeyTable keys_;
-  KeyReader key_reader_{keys_};
-  Screen screen_;
+  KeyReader key_reader_{keys_, terminal_};
+  Screen screen_{terminal_};
   MenuSet menus_;
   Session session_{menus_, screen_, key_reader_};
   Session& session() { return session_; }
@@ -375,7 +376,7 @@ TEST_F(DirectoryTest, AStoreTakesThePartAfterTheTemplatesTabOnly) {
     SCOPED_TRACE(c.format);
     menu->entry_format.assign(c.format);
     list_directory(menu, '$');
-    ASSERT_EQ(store_selection(session(), menu, 1), 0);
+    ASSERT_TRUE(store_selection(session(), menu, 1));
     std::ifstream in(dir_ + "/stored", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.stored + "\n");
   }

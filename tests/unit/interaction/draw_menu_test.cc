@@ -20,7 +20,7 @@ TEST_F(DrawTest, FramedMenuShowsFrameCentredTitleRowsAndSeparator) {
       "'One', 1\n"
       "-\n"
       "'Two', 2\n");
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   ScreenGrid& s = screen();
   EXPECT_EQ(s.row(5), "         +-------Title--------+");
   EXPECT_EQ(s.row(6), "         |One                 |");
@@ -37,7 +37,7 @@ TEST_F(DrawTest, FramedMenuShowsFrameCentredTitleRowsAndSeparator) {
 
 TEST_F(DrawTest, NoRowsDrawsTopAndBottomOnConsecutiveRows) {
   Menu* menu = read_menus("#m (3,2)[8]\n'Empty', 0\n");
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   EXPECT_EQ(menu->rows_shown, 0);
   EXPECT_EQ(screen().row(2), "  +-Empty--+");
   EXPECT_EQ(screen().row(3), "  +--------+");
@@ -60,7 +60,7 @@ TEST_F(DrawTest, StyleWithoutFrameDrawsTitleAndTextOnlyAndSkipsSeparators) {
       "-\n"
       "'B', 2\n");
   screen().apply("\x1b[5;1H..................");
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   ScreenGrid& s = screen();
   EXPECT_EQ(s.row(3), "       Head");
   EXPECT_EQ(s.row(4), "    A");
@@ -72,7 +72,7 @@ TEST_F(DrawTest, StyleWithoutFrameDrawsTitleAndTextOnlyAndSkipsSeparators) {
 TEST_F(DrawTest, TwoColumnPiecesGiveShorterRuleForOddWidth) {
   // A two-byte piece (a double-byte square) is two columns wide.
   Menu* menu = read_menus("#line USR1 \x81\xa1\n#m (1,1)[11*1]\n'', 0\n'x', 1\n");
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   const std::string square = "\x81\xa1";
   std::string top;
   for (int i = 0; i < 7; ++i) top += square;  // corner, 5 pieces, corner
@@ -102,7 +102,7 @@ TEST_F(DrawTest, TitleWiderThanTheFrameIsCutInsideItsCorners) {
   for (const Case& c : kCases) {
     restart();
     Menu* menu = read_menus(c.menus);
-    ASSERT_EQ(open(menu), 0) << c.menus;
+    ASSERT_TRUE(open(menu)) << c.menus;
     EXPECT_EQ(screen().row(4), c.top_line) << c.menus;
   }
 }
@@ -110,7 +110,7 @@ TEST_F(DrawTest, TitleWiderThanTheFrameIsCutInsideItsCorners) {
 TEST_F(DrawTest, LabelCutBeforeLeadByteAtTheLastColumn) {
   // "abcde" and the double-byte character 82A0: the 6th byte is a lead byte.
   Menu* menu = read_menus("#m (1,1)[6*1]\n'T', 0\n'abcde\x82\xa0', 1\n");
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   EXPECT_EQ(screen().span(2, 2, 7), "abcde ");
   begin_selection(session(), menu);
   const char* highlight = session().highlight_text;
@@ -125,7 +125,7 @@ TEST_F(DrawTest, LabelCutBeforeLeadByteAtTheLastColumn) {
 
 TEST_F(DrawTest, RowsOfEntriesWithoutLabelShowBlanks) {
   Menu* menu = read_menus("#m (1,1)[5*2]\n'T', 0\n, 3, x\n'B', 1\n");
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   EXPECT_EQ(screen().row(2), "|     |");
   EXPECT_EQ(screen().row(3), "|B    |");
 }
@@ -135,10 +135,10 @@ TEST_F(DrawTest, EraseBlanksExactlyTheMenuRectangle) {
     screen().apply("\x1b[" + std::to_string(r) + ";1H" + std::string(40, '.'));
   Menu* framed = read_menus("#a (5,2)[6*2]\n'T', 0\n'x', 1\n'y', 2\n");
   Menu* bare = read_menus("#line NO\n#b (20,8)[4*2]\n'T', 0\n'x', 1\n'y', 2\n");
-  ASSERT_EQ(open(framed), 0);
-  ASSERT_EQ(open(bare), 0);
-  ASSERT_EQ(close(framed), 0);
-  ASSERT_EQ(close(bare), 0);
+  ASSERT_TRUE(open(framed));
+  ASSERT_TRUE(open(bare));
+  ASSERT_TRUE(close(framed));
+  ASSERT_TRUE(close(bare));
   ScreenGrid& s = screen();
   // Framed: rows_shown + 2 rows of width + 2 columns.
   EXPECT_EQ(s.row(1), std::string(40, '.'));
@@ -153,9 +153,9 @@ TEST_F(DrawTest, EraseBlanksExactlyTheMenuRectangle) {
 TEST_F(DrawTest, EraseIsLimitedTo500Columns) {
   console_.set_screen_size(3000, 50);  // a screen that leaves the menu its width
   Menu* menu = read_menus("#line NO\n#m (1,1)[700*1]\n'T', 0\n'x', 1\n");
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   mark_output();
-  ASSERT_EQ(close(menu), 0);
+  ASSERT_TRUE(close(menu));
   const std::string out = output_since_mark();
   EXPECT_NE(out.find(std::string(500, ' ')), std::string::npos);
   EXPECT_EQ(out.find(std::string(501, ' ')), std::string::npos);
@@ -163,7 +163,7 @@ TEST_F(DrawTest, EraseIsLimitedTo500Columns) {
 
 TEST_F(DrawTest, UnhighlightRightAfterFullRedrawWritesNothing) {
   Menu* menu = read_menus("#m (1,1)[6*2]\n'T', 0\n'a', 1\n'b', 2\n");
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   begin_selection(session(), menu);
   highlight_item(session(), menu, 1);
   draw_menu(session(), menu);
@@ -190,7 +190,7 @@ TEST_F(DrawTest, DataLabelsAreNotExpandedAndNoControlReachesTheScreen) {
   item_set_data_label(&menu->items[2], "d $(INTERACTION_ESC)");
   item_set_data_label(&menu->items[3], "\x1b]0;t\x07\x9b");
   menu->items[2].kind = menu->items[3].kind = '"';
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   EXPECT_EQ(screen().row(1), "+---< [2J >----+");
   EXPECT_EQ(screen().row(2), "|v < [2J >     |");
   EXPECT_EQ(screen().row(3), "|d $(INTERACTIO|");
@@ -214,7 +214,7 @@ TEST_F(DrawTest, WideMenusAndLongExpansionsStayWithinTheBuffers) {
       "'$(INTERACTION_LONG)', 0\n"
       "'$(INTERACTION_LONG)', 1\n"
       "'short', 2\n");
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   // The title is the expansion cut to its 191-byte buffer.
   EXPECT_NE(console_.output().find(std::string(191, 'v')), std::string::npos);
   EXPECT_EQ(console_.output().find(std::string(201, 'v')), std::string::npos);
@@ -233,7 +233,7 @@ TEST_F(DrawTest, WideMenusAndLongExpansionsStayWithinTheBuffers) {
 TEST_F(DrawTest, RowsWiderThanTheLineBufferAreCut) {
   console_.set_screen_size(3000, 50);  // a screen that leaves the menu its width
   Menu* menu = read_menus("#line NO\n#m (1,1)[2000*1]\n'T', 0\n'x', 1\n");
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   const std::string out = console_.output();
   EXPECT_NE(out.find("x" + std::string(kDrawLineSize - 2, ' ')), std::string::npos);
   EXPECT_EQ(out.find("x" + std::string(kDrawLineSize - 1, ' ')), std::string::npos);

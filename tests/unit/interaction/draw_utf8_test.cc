@@ -32,7 +32,7 @@ TEST_F(DrawUtf8Test, RowsAndHighlightAreCutAndPaddedInColumns) {
       "'\xC3\xA9t\xC3\xA9', 0\n"
       "'ab\xE6\x97\xA5\xE6\x9C\xAC', 1\n"
       "'\xC3\xA9', 2\n");
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   const std::string out = console_.output();
   // Each row's text, then the attribute and the side.
   EXPECT_NE(out.find("ab\xE6\x97\xA5 \x1b[m\x1b[m|"), std::string::npos) << out;
@@ -55,7 +55,7 @@ TEST_F(DrawUtf8Test, TextOfManyBytesPerColumnStaysInItsBuffers) {
   // As many as a line of the file holds (126 bytes).
   for (int i = 0; i < 24; ++i) marks += "e\xCC\x81\xCC\x81";
   Menu* menu = read_menus("#m (1,1)[1000*1]\n'T', 0\n'" + marks + "', 1\n");
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   begin_selection(session(), menu);
   const char* highlight = session().highlight_text;
   highlight_item(session(), menu, 1);

@@ -71,7 +71,7 @@ class HotkeyMenuTest : public ::testing::Test {
       menu->source.assign(source);
       menu->source_kind = SourceKind::kFile;
     }
-    EXPECT_EQ(open_menu(session_, menu).status, 0);
+    EXPECT_TRUE(open_menu(session_, menu).done);
     return menu;
   }
 
@@ -82,8 +82,8 @@ class HotkeyMenuTest : public ::testing::Test {
   FakeConsole console_;
   // The keys the loops read.
   KeyTable keys_;
-  KeyReader key_reader_{keys_};
-  Screen screen_;
+  KeyReader key_reader_{keys_, console_.terminal()};
+  Screen screen_{console_.terminal()};
   MenuSet menus_;
   Session session_{menus_, screen_, key_reader_};
   TempDir temp_{"hotkey_menu"};
@@ -98,13 +98,13 @@ TEST_F(HotkeyMenuTest, BoundKeyChoosesAndStores) {
   console_.clear_output();
   // Cursor and page keys do nothing in a menu that is not file-fed.
   console_.burst(kDown).burst(kNext).burst("x").burst("2");
-  EXPECT_EQ(select_hotkey(session(), menu), 2);
+  EXPECT_EQ(select_hotkey(session(), menu).index, 2);
   EXPECT_EQ(read(out), "entry 2\n");
   EXPECT_EQ(menu->current, 1);
   EXPECT_EQ(console_.output().find("entry"), std::string::npos) << "nothing is drawn";
 
   console_.burst("\x1b");
-  EXPECT_EQ(select_hotkey(session(), menu), 0);
+  EXPECT_EQ(select_hotkey(session(), menu).index, 0);
 }
 
 TEST_F(HotkeyMenuTest, TimeOutChoosesTheTimeOutItem) {
@@ -112,7 +112,7 @@ TEST_F(HotkeyMenuTest, TimeOutChoosesTheTimeOutItem) {
   menu->timeout = 2;
   menu->timeout_item = 3;
   console_.burst("1", 5000);
-  EXPECT_EQ(select_hotkey(session(), menu), 3);
+  EXPECT_EQ(select_hotkey(session(), menu).index, 3);
   EXPECT_EQ(console_.elapsed_ms(), 2000);
 }
 
@@ -147,7 +147,7 @@ TEST_F(HotkeyMenuTest, FileFedMenuPagesAndRedrawsOnlyOnChange) {
   for (const Step& step : kSteps) {
     console_.clear_output();
     console_.burst(step.key).burst("2");
-    EXPECT_EQ(select_hotkey(session(), menu), 2) << step.key + 1;
+    EXPECT_EQ(select_hotkey(session(), menu).index, 2) << step.key + 1;
     EXPECT_STREQ(menu->items[1].label.get(), step.first_line) << step.key + 1;
     EXPECT_EQ(console_.output().find("line") != std::string::npos, step.redrawn) << step.key + 1;
   }
@@ -183,7 +183,7 @@ TEST_F(HotkeyMenuTest, FileFedMenuHomeAndEndShowTheFirstAndLastPage) {
     for (const Step& step : kSteps) {
       console_.clear_output();
       console_.burst(step.key).burst("2");
-      EXPECT_EQ(select_hotkey(session(), menu), 2) << step.key + 1;
+      EXPECT_EQ(select_hotkey(session(), menu).index, 2) << step.key + 1;
       EXPECT_STREQ(menu->items[1].label.get(), step.first_line) << step.key + 1;
       // (The last line of a file without a line end has no blank after it.)
       EXPECT_EQ(std::string(menu->items[3].label.get()).substr(0, 6), step.last_line)

@@ -128,8 +128,8 @@ class InputMenuTest : public ::testing::Test {
   FakeConsole console_;
   // The keys the loops read.
   KeyTable keys_;
-  KeyReader key_reader_{keys_};
-  ::Screen screen_;
+  KeyReader key_reader_{keys_, console_.terminal()};
+  ::Screen screen_{console_.terminal()};
   MenuSet menus_;
   Session session_{menus_, screen_, key_reader_};
   TempDir temp_{"input_menu"};
@@ -230,19 +230,19 @@ TEST_F(InputMenuTest, SelectInputStoresAndReturnsTheEntry) {
   item_set_label(&menu->items[1], "Name: ____");
   menu->items[1].value.assign("old text");
   console_.burst("h").burst("i").burst(kCr);
-  EXPECT_EQ(select_input(session(), menu), 1);
+  EXPECT_EQ(select_input(session(), menu).index, 1);
   EXPECT_EQ(read(out), "hi\n");
 
   // Cancelled: 0, nothing stored.
   fs::remove(out);
   console_.burst("x").burst(kEsc);
-  EXPECT_EQ(select_input(session(), menu), 0);
+  EXPECT_EQ(select_input(session(), menu).index, 0);
   EXPECT_FALSE(fs::exists(out));
 
   // A store that fails: -1, after the key its message waits for.
   menu->items[1].output.assign((">" + dir_ + "/no/such/dir/f").c_str());
   console_.burst("x").burst(kCr).burst("k");
-  EXPECT_EQ(select_input(session(), menu), -1);
+  EXPECT_EQ(select_input(session(), menu).index, -1);
   EXPECT_EQ(console_.bytes_left(), 0u);
 }
 
@@ -251,13 +251,13 @@ TEST_F(InputMenuTest, EmptyAcceptFollowsTheFormatVersion) {
   std::string out = dir_ + "/out.txt";
   menu->items[1].output.assign((">" + out).c_str());
   console_.burst(kCr);
-  EXPECT_EQ(select_input(session(), menu), 1);
+  EXPECT_EQ(select_input(session(), menu).index, 1);
   EXPECT_EQ(read(out), "\n");
 
   fs::remove(out);
   menus_.format_version = 220;
   console_.burst(kCr);
-  EXPECT_EQ(select_input(session(), menu), 0);
+  EXPECT_EQ(select_input(session(), menu).index, 0);
   EXPECT_FALSE(fs::exists(out));
 }
 
@@ -272,13 +272,13 @@ TEST_F(InputMenuTest, KeyOfAnotherItemOnAnEmptyField) {
   menu->items[3].keys[0] = 'q';
   menu->items[3].keys[1] = kKeyF1;
   console_.burst("q");
-  EXPECT_EQ(select_input(session(), menu), 3);
+  EXPECT_EQ(select_input(session(), menu).index, 3);
   EXPECT_EQ(read(out), "\n");
   console_.burst("\x1bOP");
-  EXPECT_EQ(select_input(session(), menu), 3);
+  EXPECT_EQ(select_input(session(), menu).index, 3);
   // On a non-empty field the bound byte is typed and f1 does nothing.
   console_.burst("a").burst("q").burst("\x1bOP").burst(kCr);
-  EXPECT_EQ(select_input(session(), menu), 1);
+  EXPECT_EQ(select_input(session(), menu).index, 1);
   EXPECT_EQ(read(out), "aq\n");
 }
 

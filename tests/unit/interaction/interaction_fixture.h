@@ -83,20 +83,20 @@ class InteractionTest : public ::testing::Test {
   Session& session() { return *session_; }
   void fresh_session() {
     session_.reset();
-    terminal_ = std::make_unique<Screen>();
+    terminal_ = std::make_unique<Screen>(console_.terminal());
     session_ = std::make_unique<Session>(menus_, *terminal_, key_reader_);
   }
 
-  // open_menu and close_menu where no failure is expected: the status.
-  int open(Menu* menu) {
+  // open_menu and close_menu where no failure is expected: whether done.
+  bool open(Menu* menu) {
     const MenuResult result = open_menu(session(), menu);
     EXPECT_FALSE(result.failure) << result.failure->message;
-    return result.status;
+    return result.done;
   }
-  int close(Menu* menu) {
+  bool close(Menu* menu) {
     const MenuResult result = close_menu(session(), menu);
     EXPECT_FALSE(result.failure) << result.failure->message;
-    return result.status;
+    return result.done;
   }
 
   // The screen as the bytes sent so far show it.
@@ -115,7 +115,7 @@ class InteractionTest : public ::testing::Test {
   FakeConsole console_;  // made before the screen, which may write as it goes
   // The keys the loops read.
   KeyTable keys_;
-  KeyReader key_reader_{keys_};
+  KeyReader key_reader_{keys_, console_.terminal()};
   TempDir temp_{"interaction_test"};
   const std::filesystem::path dir_ = temp_.path();
   MenuSet menus_;

@@ -21,13 +21,13 @@ std::string label(const Menu* menu, int index) {
 
 TEST_F(OpenCloseTest, OpenSizesTheWindowDrawsAndMarksTheMenuOpen) {
   Menu* menu = read_menus("#m (1,1)[10*5]\n'T', 0\n'a', 1\n'b', 2\n");
-  EXPECT_EQ(open(nullptr), 1);
-  ASSERT_EQ(open(menu), 0);
+  EXPECT_FALSE(open(nullptr));
+  ASSERT_TRUE(open(menu));
   EXPECT_EQ(menu->is_open, 1);
   EXPECT_EQ(menu->rows_shown, 2);
   EXPECT_EQ(screen().row(3), "|b         |");
   menu->top = 3;
-  ASSERT_EQ(close(menu), 0);
+  ASSERT_TRUE(close(menu));
   EXPECT_EQ(menu->is_open, 0);
   EXPECT_EQ(menu->top, 0);
   EXPECT_EQ(screen().row(1), "");
@@ -36,8 +36,8 @@ TEST_F(OpenCloseTest, OpenSizesTheWindowDrawsAndMarksTheMenuOpen) {
 TEST_F(OpenCloseTest, ZeroWidthMenuCannotBeOpenedOrClosed) {
   Menu* menu = read_menus("#m (1,1)[4*1]\n'T', 0\n'a', 1\n");
   menu->width = 0;
-  EXPECT_EQ(open(menu), 1);
-  EXPECT_EQ(close(menu), 1);
+  EXPECT_FALSE(open(menu));
+  EXPECT_FALSE(close(menu));
   EXPECT_EQ(console_.output(), "");
 }
 
@@ -46,10 +46,10 @@ TEST_F(OpenCloseTest, CompanionOpensAfterAndClosesAfterItsMenu) {
       "#a (1,1)[6*1]\n'A', 0\n'x', 1\n+, #b\n\n"
       "#b (20,1)[6*1]\n'B', 0\n'y', 1\n");
   Menu* b = menu_find(menus_, "b");
-  ASSERT_EQ(open(a), 0);
+  ASSERT_TRUE(open(a));
   EXPECT_EQ(b->is_open, 1);
   EXPECT_LT(console_.output().find("A"), console_.output().rfind("B"));
-  ASSERT_EQ(close(a), 0);
+  ASSERT_TRUE(close(a));
   EXPECT_EQ(b->is_open, 0);
   EXPECT_EQ(screen().row(1), "");
 }
@@ -57,9 +57,9 @@ TEST_F(OpenCloseTest, CompanionOpensAfterAndClosesAfterItsMenu) {
 TEST_F(OpenCloseTest, ACompanionThatCannotBeShownLeavesItsMenuOpened) {
   Menu* a = read_menus("#a (1,1)[6*1]\n'A', 0\n'x', 1\n+, #z\n\n#z (1,5)\n'', 0\n");
   ASSERT_EQ(menu_find(menus_, "z")->width, 0);
-  EXPECT_EQ(open(a), 0);
+  EXPECT_TRUE(open(a));
   EXPECT_TRUE(a->is_open);
-  EXPECT_EQ(close(a), 0);
+  EXPECT_TRUE(close(a));
 }
 
 TEST_F(OpenCloseTest, CompanionChainThatComesBackOpensAndClosesEachMenuOnce) {
@@ -68,7 +68,7 @@ TEST_F(OpenCloseTest, CompanionChainThatComesBackOpensAndClosesEachMenuOnce) {
       "#b (10,1)[4*1]\n'B', 0\n'y', 1\n+, #c\n\n"
       "#c (20,1)[4*1]\n'C', 0\n'z', 1\n+, #a\n\n"
       "#self (30,1)[4*1]\n'S', 0\n'w', 1\n+, #self\n");
-  ASSERT_EQ(open(a), 0);
+  ASSERT_TRUE(open(a));
   for (const char* name : {"a", "b", "c"}) EXPECT_EQ(menu_find(menus_, name)->is_open, 1) << name;
   // Each menu's frame was drawn once.
   const std::string out = console_.output();
@@ -77,11 +77,11 @@ TEST_F(OpenCloseTest, CompanionChainThatComesBackOpensAndClosesEachMenuOnce) {
     ++tops;
   }
   EXPECT_EQ(tops, 6u);  // top and bottom line of three menus
-  ASSERT_EQ(close(menu_find(menus_, "b")), 0);
+  ASSERT_TRUE(close(menu_find(menus_, "b")));
   for (const char* name : {"a", "b", "c"}) EXPECT_EQ(menu_find(menus_, name)->is_open, 0) << name;
   Menu* self = menu_find(menus_, "self");
-  ASSERT_EQ(open(self), 0);
-  EXPECT_EQ(close(self), 0);
+  ASSERT_TRUE(open(self));
+  EXPECT_TRUE(close(self));
   EXPECT_EQ(self->is_open, 0);
 }
 
@@ -131,51 +131,51 @@ class FileMenuTest : public InteractionTest {
 TEST_F(FileMenuTest, ShortFileLeavesTheRestEmptyAndNextKeepsIt) {
   write_file("two.txt", "first\nsecond\n");
   Menu* menu = file_menu("<two.txt");
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   EXPECT_EQ(page(menu), "first |second |(none)|(none)|");
   EXPECT_EQ(menu->items[3].kind, 0);
   EXPECT_EQ(menu->items[3].line_pos, -1);
   EXPECT_EQ(menu->rows_shown, 2);
-  EXPECT_EQ(read_page(menu, 0), 0);  // no line after the page: it stays
+  EXPECT_FALSE(read_page(menu, 0));  // no line after the page: it stays
   EXPECT_EQ(page(menu), "first |second |(none)|(none)|");
-  EXPECT_EQ(read_page(menu, -1), 0);  // the page starts at offset 0
-  EXPECT_EQ(read_page(menu, -4), 0);
-  EXPECT_EQ(read_page(menu, 2), 0);  // row 3 shows no line
+  EXPECT_FALSE(read_page(menu, -1));  // the page starts at offset 0
+  EXPECT_FALSE(read_page(menu, -4));
+  EXPECT_FALSE(read_page(menu, 2));  // row 3 shows no line
   EXPECT_EQ(page(menu), "first |second |(none)|(none)|");
 }
 
 TEST_F(FileMenuTest, PagesForwardLineByLineAndBackward) {
   write_file("ten.txt", numbered_lines(10));
   Menu* menu = file_menu("<ten.txt");
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   EXPECT_EQ(page(menu), "line 1 |line 2 |line 3 |line 4 |");
-  EXPECT_EQ(read_page(menu, 0), 1);
+  EXPECT_TRUE(read_page(menu, 0));
   EXPECT_EQ(page(menu), "line 5 |line 6 |line 7 |line 8 |");
-  EXPECT_EQ(read_page(menu, 1), 1);
+  EXPECT_TRUE(read_page(menu, 1));
   EXPECT_EQ(page(menu), "line 6 |line 7 |line 8 |line 9 |");
-  EXPECT_EQ(read_page(menu, -1), 1);
+  EXPECT_TRUE(read_page(menu, -1));
   EXPECT_EQ(page(menu), "line 5 |line 6 |line 7 |line 8 |");
-  EXPECT_EQ(read_page(menu, -4), 1);
+  EXPECT_TRUE(read_page(menu, -4));
   EXPECT_EQ(page(menu), "line 1 |line 2 |line 3 |line 4 |");
-  EXPECT_EQ(read_page(menu, 0), 1);
-  EXPECT_EQ(read_page(menu, 0), 1);
+  EXPECT_TRUE(read_page(menu, 0));
+  EXPECT_TRUE(read_page(menu, 0));
   EXPECT_EQ(page(menu), "line 9 |line 10 |(none)|(none)|");
   // The last page met the end: next leaves it as it is.
-  EXPECT_EQ(read_page(menu, 0), 0);
+  EXPECT_FALSE(read_page(menu, 0));
   EXPECT_EQ(page(menu), "line 9 |line 10 |(none)|(none)|");
-  EXPECT_EQ(read_page(menu, -2), 1);
+  EXPECT_TRUE(read_page(menu, -2));
   EXPECT_EQ(page(menu), "line 7 |line 8 |line 9 |line 10 |");
 }
 
 TEST_F(FileMenuTest, OneLinePageAndOneRowMenuDoNotMoveDown) {
   write_file("one.txt", "only\n");
   Menu* menu = file_menu("<one.txt");
-  ASSERT_EQ(open(menu), 0);
-  EXPECT_EQ(read_page(menu, 1), 0);
+  ASSERT_TRUE(open(menu));
+  EXPECT_FALSE(read_page(menu, 1));
   write_file("many.txt", numbered_lines(5));
   Menu* row = file_menu("<many.txt", 1);
-  ASSERT_EQ(open(row), 0);
-  EXPECT_EQ(read_page(row, 1), 0);
+  ASSERT_TRUE(open(row));
+  EXPECT_FALSE(read_page(row, 1));
   EXPECT_EQ(page(row), "line 1 |");
 }
 
@@ -183,7 +183,7 @@ TEST_F(FileMenuTest, LinesAreBlankedCutAtCharacterBoundaryAndGiveHotKeys) {
   // Width 12: the 12th byte of the second line is the lead byte of 82A0.
   write_file("odd.txt", "a\tb\vc\n\nxxxxxxxxxxx\x82\xa0tail\nquit Now\n");
   Menu* menu = file_menu("<odd.txt");
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   EXPECT_EQ(label(menu, 1), "a b c ");
   EXPECT_EQ(label(menu, 2), " ");  // an empty line is its line feed, a blank
   EXPECT_EQ(label(menu, 3), "xxxxxxxxxxx");
@@ -197,17 +197,17 @@ TEST_F(FileMenuTest, VariableNamesTheFileAndAnUndefinedOneIsTriedAsWritten) {
   write_file("named.txt", "from variable\n");
   setenv("INTERACTION_LIST", "named.txt", 1);
   Menu* menu = file_menu("<%interaction_list");
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   EXPECT_EQ(label(menu, 1), "from variabl");
   unsetenv("INTERACTION_LIST");
   write_file("%NOSUCHVAR_X", "literal name\n");
   Menu* literal = file_menu("<%NOSUCHVAR_X");
-  ASSERT_EQ(open(literal), 0);
+  ASSERT_TRUE(open(literal));
   EXPECT_EQ(label(literal, 1), "literal name");
   // The name is tried with its letters as written, not upper-cased.
   write_file("%nosuchvar_y", "lower name\n");
   Menu* lower = file_menu("<%nosuchvar_y");
-  ASSERT_EQ(open(lower), 0);
+  ASSERT_TRUE(open(lower));
   EXPECT_EQ(label(lower, 1), "lower name ");
 }
 
@@ -215,21 +215,21 @@ TEST_F(FileMenuTest, SingleSourceRestartsAndDoubleSourceContinuesUntilClosed) {
   write_file("ten.txt", numbered_lines(10));
   Menu* single = file_menu("<ten.txt");
   Menu* twice = read_menus("#g (30,1)[12*4]\n'Lines', 0, <<ten.txt\n'', 1\n'', 1\n'', 1\n'', 1\n");
-  ASSERT_EQ(open(single), 0);
-  ASSERT_EQ(open(single), 0);
+  ASSERT_TRUE(open(single));
+  ASSERT_TRUE(open(single));
   EXPECT_EQ(label(single, 1), "line 1 ");
-  ASSERT_EQ(open(twice), 0);
-  ASSERT_EQ(open(twice), 0);
+  ASSERT_TRUE(open(twice));
+  ASSERT_TRUE(open(twice));
   EXPECT_EQ(label(twice, 1), "line 5 ");
-  ASSERT_EQ(close(twice), 0);
+  ASSERT_TRUE(close(twice));
   EXPECT_EQ(twice->source_file, nullptr);
-  ASSERT_EQ(open(twice), 0);
+  ASSERT_TRUE(open(twice));
   EXPECT_EQ(label(twice, 1), "line 1 ");
 }
 
 TEST_F(FileMenuTest, MissingFileLeavesTheItemsAsTheyWere) {
   Menu* menu = file_menu("<absent.txt");
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   EXPECT_EQ(menu->source_file, nullptr);
   EXPECT_EQ(menu->items[1].kind, ' ');
   EXPECT_EQ(label(menu, 1), "(none)");

@@ -45,7 +45,7 @@ TEST_F(ScreenFitTest, OpenFitsPositionWidthAndRowsToTheScreen) {
     restart();
     console_.set_screen_size(c.cols, c.rows);
     Menu* menu = read_menus(menu_file(c.header, c.items, c.framed));
-    ASSERT_EQ(open(menu), 0) << c.header;
+    ASSERT_TRUE(open(menu)) << c.header;
     EXPECT_EQ(menu->x, c.x) << c.header << " " << c.cols << "x" << c.rows;
     EXPECT_EQ(menu->y, c.y) << c.header << " " << c.cols << "x" << c.rows;
     EXPECT_EQ(menu->width, c.width) << c.header << " " << c.cols << "x" << c.rows;
@@ -58,13 +58,13 @@ TEST_F(ScreenFitTest, OpenFitsPositionWidthAndRowsToTheScreen) {
 TEST_F(ScreenFitTest, EveryOpenStartsAgainFromTheHeader) {
   Menu* menu = read_menus(menu_file("#m (60,20)[50]", 12));
   console_.set_screen_size(40, 12);
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   EXPECT_EQ(menu->x, 1);
   EXPECT_EQ(menu->width, 38);
   EXPECT_EQ(menu->rows_shown, 9);
-  ASSERT_EQ(close(menu), 0);
+  ASSERT_TRUE(close(menu));
   console_.set_screen_size(200, 60);
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   EXPECT_EQ(menu->x, 60);
   EXPECT_EQ(menu->y, 20);
   EXPECT_EQ(menu->width, 50);
@@ -74,7 +74,7 @@ TEST_F(ScreenFitTest, EveryOpenStartsAgainFromTheHeader) {
 TEST_F(ScreenFitTest, RefitKeepsTheHighlightedItemInTheWindow) {
   Menu* menu = read_menus(menu_file("#m (1,1)[10]", 30));
   console_.set_screen_size(80, 25);
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   ASSERT_EQ(menu->rows_shown, 23);
   menu->top = 5;  // items 6 .. 28 shown, 20 highlighted
   console_.set_screen_size(80, 12);

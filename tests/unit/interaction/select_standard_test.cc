@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "menu/interaction/key_wait.h"
 #include "menu/interaction/open_close.h"
+#include "menu/runner/runner_memory.h"
 #include "tests/unit/interaction/interaction_fixture.h"
 
 namespace {
@@ -25,8 +27,6 @@ constexpr char kF10[] = "\x1b[21~";
 constexpr char kRight[] = "\x1b[C";
 constexpr char kEsc[] = "\x1b";
 constexpr char kEnter[] = "\r";
-
-struct EndOfInput {};
 
 FakeConsole* clock_console = nullptr;
 int64_t fake_clock() { return clock_console->elapsed_ms(); }
@@ -47,20 +47,16 @@ class SelectTest : public InteractionTest {
     define(12, kF3);
     define(18, kF9);
     define(19, kF10);
-    platform::set_end_of_input_handler([] { throw EndOfInput{}; });
     clock_console = &console_;
     session().wait_clock = fake_clock;
   }
-  void TearDown() override {
-    platform::set_end_of_input_handler(nullptr);
-    InteractionTest::TearDown();
-  }
+  void TearDown() override { InteractionTest::TearDown(); }
 
   // Opens the menu, types the keys (one burst each) and runs the loop.
   int select(Menu* menu, const std::vector<std::string>& keys) {
-    EXPECT_EQ(open(menu), 0);
+    EXPECT_TRUE(open(menu));
     for (const std::string& k : keys) console_.burst(k);
-    return select_standard(session(), menu, 0);
+    return select_standard(session(), menu, 0).index;
   }
 
   // Six entries A..F (hot keys A..F, return codes 1..6) in a window of 3.
@@ -185,10 +181,10 @@ TEST_F(SelectTest, MenuWithoutActionsStartsOnItemOneAndLeavesOnlyByEnterOrBindin
 
 TEST_F(SelectTest, MovingTheHighlightRepaintsTwoRowsOnly) {
   Menu* menu = scrolling();
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   console_.burst(kDown).burst(kEnter);
   mark_output();
-  EXPECT_EQ(select_standard(session(), menu, 0), 2);
+  EXPECT_EQ(select_standard(session(), menu, 0).index, 2);
   // Moves: highlight 1, unhighlight 1, highlight 2; each paint ends with a
   // cursor move to the row's second column.
   const std::string out = output_since_mark();
@@ -217,15 +213,15 @@ TEST_F(SelectTest, LowerCaseLetterFindsTheNextUpperCaseHotKeyAndWraps) {
 TEST_F(SelectTest, TimeOutChoosesItsItemAfterWaitingInOnePieceOfTime) {
   Menu* menu = read_menus("#m (1,1)[8*3]\n'T', 0\n'a', 1\n'b', 2, \"2\n'c', 0\n");
   console_.burst(kEnter, 9000);
-  ASSERT_EQ(open(menu), 0);
-  EXPECT_EQ(select_standard(session(), menu, 0), 2);
+  ASSERT_TRUE(open(menu));
+  EXPECT_EQ(select_standard(session(), menu, 0).index, 2);
   EXPECT_EQ(console_.elapsed_ms(), 2000);
   EXPECT_EQ(key_reader_.read(), kKeyCr);
   // A key before the time keeps the loop going; the item may have no action.
   Menu* other = read_menus("#n (1,1)[8*3]\n'T', 0\n'a', 1\n'b', 2\n'c', 0, 3\"\n");
   console_.burst(kDown, 1500).burst(kEnter, 3500);
-  ASSERT_EQ(open(other), 0);
-  EXPECT_EQ(select_standard(session(), other, 0), 3);
+  ASSERT_TRUE(open(other));
+  EXPECT_EQ(select_standard(session(), other, 0).index, 3);
   EXPECT_EQ(console_.elapsed_ms(), 9000 + 1500 + 3000);
 }
 
@@ -251,30 +247,65 @@ TEST_F(SelectTest, ChosenLabelIsStoredAfterItsTab) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "stored value\n");
-  EXPECT_EQ(store_selection(session(), menu, 0), -1);
+  EXPECT_FALSE(store_selection(session(), menu, 0));
   menu->items[0].output.get()[0] = '\0';
-  EXPECT_EQ(store_selection(session(), menu, 2), -1);
+  EXPECT_FALSE(store_selection(session(), menu, 2));
 }
 
 TEST_F(SelectTest, ItemCommandRunsOnlyForItemsThatDoNotRunAndEnd) {
   Menu* menu = read_menus(
       "#m (1,1)[8*4]\n'T', 0\n'run', #m, !'exit 3'\n'end', !'exit 4'\n'none', 0, !'exit 5'\n"
       "'empty', 2, !''\n");
-  EXPECT_EQ(run_item_command(session(), menu, 1), 3 << 8);
-  EXPECT_EQ(run_item_command(session(), menu, 2), -1);
-  EXPECT_EQ(run_item_command(session(), menu, 3), -1);
-  EXPECT_EQ(run_item_command(session(), menu, 4), -1);
-  EXPECT_EQ(run_item_command(session(), menu, 0), -1);
+  const std::optional<XsystemResult> ran = run_chosen_command(session(), menu, 1);
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(ran->status, 3 << 8);
+  EXPECT_FALSE(ran->failure);
+  for (const int index : {2, 3, 4, 0}) {
+    EXPECT_FALSE(run_chosen_command(session(), menu, index)) << index;
+  }
+}
+
+void* no_block(size_t, size_t) { return nullptr; }
+
+// A runner that cannot allocate ends the run, but not from inside the
+// loop: every kind hands the failure back with its choice, untold, for
+// the main loop to end the run with.
+TEST_F(SelectTest, ARunnerOutOfMemoryComesBackFromEveryKindOfLoop) {
+  const struct {
+    const char* menu_file;
+    const char* keys;
+    MenuKind kind;
+    int index;
+  } cases[] = {
+      {"#m (1,1)[20*1]\n'T', 0\n'run', #m, !'true'\n", kEnter, kStandardMenu, 1},
+      {"#h (1,1)[20*1]\n'T', 0\n'run', #h, x, !'true'\n", "x", kHotKeyMenu, 1},
+      {"#i (1,1)[20*1]\n'T', 0\n'Name ____', #i, >typed.txt, !'true'\n", "ab\r", kInputMenu, 1},
+  };
+  for (const auto& c : cases) {
+    restart();
+    Menu* menu = read_menus(c.menu_file);
+    ASSERT_EQ(menu->kind, c.kind) << c.menu_file;
+    ASSERT_TRUE(open(menu));
+    console_.burst(c.keys);
+    session().runner = {no_block, nullptr};
+    captured_errors.clear();
+    const Choice choice = select_menu(session(), menu, 0);
+    EXPECT_EQ(choice.index, c.index) << c.menu_file;
+    ASSERT_TRUE(choice.failure) << c.menu_file;
+    EXPECT_EQ(choice.failure->exit_code, 1);
+    EXPECT_STREQ(choice.failure->message, kMsgAllocFailed);
+    EXPECT_EQ(captured_errors, "") << "the main loop tells it";
+  }
 }
 
 TEST_F(SelectTest, ResizeRedrawsTheOpenMenusInTableOrderAndTheHighlight) {
   Menu* under = read_menus("#a (1,1)[8*2]\n'A', 0\n'x', 1\n'y', 2\n");
   Menu* over = read_menus("#b (4,2)[8*2]\n'B', 0\n'p', 1\n'q', 2\n");
-  ASSERT_EQ(open(under), 0);
-  ASSERT_EQ(open(over), 0);
+  ASSERT_TRUE(open(under));
+  ASSERT_TRUE(open(over));
   console_.burst(kDown).resize(10).burst(kEnter, 10);
   mark_output();
-  EXPECT_EQ(select_standard(session(), over, 0), 2);
+  EXPECT_EQ(select_standard(session(), over, 0).index, 2);
   const std::string out = output_since_mark();
   const size_t a_top = out.find("\x1b[1;1H");
   const size_t b_top = out.find("\x1b[2;4H", a_top);

@@ -54,7 +54,7 @@ TEST_F(SourceWindowTest, RowsWithoutActionArePassedOverAsTheWindowScrolls) {
   // Row 2 has no action: the cursor never rests there, whichever line it
   // shows, and the window scrolls under the other rows.
   Menu* menu = read_menus("#m (1,1)[8*4]\n'T', 0, <ten.txt, >stored.txt\n, 1\n, 0\n, 3\n, 4\n");
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   ASSERT_TRUE(is_source_window(menu));
   struct Step {
     const char* key;
@@ -86,7 +86,7 @@ TEST_F(SourceWindowTest, RowsWithoutActionArePassedOverAsTheWindowScrolls) {
   }
   end_selection(session());
   EXPECT_EQ(row, 4);
-  EXPECT_EQ(store_selection(session(), menu, row), 0);
+  EXPECT_TRUE(store_selection(session(), menu, row));
   std::ifstream in(dir_ / "stored.txt");
   std::string stored;
   std::getline(in, stored);
@@ -96,14 +96,14 @@ TEST_F(SourceWindowTest, RowsWithoutActionArePassedOverAsTheWindowScrolls) {
 TEST_F(SourceWindowTest, AFileShorterThanTheWindowHasNoStopsPastItsEnd) {
   write_file("two.txt", "one\ntwo\n");
   Menu* menu = read_menus("#m (1,1)[8*4]\n'T', 0, <two.txt\n, 1\n, 2\n, 3\n, 4\n");
-  ASSERT_EQ(open(menu), 0);
+  ASSERT_TRUE(open(menu));
   EXPECT_FALSE(item_has_action(menu, 3));  // no line there
   console_.burst(kUp);
   console_.burst("\r");
-  EXPECT_EQ(select_standard(session(), menu, 0), 2);
+  EXPECT_EQ(select_standard(session(), menu, 0).index, 2);
   console_.burst(kDown);
   console_.burst("\r");
-  EXPECT_EQ(select_standard(session(), menu, 0), 1);
+  EXPECT_EQ(select_standard(session(), menu, 0).index, 1);
 }
 
 }  // namespace

@@ -17,7 +17,6 @@ namespace {
 
 std::string errors;
 void capture(const char* bytes, size_t length) { errors.append(bytes, length); }
-[[noreturn]] void throw_at_end() { throw std::runtime_error("end of input"); }
 
 class KeysetTest : public ::testing::Test {
  protected:
@@ -26,14 +25,12 @@ class KeysetTest : public ::testing::Test {
     text::set_language(text::Language::kJapanese);
     errors.clear();
     platform::set_error_sink(capture);
-    platform::set_end_of_input_handler(throw_at_end);
     file_ = std::tmpfile();
     ASSERT_NE(file_, nullptr);
   }
   void TearDown() override {
     text::set_language(text::Language::kEnglish);
     platform::set_error_sink(nullptr);
-    platform::set_end_of_input_handler(nullptr);
     std::fclose(file_);
   }
   std::string written() {
@@ -59,7 +56,7 @@ TEST_F(KeysetTest, RecordsEachKeyAsLowAndHighByte) {
                                             "\x1b\x4a", "\x1b\x50",
                                             "\x1b\x51", "\x1b\x21"};
   for (const std::string& p : presses) console_.burst(p);
-  keyset_record(file_);
+  EXPECT_TRUE(keyset_record(console_.terminal(), file_));
   EXPECT_EQ(written(),
             "#KEY 000B 4800 531B 0008 001B 000D 007F 0061 4081 541B 551B 561B 571B 451B 4A1B "
             "501B 511B 211B\r\n");
@@ -68,7 +65,7 @@ TEST_F(KeysetTest, RecordsEachKeyAsLowAndHighByte) {
 
 TEST_F(KeysetTest, PromptsAndCodesOnStandardError) {
   for (int i = 0; i < kKeysetKeyCount; ++i) console_.burst("\x0b");
-  keyset_record(file_);
+  EXPECT_TRUE(keyset_record(console_.terminal(), file_));
   const std::string intro =
       "\x83L\x81[\x90\xDD\x92\xE8\x82\xF0\x8Ds\x82\xA2\x82\xDC\x82\xB7\x81"
       "B\x8C\x8B\x89\xCA\x82\xCD menu!.key \x82\xC9\x8D\xEC\x82\xE7\x82\xEA\x82\xDC\x82\xB7\x81"
@@ -88,7 +85,7 @@ TEST_F(KeysetTest, KeyOfManyBytesIsRecordedWhole) {
   console_.burst("\x1b[15~");             // xterm F5: five bytes
   console_.burst(std::string(300, 'z'));  // a long one: 16 bytes kept, the rest dropped
   for (int i = 3; i < kKeysetKeyCount; ++i) console_.burst("\x0b");
-  keyset_record(file_);
+  EXPECT_TRUE(keyset_record(console_.terminal(), file_));
   std::string sixteen_z;
   for (int i = 0; i < kKeysetKeyBytes; ++i) sixteen_z += "7A";
   EXPECT_EQ(written().substr(0, 61), "#KEY 415B1B 7E35315B1B " + sixteen_z + " 000B ");
@@ -102,13 +99,13 @@ TEST_F(KeysetTest, KeyOfManyBytesIsRecordedWhole) {
 TEST_F(KeysetTest, LateSecondByteAnswersTheNextPrompt) {
   console_.burst("\x1b").burst("\x53");
   for (int i = 2; i < kKeysetKeyCount; ++i) console_.burst("\x0b");
-  keyset_record(file_);
+  EXPECT_TRUE(keyset_record(console_.terminal(), file_));
   EXPECT_EQ(written().substr(0, 15), "#KEY 001B 0053 ");
 }
 
 TEST_F(KeysetTest, EndOfInputLeavesNoHalfLine) {
   console_.burst("\x0b").burst("\x0a");
-  EXPECT_THROW(keyset_record(file_), std::runtime_error);
+  EXPECT_FALSE(keyset_record(console_.terminal(), file_));
   EXPECT_EQ(written(), "");
 }
 

@@ -55,10 +55,10 @@ TEST_F(FrameStylesTest, BuiltInTable) {
 TEST_F(FrameStylesTest, ChoosingStyles) {
   Menu menu{};
   EXPECT_EQ(frame_style_for(set_, &menu), &set_.frames.styles[6]);
-  EXPECT_EQ(mfline(set_, "#line IBM2"), 0);
+  EXPECT_TRUE(mfline(set_, "#line IBM2"));
   EXPECT_EQ(set_.frames.default_style, 6) << "lower case chooses the next menu only";
   EXPECT_EQ(set_.pending_frame_style, 7);
-  EXPECT_EQ(mfline(set_, "#LINE IBM2"), 0);
+  EXPECT_TRUE(mfline(set_, "#LINE IBM2"));
   EXPECT_EQ(set_.frames.default_style, 7);
   EXPECT_EQ(set_.pending_frame_style, 0);
   EXPECT_EQ(frame_style_for(set_, &menu), &set_.frames.styles[7]);
@@ -86,11 +86,11 @@ TEST_F(FrameStylesTest, ChoosingStyles) {
 
 TEST_F(FrameStylesTest, InvalidLabel) {
   mfline(set_, "#line NEC3");
-  EXPECT_EQ(mfline(set_, "#line XYZ"), 1);
+  EXPECT_FALSE(mfline(set_, "#line XYZ"));
   EXPECT_EQ(errors(), "") << "the reader tells it";
   EXPECT_EQ(set_.pending_frame_style, 0);
-  EXPECT_EQ(mfline(set_, "#line"), 1);
-  EXPECT_EQ(mfline(set_, "#line  usr1"), 1) << "labels are case-sensitive";
+  EXPECT_FALSE(mfline(set_, "#line"));
+  EXPECT_FALSE(mfline(set_, "#line  usr1")) << "labels are case-sensitive";
 }
 
 TEST_F(FrameStylesTest, TheRunIsToldOfAnInvalidLabelAndReadsOn) {

@@ -39,8 +39,8 @@ TEST_F(MenuModelTest, MovedSetOwnsWhatItHolds) {
   MenuSet old;
   Menu* menu = menu_register(old, "m");
   item_set_label(&menu->items[0], "Title");
-  ASSERT_EQ(mfline(old, "#line USR1 UL=41 UR=42"), 0);
-  ASSERT_EQ(mfline(old, "#line USR2 *"), 0);
+  ASSERT_TRUE(mfline(old, "#line USR1 UL=41 UR=42"));
+  ASSERT_TRUE(mfline(old, "#line USR2 *"));
   set_ = std::move(old);
   EXPECT_EQ(old.table.menu_count, 0);
   old = MenuSet{};

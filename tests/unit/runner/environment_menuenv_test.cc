@@ -102,7 +102,7 @@ TEST_F(MenuenvTest, StartupWritesTheFileAtTheEnd) {
 
   char buffer[128];
   char name[] = "menuenv_test_eq";
-  ASSERT_EQ(lookup_variable(buffer, sizeof buffer, name), 1);
+  ASSERT_TRUE(lookup_variable(buffer, sizeof buffer, name));
   EXPECT_STREQ(buffer, "x=y");
   EXPECT_EQ(set_variable_from_selection("%menuenv_test_new", "v'1", mark_).code, 0);
   EXPECT_EQ(set_variable_from_selection("%menuenv_test_old", "", mark_).code, 0);

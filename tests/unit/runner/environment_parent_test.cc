@@ -78,7 +78,7 @@ TEST_F(ParentEnvironmentTest, ValuesHoldingEquals) {
   setenv("B", "x=y", 1);
   char name[] = "b=x";
   char found[16] = "untouched";
-  EXPECT_EQ(lookup_variable(found, sizeof found, name), 0);
+  EXPECT_FALSE(lookup_variable(found, sizeof found, name));
   EXPECT_STREQ(found, "untouched");
   EXPECT_EQ(parent_setenv("EQ="), 0);
   EXPECT_EQ(parent_texts(), (std::vector<std::string>{"A=1", "W=2"}));

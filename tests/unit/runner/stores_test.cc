@@ -65,7 +65,7 @@ TEST_F(StoresTest, VariableGoesIntoBothEnvironments) {
   // Found again through the lookup, parent environment first.
   char buffer[128];
   char name[] = "choice";
-  ASSERT_EQ(lookup_variable(buffer, sizeof buffer, name), 1);
+  ASSERT_TRUE(lookup_variable(buffer, sizeof buffer, name));
   EXPECT_STREQ(buffer, "abc");
 
   EXPECT_EQ(set_variable_from_selection("%choice", "", mark_).code, 0);

@@ -128,16 +128,16 @@ TEST_F(VariablesTest, CommandExpansionMarksValuesAndRefusesWhatDoesNotFit) {
 
 TEST_F(VariablesTest, LookupMayOverlapTheName) {
   char buffer[128] = "%home";
-  EXPECT_EQ(lookup_variable(buffer, sizeof buffer, buffer + 1), 1);
+  EXPECT_TRUE(lookup_variable(buffer, sizeof buffer, buffer + 1));
   EXPECT_STREQ(buffer, "C:\\USR");
 
   char missing[128] = "%nosuch";
-  EXPECT_EQ(lookup_variable(missing, sizeof missing, missing + 1), 0);
+  EXPECT_FALSE(lookup_variable(missing, sizeof missing, missing + 1));
   EXPECT_STREQ(missing, "%NOSUCH");  // upper-cased in place, nothing written
 
   char small[4];
   char name[] = "HOME";
-  EXPECT_EQ(lookup_variable(small, sizeof small, name), 1);
+  EXPECT_TRUE(lookup_variable(small, sizeof small, name));
   EXPECT_STREQ(small, "C:\\");
 }
 

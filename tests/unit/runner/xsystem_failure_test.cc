@@ -75,30 +75,6 @@ TEST_F(RunFailure, AProgramThatDoesNotStartIsToldAsAShellTellsIt) {
   EXPECT_EQ(messages, "menu: /nonexistent/shell: No such file or directory\n");
 }
 
-// Every message comes while the terminal is the user's: after the hook
-// that gives it back and before the one that takes it again.
-bool terminal_given_back = false;
-std::string written_while_given_back;
-void give_back() { terminal_given_back = true; }
-void take_again() { terminal_given_back = false; }
-void capture_when(const char* bytes, size_t length) {
-  if (terminal_given_back) written_while_given_back.append(bytes, length);
-}
-
-TEST_F(RunFailure, MessagesComeWhileTheTerminalIsTheUsers) {
-  written_while_given_back.clear();
-  platform::set_error_sink(capture_when);
-  platform::set_child_hooks(give_back, take_again);
-  for (const char* line : {"nosuchprog", "argv_probe < nosuch", "argv_probe > out | nosuch2"}) {
-    EXPECT_EQ(xsystem(line).status, 0xFF00) << line;
-  }
-  platform::set_child_hooks(nullptr, nullptr);
-  EXPECT_EQ(written_while_given_back,
-            "menu: nosuchprog: command not found\n"
-            "menu: nosuch: No such file or directory\n"
-            "menu: nosuch2: command not found\n");
-}
-
 TEST_F(RunFailure, TheMessageGoesWhereTheStagesStandardErrorGoes) {
   // As in a shell: the stage's own 2>&1 takes it along.
   platform::set_error_sink(nullptr);

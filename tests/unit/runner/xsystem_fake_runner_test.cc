@@ -120,37 +120,19 @@ TEST_F(FakeRunner, EachStageStartsOnThePipeTheStageBeforeWrites) {
   EXPECT_EQ(listing(), (std::vector<std::string>{"bin", "in.txt", "out.txt"}));
 }
 
-// The terminal's hand-over, by the number of the runner's calls before it.
-const FakeProcessRunner* logged_runner = nullptr;
-std::vector<std::pair<size_t, std::string>> hand_overs;
-void log_before() { hand_overs.emplace_back(logged_runner->calls().size(), "before"); }
-void log_after() { hand_overs.emplace_back(logged_runner->calls().size(), "after"); }
-
 TEST_F(FakeRunner, EveryStageStartsBeforeTheFirstIsWaitedFor) {
   for (const char* name : {"bin/one", "bin/two"}) make_file(name);
-  logged_runner = &runner_;
-  hand_overs.clear();
-  platform::set_child_hooks(log_before, log_after);
   // A stage that does not start (cd, a missing program) takes its turn
   // without a child; the stage after it reads the end of its pipe at once.
   EXPECT_EQ(xsystem("one | cd . | two | nosuch | two").status, 0);
   EXPECT_EQ(xsystem("one | nosuch").status, 0xFF00);
-  platform::set_child_hooks(nullptr, nullptr);
-  // The starts, the waits and the hand-overs in their order, then what ran.
-  std::vector<std::string> calls;
-  size_t next = 0;
-  for (size_t i = 0; i <= runner_.calls().size(); ++i) {
-    while (next < hand_overs.size() && hand_overs[next].first == i) {
-      calls.push_back(hand_overs[next++].second);
-    }
-    if (i < runner_.calls().size()) calls.push_back(runner_.calls()[i]);
-  }
+  // The starts and the waits in their order, then what ran.
+  std::vector<std::string> calls = runner_.calls();
   for (const FakeProcessRunner::Run& run : runner_.runs()) calls.push_back("ran " + run.path);
   const std::string one = "ran " + bin("one");
   const std::string two = "ran " + bin("two");
-  EXPECT_EQ(calls, (std::vector<std::string>{"before", "start 0", "start 1", "start 2", "wait 0",
-                                             "wait 1", "wait 2", "after", "before", "start 3",
-                                             "wait 3", "after", one, two, two, one}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"start 0", "start 1", "start 2", "wait 0", "wait 1",
+                                             "wait 2", "start 3", "wait 3", one, two, two, one}));
   const std::vector<FakeProcessRunner::Run>& runs = runner_.runs();
   for (size_t i : {1, 2}) {
     EXPECT_EQ(runs[i].input, "");

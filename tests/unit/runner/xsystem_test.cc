@@ -374,26 +374,4 @@ TEST_F(ChangeDirectory, AFailureReportsTheSystemsText) {
   EXPECT_EQ(runner_test::fs::current_path(), dir_);
 }
 
-// The terminal hooks run once around a command line, while handle 1 is
-// still the shell's own.
-int hook_calls = 0;
-std::string handle_one_at_hook;
-void before_child() {
-  ++hook_calls;
-  handle_one_at_hook = runner_test::descriptor_snapshot()[1];
-}
-void after_child() {
-  hook_calls += 10;
-  EXPECT_EQ(runner_test::descriptor_snapshot()[1], handle_one_at_hook);
-}
-
-TEST_F(Xsystem, TerminalHooksRunAroundTheCommandOutsideItsRedirections) {
-  hook_calls = 0;
-  platform::set_child_hooks(before_child, after_child);
-  EXPECT_EQ(xsystem("argv_probe > out | argv_probe > out2").status, 0);
-  platform::set_child_hooks(nullptr, nullptr);
-  EXPECT_EQ(hook_calls, 11);
-  EXPECT_EQ(handle_one_at_hook, own_target(1));
-}
-
 }  // namespace

@@ -161,7 +161,7 @@ TEST(EncodingStart, ConvertsMessagesUntilStopped) {
   terminal::console_encoding_start_messages();
   platform::error_puts("\r\x8A\xC2\x8B\xAB\x95\xCF\x90");  // 環境変 and a lead byte
   platform::error_puts("\x94\x82");                        // its trail byte, then a lead
-  terminal::console_encoding_stop();
+  terminal::console_encoding_stop_messages();
   platform::error_puts("\x8A\xC2");
   dup2(saved, 2);
   close(saved);

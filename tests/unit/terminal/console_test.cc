@@ -111,14 +111,19 @@ TEST(PosixConsoleTest, ResizeWakesTheWait) {
   EXPECT_EQ(console.wait_byte(0), ConsoleWait::kTimeout);
 }
 
-TEST(PosixConsoleTest, OutputIsBufferedAndFlushedBeforeWaits) {
+TEST(PosixConsoleTest, OutputIsBufferedUntilFlushed) {
   Pipe in, out, device;
   PosixConsole console(PosixConsoleFds{in.read, out.write, device.write, -1});
   console.write(ConsoleChannel::kStandardOutput, "ab", 2);
   console.write(ConsoleChannel::kDevice, "cd", 2);
   EXPECT_EQ(out.take(), "");
   EXPECT_EQ(device.take(), "");
+  // A poll for input sends nothing: the screen leaves when it is presented.
   console.byte_available();
+  console.wait_byte(0);
+  EXPECT_EQ(out.take(), "");
+  EXPECT_EQ(device.take(), "");
+  console.flush();
   EXPECT_EQ(out.take(), "ab");
   EXPECT_EQ(device.take(), "cd");
   // More than the buffer holds still arrives whole and in order.
@@ -216,19 +221,6 @@ TEST_F(PtyConsoleTest, HangUpEndsTheInput) {
     EXPECT_EQ(console.read_byte(), -1);
   }
   console.leave_raw_mode();
-}
-
-TEST(ConsoleCursorTest, CursorServicesBecomeSequencesOnTheDevice) {
-  Pipe in, out, device;
-  PosixConsole console(PosixConsoleFds{in.read, out.write, device.write, -1});
-  platform::set_console_backend(&console);
-  platform::console_set_cursor(9, 4);
-  platform::console_set_cursor_shape(platform::console_cursor_shape());
-  platform::console_set_cursor_shape(platform::kCursorShapeHidden);
-  platform::console_flush();
-  platform::set_console_backend(nullptr);
-  EXPECT_EQ(device.take(), "\x1b[5;10H\x1b[?25h\x1b[?25l");
-  EXPECT_EQ(out.take(), "");
 }
 
 }  // namespace

@@ -171,8 +171,6 @@ TEST(KeyMatchTest, HomeAndEndComeAfterTheEntryAndTheKeyLines) {
   for (const MatchCase& c : cases) expect_matches(table, c);
 }
 
-[[noreturn]] void throw_at_end() { throw std::runtime_error("end of input"); }
-
 struct GatherCase {
   const char* name;
   std::vector<std::pair<std::string, int>> bursts;  // bytes, delay in ms
@@ -192,21 +190,19 @@ TEST(KeyGatherTest, EscapeSequencesAreReadWhole) {
       {"the rest comes too late", {{"\x1b[", 0}, {"A", 500}}, {kKeyUnknown, 'A'}},
       {"a lone ESC is not waited on", {{"\x1b", 0}, {"[A", 20}}, {kKeyEsc, '[', 'A'}},
   };
-  platform::set_end_of_input_handler(throw_at_end);
   for (const GatherCase& c : cases) {
     SCOPED_TRACE(c.name);
     KeyTable table;
     table.define(0, bytes_of("\x1b"), 1);
     table.define(2, bytes_of("\x1b[A"), 3);
     table.define(14, bytes_of("\x1b[15~"), 5);
-    KeyReader keys(table);
     FakeConsole console;
+    KeyReader keys(table, console.terminal());
     for (const auto& [bytes, delay] : c.bursts) console.burst(bytes, delay);
     std::vector<int> codes;
     while (console.bytes_left() > 0 || keys.pending_count() > 0) codes.push_back(keys.read());
     EXPECT_EQ(codes, c.codes);
   }
-  platform::set_end_of_input_handler(nullptr);
 }
 
 }  // namespace

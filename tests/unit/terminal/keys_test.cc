@@ -29,17 +29,13 @@ std::vector<int> read_all(const FakeConsole& console, KeyReader& keys) {
   return codes;
 }
 
-[[noreturn]] void throw_at_end() { throw std::runtime_error("end of input"); }
-
 class KeyReadTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::set_end_of_input_handler(throw_at_end); }
-  void TearDown() override { platform::set_end_of_input_handler(nullptr); }
   void define(const Definition& d) { ::define(table_, d); }
   std::vector<int> read_all() { return ::read_all(console_, keys_); }
   FakeConsole console_;
   KeyTable table_;
-  KeyReader keys_{table_};
+  KeyReader keys_{table_, console_.terminal()};
 };
 
 struct ReadCase {
@@ -102,8 +98,8 @@ TEST_F(KeyReadTest, DecodesBursts) {
   for (const ReadCase& c : read_cases()) {
     SCOPED_TRACE(c.name);
     KeyTable table;
-    KeyReader keys(table);
     FakeConsole console;
+    KeyReader keys(table, console.terminal());
     for (const Definition& d : c.definitions) ::define(table, d);
     for (const std::string& b : c.bursts) console.burst(b);
     EXPECT_EQ(::read_all(console, keys), c.codes);
@@ -184,10 +180,13 @@ TEST_F(KeyReadTest, OutOfRangeDefinitionsAreIgnored) {
   EXPECT_EQ(table_.first_byte_count(), 0);
 }
 
-TEST_F(KeyReadTest, EndOfInputEndsTheRun) {
-  console_.burst("a");
+TEST_F(KeyReadTest, EndOfInputIsAKeyOfItsOwnOnceNothingIsPending) {
+  console_.burst("a\x1b[");
+  define({2, "\x1b[A"});
   EXPECT_EQ(keys_.read(), 0x61);
-  EXPECT_THROW(keys_.read(), std::runtime_error);
+  EXPECT_EQ(keys_.read(), kKeyUnknown) << "the unfinished sequence comes first";
+  EXPECT_EQ(keys_.read(), kKeyEndOfInput);
+  EXPECT_EQ(keys_.read(), kKeyEndOfInput) << "and stays so";
 }
 
 TEST_F(KeyReadTest, EndOfInputAfterAGatheredByteStillReturnsIt) {
@@ -207,7 +206,7 @@ TEST_F(KeyReadTest, TablesAreIndependent) {
   EXPECT_EQ(fresh.slot(2).length, 1) << "built-in up";
   EXPECT_EQ(fresh.longest(), 0);
   // A reader on the fresh table does not gather what table_ would.
-  KeyReader plain(fresh);
+  KeyReader plain(fresh, console_.terminal());
   console_.burst("\x1b[A");
   EXPECT_EQ(::read_all(console_, plain), (std::vector<int>{-1, '[', 'A'}));
 }

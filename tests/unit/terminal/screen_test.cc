@@ -30,7 +30,7 @@ class ScreenTest : public ::testing::Test {
     std::snprintf(set.text[3], kNameSize, "%s", t);
   }
   FakeConsole console_;  // made before the screen, which may write as it goes
-  Screen screen_;
+  Screen screen_{console_.terminal()};
   Menu menu_;
   MenuSet menus_;
 };
@@ -203,9 +203,9 @@ class ScreenModesTest : public ScreenTest {
 TEST_F(ScreenModesTest, AChildGetsTheUsersScreen) {
   screen_.begin();
   screen_.cursor(false);
-  platform::console_suspend();
+  screen_.give_back();
   EXPECT_TRUE(screen_.menu_screen_gone()) << "te was sent";
-  platform::console_resume();
+  screen_.take_back();
   EXPECT_FALSE(screen_.menu_screen_gone());
   screen_.cursor(true);
   screen_.end();
@@ -215,14 +215,12 @@ TEST_F(ScreenModesTest, AChildGetsTheUsersScreen) {
   EXPECT_EQ(console_.events(), expected);
 }
 
-// Given back for good around the runner's own pair: the runner's resume
-// takes nothing back, and the end sends no second te.
+// Given back for good (a command that ends the run): the end sends no
+// second te.
 TEST_F(ScreenModesTest, GivenBackForGoodStaysTheUsers) {
   screen_.begin();
   screen_.cursor(false);
   screen_.give_back();
-  platform::console_suspend();
-  platform::console_resume();
   EXPECT_TRUE(screen_.menu_screen_gone());
   screen_.end();
   EXPECT_EQ(out(), "<ti><ks><vi><ve><ke><te>");
@@ -240,7 +238,7 @@ TEST_F(ScreenModesTest, GivenBackForGoodStaysTheUsers) {
 // ended sends nothing more.
 TEST_F(ScreenModesTest, ABegunScreenGivesTheTerminalBackWhenItGoes) {
   {
-    Screen screen;
+    Screen screen(console_.terminal());
     screen.strings() = screen_.strings();
     screen.begin();
     screen.cursor(false);
@@ -248,12 +246,22 @@ TEST_F(ScreenModesTest, ABegunScreenGivesTheTerminalBackWhenItGoes) {
   EXPECT_EQ(out(), "<ti><ks><vi><ve><ke><te>");
   console_.clear_output();
   {
-    Screen screen;
+    Screen screen(console_.terminal());
     screen.strings() = screen_.strings();
     screen.begin();
     screen.end();
   }
   EXPECT_EQ(out(), "<ti><ks><ke><te>");
+}
+
+// The IBM console's cursor services are sequences on the device channel.
+TEST_F(ScreenTest, IbmCursorServicesAreSequencesOnTheDevice) {
+  screen_.set_type(kIbm);
+  screen_.move(10, 5);
+  screen_.cursor(true);
+  screen_.cursor(false);
+  EXPECT_EQ(console_.output(platform::ConsoleChannel::kDevice), "\x1b[5;10H\x1b[?25h\x1b[?25l");
+  EXPECT_EQ(console_.output(), "");
 }
 
 TEST_F(ScreenTest, NoKeypadModeWithoutBothStrings) {

@@ -45,18 +45,18 @@ class TermSetupTest : public ::testing::Test {
     unsetenv("TERMINFO");
     unsetenv("TERMCAP");
   }
-  int setup(const char* term) { return term_setup(screen(), term, table_); }
+  bool setup(const char* term) { return term_setup(screen(), term, table_); }
   std::vector<int> decode(const std::string& burst) {
     FakeConsole console;
     console.burst(burst);
-    KeyReader keys(table_);
+    KeyReader keys(table_, console.terminal());
     std::vector<int> codes;
     while (console.bytes_left() > 0 || keys.pending_count() > 0) codes.push_back(keys.read());
     return codes;
   }
   // A screen of its own for each test, and each case of a table.
   Screen& screen() { return *screen_; }
-  void fresh_screen() { screen_ = std::make_unique<Screen>(); }
+  void fresh_screen() { screen_ = std::make_unique<Screen>(console_.terminal()); }
 
   FakeConsole console_;  // made before the screen, which may write as it goes
   std::unique_ptr<Screen> screen_;
@@ -127,7 +127,7 @@ TEST_F(TermSetupTest, KeysOfRealTerminals) {
     SCOPED_TRACE(c.term);
     table_ = KeyTable();
     fresh_screen();
-    ASSERT_EQ(setup(c.term), 0);
+    ASSERT_TRUE(setup(c.term));
     for (const KeyPress& press : *c.keys) {
       EXPECT_EQ(decode(press.bytes), std::vector<int>{press.code}) << press.key;
     }
@@ -163,7 +163,7 @@ TEST_F(TermSetupTest, KeysWithoutASlotComeFromTheEntry) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
     table_ = KeyTable();
-    ASSERT_EQ(setup(c.term), 0);
+    ASSERT_TRUE(setup(c.term));
     for (const auto& [bytes, code] : c.keys) {
       EXPECT_EQ(decode(bytes), std::vector<int>{code}) << bytes.substr(1);
     }
@@ -171,7 +171,7 @@ TEST_F(TermSetupTest, KeysWithoutASlotComeFromTheEntry) {
 }
 
 TEST_F(TermSetupTest, XtermDisplayStrings) {
-  ASSERT_EQ(setup("xterm-256color"), 0);
+  ASSERT_TRUE(setup("xterm-256color"));
   screen().move(5, 10);
   screen().clear();
   screen().cursor(false);
@@ -194,7 +194,7 @@ TEST_F(TermSetupTest, EntriesWithoutScAndRc) {
     captured_errors.clear();
     fresh_screen();
     table_ = KeyTable();
-    EXPECT_EQ(setup(term), -1);
+    EXPECT_FALSE(setup(term));
     EXPECT_EQ(captured_errors, std::string("termcap sc,rc not defined.(term=") + term + ")\a\n");
     EXPECT_EQ(table_.longest(), 0) << "keys stay built-in";
     EXPECT_EQ(table_.first_byte_count(), 0);
@@ -208,14 +208,14 @@ TEST_F(TermSetupTest, EntriesWithoutScAndRc) {
 }
 
 TEST_F(TermSetupTest, PcansiKeepsItsDisplayStringsAfterTheFailure) {
-  EXPECT_EQ(setup("pcansi"), -1);
+  EXPECT_FALSE(setup("pcansi"));
   screen().clear();
   screen().move(2, 3);
   EXPECT_EQ(console_.output(), "\x1b[H\x1b[J\x1b[3;2H");
 }
 
 TEST_F(TermSetupTest, Cons25) {
-  ASSERT_EQ(setup("cons25"), 0);
+  ASSERT_TRUE(setup("cons25"));
   EXPECT_EQ(decode("\x1b[A"), std::vector<int>{kKeyUp});
   EXPECT_EQ(decode("\x7f"), std::vector<int>{kKeyDelete});
   EXPECT_EQ(decode("\x08"), std::vector<int>{kKeyBs}) << "kb and kl: backspace wins";
@@ -224,9 +224,9 @@ TEST_F(TermSetupTest, Cons25) {
 
 TEST_F(TermSetupTest, UnknownTerminalChangesNothing) {
   const TermStrings before = screen().strings();
-  EXPECT_EQ(setup("no-such-terminal"), -1);
-  EXPECT_EQ(setup(std::string(5000, 'x').c_str()), -1);
-  EXPECT_EQ(setup(""), -1);
+  EXPECT_FALSE(setup("no-such-terminal"));
+  EXPECT_FALSE(setup(std::string(5000, 'x').c_str()));
+  EXPECT_FALSE(setup(""));
   EXPECT_EQ(captured_errors, "");
   EXPECT_EQ(screen().strings().cm, before.cm);
   EXPECT_EQ(screen().strings().me, before.me);
@@ -237,10 +237,10 @@ TEST_F(TermSetupTest, UnknownTerminalChangesNothing) {
 
 TEST_F(TermSetupTest, GarbageTermcapVariableIsHarmless) {
   setenv("TERMCAP", std::string(100000, '\\').c_str(), 1);
-  EXPECT_EQ(setup("xterm"), 0);
+  EXPECT_TRUE(setup("xterm"));
   setenv("TERMCAP", "xx|garbage:cm=%:sc=:rc=:ku=\\E", 1);
-  EXPECT_EQ(setup("xx"), -1);
-  EXPECT_EQ(setup("xterm"), 0);
+  EXPECT_FALSE(setup("xx"));
+  EXPECT_TRUE(setup("xterm"));
 }
 
 // --- entries made for the test ---------------------------------------------
@@ -271,7 +271,7 @@ TEST_F(CompiledEntryTest, EdgeEntries) {
       "menu-b|no rc,\n"
       "\tclear=$<50>\\E[2J, cup=\\E[%i%p1%d;%p2%dH, sc=\\E7, kcuu1=\\EOA,\n");
 
-  ASSERT_EQ(setup("menu-a"), 0);
+  ASSERT_TRUE(setup("menu-a"));
   EXPECT_EQ(decode("\x08"), std::vector<int>{kKeyBs});
   EXPECT_EQ(decode("\x0a"), std::vector<int>{kKeyDown});
   // 0A is a first byte now: bytes typed with it are gathered and matched.
@@ -283,7 +283,7 @@ TEST_F(CompiledEntryTest, EdgeEntries) {
 
   console_.clear_output();
   table_ = KeyTable();
-  EXPECT_EQ(setup("menu-b"), -1);
+  EXPECT_FALSE(setup("menu-b"));
   EXPECT_EQ(captured_errors, "termcap sc,rc not defined.(term=menu-b)\a\n");
   screen().clear();
   screen().move(1, 2);
@@ -296,7 +296,7 @@ TEST_F(CompiledEntryTest, StringsBeyondTheAreaAreAbsent) {
   std::string key(300, 'k');
   compile("menu-big|large strings,\n\tcup=" + big + "%p1%d, clear=" + big +
           ", sc=\\E7, rc=\\E8, kf1=\\E" + key + ",\n");
-  ASSERT_EQ(setup("menu-big"), 0);
+  ASSERT_TRUE(setup("menu-big"));
   ASSERT_NE(screen().strings().cm, nullptr);
   EXPECT_EQ(screen().strings().cl, nullptr) << "did not fit after cm";
   EXPECT_STREQ(screen().strings().sc,
@@ -318,16 +318,16 @@ TEST_F(TermSetupTest, OutputSpeedIsZeroUnderATerminal) {
   short speed_from_tty = ospeed;
   // wy50 has no sc or rc, and padding in its cl: the set-up fails, and the
   // speed is still 0 for the strings it replaced.
-  EXPECT_EQ(setup("wy50"), -1);
+  EXPECT_FALSE(setup("wy50"));
   EXPECT_EQ(ospeed, 0);
   screen().clear();
-  int result = setup("vt100");
+  const bool found = setup("vt100");
   ::dup2(saved, 1);
   ::close(saved);
   ::close(slave);
   ::close(master);
   EXPECT_NE(speed_from_tty, 0) << "the library set a speed from the terminal";
-  ASSERT_EQ(result, 0);
+  ASSERT_TRUE(found);
   EXPECT_EQ(ospeed, 0);
   screen().clear();
   screen().attr_off();

@@ -1,4 +1,4 @@
-#include "menu/terminal/control_text.h"
+#include "base/control_text.h"
 
 #include <gtest/gtest.h>
 

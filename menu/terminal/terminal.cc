@@ -1,0 +1,64 @@
+#include "menu/terminal/terminal.h"
+
+#include "base/text_model.h"
+#include "menu/terminal/console_encoding_stage.h"
+
+namespace terminal {
+namespace {
+
+// The terminal whose size the menus are fitted to.
+Terminal* sized = nullptr;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+
+}  // namespace
+
+Terminal::Terminal() : console_(nullptr), run_console_(true), sized_before_(sized) { sized = this; }
+
+Terminal::Terminal(platform::ConsoleBackend& console)
+    : console_(&console), run_console_(false), sized_before_(sized) {
+  sized = this;
+}
+
+Terminal::~Terminal() {
+  if (sized == this) sized = sized_before_;
+}
+
+bool Terminal::size_now(int* cols, int* rows) {
+  return sized != nullptr && sized->screen_size(cols, rows);
+}
+
+platform::ConsoleBackend& Terminal::console() {
+  if (stage_ != nullptr) return *stage_;
+  return console_ != nullptr ? *console_ : platform::plain_console();
+}
+
+void Terminal::start(const TerminalType* type, bool utf8_text) {
+  if (!utf8_text) console_encoding_start_messages();
+  if (stage_ != nullptr) return;
+  if (run_console_) console_ = &platform::console_start();
+  stage_ = std::make_unique<EncodingConsole>(console_, text::console_encoding(), type, utf8_text);
+}
+
+void Terminal::present() { console().flush(); }
+
+void Terminal::suspend() { console().suspend(); }
+
+void Terminal::resume() { console().resume(); }
+
+void Terminal::stop() {
+  if (stage_ != nullptr) {
+    stage_->finish();
+    stage_->flush();
+    stage_.reset();
+  }
+  if (run_console_) platform::console_stop();
+}
+
+void Terminal::set_restore_bytes(platform::ConsoleChannel channel, const char* bytes) {
+  platform::console_set_restore_bytes(channel, bytes);
+}
+
+void Terminal::set_continue_bytes(platform::ConsoleChannel channel, const char* bytes) {
+  platform::console_set_continue_bytes(channel, bytes);
+}
+
+}  // namespace terminal
