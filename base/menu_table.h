@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -137,9 +136,8 @@ struct Menu {
   int16_t companion_code = 0;
   char companion_name[kNameRoom]{};
   // Slots 0 .. last_item() (title first); while the menu is read, the
-  // slots filled so far and the title's.  Growing never moves an item, so a
-  // long menu leaves no outgrown arrays behind.
-  std::deque<MenuItem> items;
+  // slots filled so far and the title's.
+  std::vector<MenuItem> items;
   // The position and width the header gave.  While a menu is shown, x, y
   // and width hold the place fitted to the screen (interaction/screen_fit),
   // so that a later fit, on another screen size, starts again from these.

@@ -4,6 +4,14 @@
 #include <cstring>
 #include <memory>
 
+namespace {
+
+// Room for the title and this many entries is made when a menu is
+// created: most menus never need more.
+constexpr int kFirstCapacity = 30;
+
+}  // namespace
+
 void copy_cut(char* field, size_t size, const char* text) {
   if (size == 0) return;
   if (text == nullptr) {
@@ -32,6 +40,7 @@ Menu* menu_register(MenuSet& set, const char* name) {
   Menu* menu = (table.entries[table.menu_count + 1] = std::make_unique<Menu>()).get();
   menu->number = ++table.menu_count;
   copy_name(menu->name, name);
+  menu->items.reserve(kFirstCapacity + 1);
   menu->items.emplace_back();  // the title's slot, which the header gives a key
   return menu;
 }
