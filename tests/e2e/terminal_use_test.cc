@@ -85,8 +85,14 @@ TEST_F(TerminalUse, ALoopThatReadsAPipeGivesMenuTheTerminal) {
   s.settle();
   key(s, "\x1bOB");
   s.send("\r");
-  ASSERT_TRUE(s.wait_for_text("h1:4")) << s.text();
-  ASSERT_TRUE(s.wait_for_text("Build")) << s.text();
+  // The line goes to the shell's screen, which the next run may cover
+  // before the screen is looked at: it is looked for in what was sent.
+  ASSERT_TRUE(s.wait_until([&] { return s.output().find("h1:4") != std::string::npos; }))
+      << s.text();
+  const size_t second_run = s.output().find("h1:4");
+  ASSERT_TRUE(s.wait_until([&] {
+    return s.output().find("Build", second_run) != std::string::npos;
+  })) << s.text();
   s.settle();
   s.send("\r");
   ASSERT_TRUE(s.wait_for_text("loop done")) << s.text();
