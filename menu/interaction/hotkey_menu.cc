@@ -3,7 +3,7 @@
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/key_wait.h"
 #include "menu/interaction/open_close.h"
-#include "menu/interaction/select_standard.h"
+#include "menu/interaction/select_menu.h"
 #include "menu/interaction/selection_ends.h"
 #include "menu/terminal/keys.h"
 

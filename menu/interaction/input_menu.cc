@@ -14,7 +14,7 @@
 #include "menu/interaction/item_text.h"
 #include "menu/interaction/key_wait.h"
 #include "menu/interaction/line_editor.h"
-#include "menu/interaction/select_standard.h"
+#include "menu/interaction/select_menu.h"
 #include "menu/terminal/keys.h"
 
 namespace {

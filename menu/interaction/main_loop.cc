@@ -7,7 +7,7 @@
 #include "base/exit_status.h"
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/open_close.h"
-#include "menu/interaction/select_standard.h"
+#include "menu/interaction/select_menu.h"
 #include "menu/runner/xsystem.h"
 #include "platform/error_stream.h"
 

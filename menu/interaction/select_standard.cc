@@ -1,8 +1,7 @@
-#include "menu/interaction/select_standard.h"
-
 #include "base/ascii.h"
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/key_wait.h"
+#include "menu/interaction/select_menu.h"
 #include "menu/interaction/selection_ends.h"
 #include "menu/interaction/source_window.h"
 #include "menu/terminal/keys.h"

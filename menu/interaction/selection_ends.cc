@@ -5,7 +5,7 @@
 
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/open_close.h"
-#include "menu/interaction/select_standard.h"
+#include "menu/interaction/select_menu.h"
 #include "menu/terminal/keys.h"
 #include "platform/text_file.h"
 

@@ -1,4 +1,4 @@
-// The steps every selection loop shares, declared in select_standard.h:
+// The steps every selection loop shares, declared in select_menu.h:
 // whether an item has an action, finding the item a key is bound to,
 // storing the chosen text, and the one path by which an item's command
 // runs (an item's own command after its choice, and the run-and-end
@@ -16,7 +16,7 @@
 #include "menu/interaction/key_wait.h"
 #include "menu/interaction/open_close.h"
 #include "menu/interaction/repaint.h"
-#include "menu/interaction/select_standard.h"
+#include "menu/interaction/select_menu.h"
 #include "menu/interaction/source_window.h"
 #include "menu/runner/program_search.h"
 #include "menu/runner/stores.h"
@@ -131,7 +131,7 @@ bool store_selection(Session& session, Menu* menu, int index) {
 }
 
 bool store_value(Session& session, const char* target, const char* value) {
-  const StoreResult result = set_variable_from_selection(target, value, session.menus.env_mark);
+  const StoreResult result = store_chosen_value(target, value, session.menus.env_mark);
   if (result.code == 0) return true;
   report_store_failure(session, result.message.c_str());
   return false;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "base/text_model.h"
-#include "menu/interaction/select_standard.h"
+#include "menu/interaction/select_menu.h"
 #include "menu/menufile/menu_reader.h"
 #include "menu/terminal/keys.h"
 #include "platform/dir_search.h"

@@ -1,5 +1,3 @@
-#include "menu/interaction/select_standard.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +8,7 @@
 
 #include "menu/interaction/key_wait.h"
 #include "menu/interaction/open_close.h"
+#include "menu/interaction/select_menu.h"
 #include "menu/runner/runner_memory.h"
 #include "tests/unit/interaction/interaction_fixture.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "menu/interaction/draw_menu.h"
-#include "menu/interaction/select_standard.h"
+#include "menu/interaction/select_menu.h"
 #include "tests/unit/interaction/interaction_fixture.h"
 
 namespace {
