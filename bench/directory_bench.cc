@@ -14,6 +14,7 @@
 #include "menu/interaction/open_close.h"
 #include "menu/menufile/menu_model.h"
 #include "menu/menufile/menu_reader.h"
+#include "menu/terminal/screen.h"
 #include "platform/dir_search.h"
 
 namespace {
@@ -68,7 +69,7 @@ void BM_ListDirectory(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    load_items(menu, menus);
+    load_items(menu, kDefaultScreenSize, menus);
     benchmark::DoNotOptimize(menu->items[1].label.get());
   }
   state.counters["listing_kB"] = listing_kb(menu);
@@ -85,7 +86,7 @@ void BM_DirectoryPageMove(benchmark::State& state) {
     state.SkipWithError("the directory menu was not read");
     return;
   }
-  load_items(menu, menus);
+  load_items(menu, kDefaultScreenSize, menus);
   const size_t count = platform::entry_count(menu->listing->search);
   for (auto _ : state) {
     DirectoryListing* listing = menu->listing.get();

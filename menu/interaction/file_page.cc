@@ -119,24 +119,26 @@ bool line_at(platform::TextFile* file, int64_t position) {
   return found;
 }
 
+// The items 1 .. last_selectable the menu has.
+int item_rows(const Menu* menu) { return std::min<int>(menu->last_selectable, menu->last_item()); }
+
 // The items a page fills.  A standard menu scrolls its window over the
-// page; the other kinds show the page itself, so it has no more lines than
-// the screen leaves rows to the window.
-int page_length(const Menu* menu) {
-  const int last = std::min<int>(menu->last_selectable, menu->last_item());
+// page, which fills all of them; the other kinds show the page itself, so
+// it has no more lines than the screen leaves rows to the window.
+int page_length(const Menu* menu, ScreenSize screen) {
+  const int last = item_rows(menu);
   if (menu->kind == kStandardMenu) return last;
-  return std::min(last, fit_row_limit(menu));
+  return std::min(last, fit_row_limit(menu, screen));
 }
 
-// Fills the page from the position: items 1 .. page_length from the file,
-// the rest of items 1 .. last_selectable empty.
-void fill_page(Menu* menu, int64_t position) {
+// Fills the page from the position: items 1 .. length from the file, the
+// rest of items 1 .. last_selectable empty.
+void fill_page(Menu* menu, int64_t position, int length) {
   platform::TextFile* file = menu->source_file.get();
   file->seek(position);
   file->clear_state();
   bool ended = false;
-  const int last = std::min<int>(menu->last_selectable, menu->last_item());
-  const int length = page_length(menu);
+  const int last = item_rows(menu);
   for (int i = 1; i <= last; ++i) {
     MenuItem& item = menu->items[i];
     item_set_label(&item, nullptr);
@@ -153,14 +155,14 @@ void fill_page(Menu* menu, int64_t position) {
 
 }  // namespace
 
-bool read_page(Menu* menu, int delta) {
+bool read_page(Menu* menu, ScreenSize screen, int delta) {
   if (menu == nullptr || menu->source_file == nullptr) return false;
   int64_t position = 0;
   if (!page_position(menu, delta, position)) return false;
   // No line left there: the page stays (an empty file still shows its
   // empty page).
   if (position > 0 && !line_at(menu->source_file.get(), position)) return false;
-  fill_page(menu, position);
+  fill_page(menu, position, page_length(menu, screen));
   return true;
 }
 
@@ -183,10 +185,10 @@ int64_t skip_lines(platform::TextFile* file, int64_t position, int lines, int* r
 }
 
 // Where the line after window row `rows` starts, or -1 when that row, or
-// one before it, shows no line.
+// one before it, shows no line.  The window's page fills every item.
 int64_t after_rows(const Menu* menu, int rows) {
   if (rows < 1 || menu->items[rows].line_pos < 0) return -1;
-  if (rows < page_length(menu)) return menu->items[rows + 1].line_pos;
+  if (rows < item_rows(menu)) return menu->items[rows + 1].line_pos;
   return menu->source_pos;
 }
 
@@ -225,13 +227,13 @@ bool file_shift_page(Menu* menu, int lines) {
     position = find_page_start(menu->source_file.get(), first - 1, -lines);
   }
   if (position == first) return false;
-  fill_page(menu, position);
+  fill_page(menu, position, item_rows(menu));
   return true;
 }
 
 bool file_page_home(Menu* menu) {
   if (menu->items[1].line_pos <= 0) return false;
-  fill_page(menu, 0);
+  fill_page(menu, 0, item_rows(menu));
   return true;
 }
 
@@ -246,16 +248,16 @@ bool file_page_end(Menu* menu, int rows) {
   if (last_byte == kCtrlZ && size > 1) file->read_raw(--size - 1, &last_byte, 1);
   const int64_t start = find_page_start(file, size - 1, last_byte == '\n' ? rows : rows - 1);
   if (start == menu->items[1].line_pos) return false;
-  fill_page(menu, start);
+  fill_page(menu, start, item_rows(menu));
   return true;
 }
 
-bool reread_page(Menu* menu) {
+bool reread_page(Menu* menu, ScreenSize screen) {
   if (menu == nullptr || menu->source_file == nullptr || menu->kind == kStandardMenu) {
     return false;
   }
   if (menu->last_item() < 1 || menu->items[1].line_pos < 0) return false;
-  fill_page(menu, menu->items[1].line_pos);
+  fill_page(menu, menu->items[1].line_pos, page_length(menu, screen));
   return true;
 }
 

@@ -136,11 +136,11 @@ TEST_F(FileMenuTest, ShortFileLeavesTheRestEmptyAndNextKeepsIt) {
   EXPECT_EQ(menu->items[3].kind, 0);
   EXPECT_EQ(menu->items[3].line_pos, -1);
   EXPECT_EQ(menu->rows_shown, 2);
-  EXPECT_FALSE(read_page(menu, 0));  // no line after the page: it stays
+  EXPECT_FALSE(read_page(menu, term().size(), 0));  // no line after the page: it stays
   EXPECT_EQ(page(menu), "first |second |(none)|(none)|");
-  EXPECT_FALSE(read_page(menu, -1));  // the page starts at offset 0
-  EXPECT_FALSE(read_page(menu, -4));
-  EXPECT_FALSE(read_page(menu, 2));  // row 3 shows no line
+  EXPECT_FALSE(read_page(menu, term().size(), -1));  // the page starts at offset 0
+  EXPECT_FALSE(read_page(menu, term().size(), -4));
+  EXPECT_FALSE(read_page(menu, term().size(), 2));  // row 3 shows no line
   EXPECT_EQ(page(menu), "first |second |(none)|(none)|");
 }
 
@@ -149,21 +149,21 @@ TEST_F(FileMenuTest, PagesForwardLineByLineAndBackward) {
   Menu* menu = file_menu("<ten.txt");
   ASSERT_TRUE(open(menu));
   EXPECT_EQ(page(menu), "line 1 |line 2 |line 3 |line 4 |");
-  EXPECT_TRUE(read_page(menu, 0));
+  EXPECT_TRUE(read_page(menu, term().size(), 0));
   EXPECT_EQ(page(menu), "line 5 |line 6 |line 7 |line 8 |");
-  EXPECT_TRUE(read_page(menu, 1));
+  EXPECT_TRUE(read_page(menu, term().size(), 1));
   EXPECT_EQ(page(menu), "line 6 |line 7 |line 8 |line 9 |");
-  EXPECT_TRUE(read_page(menu, -1));
+  EXPECT_TRUE(read_page(menu, term().size(), -1));
   EXPECT_EQ(page(menu), "line 5 |line 6 |line 7 |line 8 |");
-  EXPECT_TRUE(read_page(menu, -4));
+  EXPECT_TRUE(read_page(menu, term().size(), -4));
   EXPECT_EQ(page(menu), "line 1 |line 2 |line 3 |line 4 |");
-  EXPECT_TRUE(read_page(menu, 0));
-  EXPECT_TRUE(read_page(menu, 0));
+  EXPECT_TRUE(read_page(menu, term().size(), 0));
+  EXPECT_TRUE(read_page(menu, term().size(), 0));
   EXPECT_EQ(page(menu), "line 9 |line 10 |(none)|(none)|");
   // The last page met the end: next leaves it as it is.
-  EXPECT_FALSE(read_page(menu, 0));
+  EXPECT_FALSE(read_page(menu, term().size(), 0));
   EXPECT_EQ(page(menu), "line 9 |line 10 |(none)|(none)|");
-  EXPECT_TRUE(read_page(menu, -2));
+  EXPECT_TRUE(read_page(menu, term().size(), -2));
   EXPECT_EQ(page(menu), "line 7 |line 8 |line 9 |line 10 |");
 }
 
@@ -171,11 +171,11 @@ TEST_F(FileMenuTest, OneLinePageAndOneRowMenuDoNotMoveDown) {
   write_file("one.txt", "only\n");
   Menu* menu = file_menu("<one.txt");
   ASSERT_TRUE(open(menu));
-  EXPECT_FALSE(read_page(menu, 1));
+  EXPECT_FALSE(read_page(menu, term().size(), 1));
   write_file("many.txt", numbered_lines(5));
   Menu* row = file_menu("<many.txt", 1);
   ASSERT_TRUE(open(row));
-  EXPECT_FALSE(read_page(row, 1));
+  EXPECT_FALSE(read_page(row, term().size(), 1));
   EXPECT_EQ(page(row), "line 1 |");
 }
 
