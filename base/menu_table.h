@@ -14,16 +14,14 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/frame_style.h"
 #include "base/owned_text.h"
 #include "base/text_model.h"
 #include "platform/dir_search.h"
-
-namespace platform {
-class TextFile;
-}
+#include "platform/text_file.h"
 
 constexpr int MENUMAX = 32;
 // A menu's item array holds at most this many items, title included.
@@ -55,25 +53,28 @@ inline constexpr MenuKind kInputMenu = MenuKind::kInput;
 // another menu, or run the item's command and end with its exit code.
 enum class ItemAction : uint8_t { kEnd, kJump, kRunAndEnd };
 
-// The action code an item keeps, as the menu file gives it: -n ends with
-// return code n (0 .. 255), kJumpCode jumps, kRunAndEndCode ('!') runs.
+// The number the menu-file conventions give an action (a companion line
+// keeps it): -n ends with return code n (0 .. 255), kJumpCode jumps,
+// kRunAndEndCode ('!') runs.
 constexpr int16_t kJumpCode = 1;
 constexpr int16_t kRunAndEndCode = 33;
 
-constexpr ItemAction action_of(int16_t code) {
-  if (code <= 0) return ItemAction::kEnd;
-  return code == kRunAndEndCode ? ItemAction::kRunAndEnd : ItemAction::kJump;
+constexpr int16_t action_code(ItemAction action, uint8_t return_code) {
+  if (action == ItemAction::kJump) return kJumpCode;
+  if (action == ItemAction::kRunAndEnd) return kRunAndEndCode;
+  return static_cast<int16_t>(-return_code);
 }
 
 // An empty slot is a value-initialised MenuItem (all zero, line_pos -1).
-// A plain record: an item array grows in place, the menu set releases the
-// texts.
+// An item owns its texts: it moves with them and is never copied.
 struct MenuItem {
-  char kind = 0;             // lead character; 0 marks an empty slot
-  int16_t code = 0;          // <= 0 end with -code, 1 jump, 33 run and end
+  char kind = 0;  // lead character; 0 marks an empty slot
+  ItemAction action = ItemAction::kEnd;
+  uint8_t return_code = 0;   // the exit code of an item that ends the run
   char target[kNameRoom]{};  // action text
   bool stay = false;         // trailing '!' on the action
-  int16_t keys[4]{};         // keys that choose the item, up to the first 0
+  int16_t keys[4]{};         // keys written on the line that choose the item, up to the first 0
+  int16_t hot_key = 0;       // in a standard menu: the label's letter or digit (item_hot_key)
   OwnedText label;           // or none
   OwnedText value;           // typed text of an input item
   OwnedText output;          // store target: '>' file or EnvMark variable
@@ -82,10 +83,18 @@ struct MenuItem {
   bool data_label = false;   // the label is data (a file line, a directory entry): never expanded
   int16_t stored_from = 0;   // a data label's stored part: after the template's tab (0: all)
 
-  ItemAction action() const { return action_of(code); }
-  // The exit code of an item that ends the run.
-  int return_code() const { return -code; }
+  // The fourth key: the one written, else the hot key.  It takes part in
+  // the key list after three written keys, and the letter search of a
+  // standard menu looks for it.
+  int16_t fourth_key() const { return keys[3] != 0 ? keys[3] : hot_key; }
+  // False for an item that ends the run with return code 0, as an empty
+  // action does: it is shown, but the cursor passes it by.
+  bool has_action() const { return action != ItemAction::kEnd || return_code != 0; }
 };
+
+// Where a menu's dynamic items come from: none, the lines of a text file,
+// or the entries of a directory.
+enum class SourceKind : uint8_t { kNone, kFile, kDirectory };
 
 // What a directory menu lists while it is open: every matching entry, the
 // widths of the default layout's columns over all of them, and the entry
@@ -99,48 +108,60 @@ struct DirectoryListing {
 };
 
 struct Menu {
-  int16_t number;
-  char name[kNameRoom];
-  const char* file_name;  // shared by the menus of one file (the set keeps it)
-  bool is_open;
-  MenuKind kind;
-  int16_t x, y;
-  int16_t width;
-  int16_t rows_shown;
-  int16_t label_rows;
-  int16_t height;
-  int16_t current;
-  int16_t top;
-  int16_t last_selectable;
-  int16_t last_item;
-  int16_t timeout;
-  int16_t timeout_item;
-  OwnedText source;
+  int16_t number = 0;
+  char name[kNameRoom]{};
+  const char* file_name = nullptr;  // shared by the menus of one file (the set keeps it)
+  bool is_open = false;
+  MenuKind kind = MenuKind::kStandard;
+  int16_t x = 0, y = 0;
+  int16_t width = 0;
+  int16_t rows_shown = 0;
+  int16_t label_rows = 0;
+  int16_t height = 0;
+  int16_t current = 0;
+  int16_t top = 0;  // the scroll offset: window row r shows item top + r
+  int16_t last_selectable = 0;
+  int16_t timeout = 0;
+  int16_t timeout_item = 0;
+  OwnedText source;  // '<' and the file or the directory pattern, as the menu file gives it
+  SourceKind source_kind = SourceKind::kNone;
   OwnedText entry_format;
-  platform::TextFile* source_file;
-  int32_t source_pos;
-  DirectoryListing* listing;  // a directory menu's entries while it is open, or null
-  int16_t frame_style;
-  const FrameStyle* frame;
-  char* highlight_text;  // the selection loop's buffer while it runs, else null
-  AttributeSet attributes;
-  char companion_mark;
-  int16_t companion_code;
-  char companion_name[kNameRoom];
-  // Slots 0 .. last_item (title first); while the menu is read, its room.
-  MenuItem* items;
+  std::unique_ptr<platform::TextFile> source_file;  // a file source's file while the menu is open
+  int32_t source_pos = 0;
+  std::unique_ptr<DirectoryListing> listing;  // a directory menu's entries while it is open
+  int16_t frame_style = 0;
+  const FrameStyle* frame = nullptr;
+  AttributeSet attributes{};
+  char companion_mark = 0;
+  int16_t companion_code = 0;
+  char companion_name[kNameRoom]{};
+  // Slots 0 .. last_item() (title first); while the menu is read, the
+  // slots filled so far and the title's.
+  std::vector<MenuItem> items;
   // The position and width the header gave.  While a menu is shown, x, y
   // and width hold the place fitted to the screen (interaction/screen_fit),
   // so that a later fit, on another screen size, starts again from these.
-  int16_t header_x, header_y, header_width;
-  bool header_kept;      // true once the three above hold the header's numbers
-  bool auto_width;       // the header gave no width: the labels (or the entries) set it
-  int16_t auto_columns;  // the width a directory listing asks for (0: none)
+  int16_t header_x = 0, header_y = 0, header_width = 0;
+  bool header_kept = false;  // true once the three above hold the header's numbers
+  bool auto_width = false;   // the header gave no width: the labels (or the entries) set it
+  int16_t auto_columns = 0;  // the width a directory listing asks for (0: none)
+
+  // The highest index of the item array.
+  int last_item() const { return static_cast<int>(items.size()) - 1; }
 };
 
 struct MenuTable {
-  Menu* entries[MENUMAX + 1];  // entry n holds menu number n; entry 0 unused
-  int16_t menu_count;
+  std::unique_ptr<Menu> entries[MENUMAX + 1];  // entry n holds menu number n; entry 0 unused
+  int16_t menu_count = 0;
+
+  MenuTable() = default;
+  // A moved-from table holds no menus.
+  MenuTable(MenuTable&& other) noexcept { *this = std::move(other); }
+  MenuTable& operator=(MenuTable&& other) noexcept {
+    for (int n = 0; n <= MENUMAX; ++n) entries[n] = std::move(other.entries[n]);
+    menu_count = std::exchange(other.menu_count, 0);
+    return *this;
+  }
 };
 
 // --- The menu set ------------------------------------------------------------
@@ -148,7 +169,7 @@ struct MenuTable {
 // three marks, the format version, the attributes, the frame style that the
 // next menu header takes and the table of frame styles.  Start-up owns the
 // one of the run.  The set owns its menus, their items and every text they
-// hold, and frees them when it is destroyed.
+// hold; a moved-from set holds no menus.
 struct MenuSet {
   MenuTable table{};
   char menu_mark = '#';
@@ -161,19 +182,7 @@ struct MenuSet {
   FrameStyleTable frames;
   // The paths the menus' file_name point to, one per file read.
   std::vector<std::unique_ptr<char[]>> file_names;
-
-  MenuSet() = default;
-  MenuSet(const MenuSet&) = delete;
-  MenuSet& operator=(const MenuSet&) = delete;
-  // A moved-from set holds no menus.
-  MenuSet(MenuSet&& other) noexcept;
-  MenuSet& operator=(MenuSet&& other) noexcept;
-  ~MenuSet();
 };
-
-// Releases a menu's item array with every text its items hold (an item
-// array that cannot grow any more is dropped before the set goes).
-void free_menu_items(Menu* menu);
 
 // The attribute string of kind `index` for `menu` (null: the defaults
 // alone): the menu's own, else the set's default attributes, a missing

@@ -1,18 +1,27 @@
 // A heap text of a menu or an item: none (null) or a NUL-terminated copy.
 // Null and empty differ: an item without a label has none, a label of no
-// characters is an empty text.  It reads as the plain pointer, so that code
-// that only looks at the text takes it as it is.
-//
-// The handle is a plain value, so that item arrays stay plain records that
-// grow in place: the menu set owns the texts and releases them in one place
-// (free_menu_items and the set's destructor, base/menu_table.h).  Copies
-// of a handle do not own the text.
+// characters is an empty text.  The handle owns its text and frees it when
+// it goes; it moves and is never copied.
 #pragma once
 
 #include <cstddef>
+#include <utility>
 
 class OwnedText {
  public:
+  OwnedText() = default;
+  ~OwnedText() { reset(); }
+  OwnedText(OwnedText&& other) noexcept : text_(std::exchange(other.text_, nullptr)) {}
+  OwnedText& operator=(OwnedText&& other) noexcept {
+    if (this != &other) {
+      reset();
+      text_ = std::exchange(other.text_, nullptr);
+    }
+    return *this;
+  }
+  OwnedText(const OwnedText&) = delete;
+  OwnedText& operator=(const OwnedText&) = delete;
+
   // A copy of `text`, the text before released; null leaves none.
   // Memory that runs out is a shortage like a failed operator new
   // (platform/out_of_memory.h).
@@ -26,8 +35,9 @@ class OwnedText {
   // Releases the text: none from now on.
   void reset();
 
+  // The text, or null when there is none; it is read through get() only.
   char* get() const { return text_; }
-  operator char*() const { return text_; }
+  friend bool operator==(const OwnedText& text, std::nullptr_t) { return text.text_ == nullptr; }
 
  private:
   char* text_ = nullptr;

@@ -14,6 +14,7 @@
 #include "menu/interaction/open_close.h"
 #include "menu/menufile/menu_model.h"
 #include "menu/menufile/menu_reader.h"
+#include "menu/terminal/screen.h"
 #include "platform/dir_search.h"
 
 namespace {
@@ -46,7 +47,7 @@ Menu* directory_menu(MenuSet& menus, const fs::path& dir, int rows) {
   for (int i = 2; i <= rows; ++i) text += "\"x\", 1\r\n";  // labels the listing replaces
   std::ofstream(menu_path, std::ios::binary) << text;
   if (!read_menu_file(menus, menu_path.string().c_str(), "").found) return nullptr;
-  return menus.table.entries[1];
+  return menus.table.entries[1].get();
 }
 
 // The bytes the listing of the menu keeps: its records and its names.
@@ -68,7 +69,7 @@ void BM_ListDirectory(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    load_items(menu, menus);
+    load_items(menu, kDefaultScreenSize, menus);
     benchmark::DoNotOptimize(menu->items[1].label.get());
   }
   state.counters["listing_kB"] = listing_kb(menu);
@@ -85,10 +86,10 @@ void BM_DirectoryPageMove(benchmark::State& state) {
     state.SkipWithError("the directory menu was not read");
     return;
   }
-  load_items(menu, menus);
+  load_items(menu, kDefaultScreenSize, menus);
   const size_t count = platform::entry_count(menu->listing->search);
   for (auto _ : state) {
-    DirectoryListing* listing = menu->listing;
+    DirectoryListing* listing = menu->listing.get();
     listing->first = listing->first + 2 * rows <= count ? listing->first + rows : 0;
     fill_directory_rows(menu, menus.esc_mark);
     benchmark::DoNotOptimize(menu->items[1].label.get());

@@ -14,6 +14,7 @@
 #include "menu/interaction/open_close.h"
 #include "menu/menufile/menu_model.h"
 #include "menu/menufile/menu_reader.h"
+#include "menu/terminal/screen.h"
 #include "platform/file_replacement.h"
 #include "platform/text_file.h"
 
@@ -67,8 +68,8 @@ Menu* file_menu(MenuSet& menus, const std::string& file) {
   bool read = read_menu_file(menus, menu_path.string().c_str(), "").found;
   fs::remove(menu_path);
   if (!read) return nullptr;
-  Menu* menu = menus.table.entries[1];
-  load_items(menu, menus);
+  Menu* menu = menus.table.entries[1].get();
+  load_items(menu, kDefaultScreenSize, menus);
   menu->rows_shown = kRows;
   return menu;
 }
@@ -76,7 +77,7 @@ Menu* file_menu(MenuSet& menus, const std::string& file) {
 // Puts the menu's page at the line that starts at `position`.
 void show_page_at(Menu* menu, int64_t position) {
   menu->source_pos = static_cast<int32_t>(position);
-  read_page(menu, 0);
+  read_page(menu, kDefaultScreenSize, 0);
 }
 
 double seconds_of(const std::chrono::steady_clock::time_point& start) {
@@ -96,7 +97,7 @@ void BM_PageForward(benchmark::State& state) {
     // At the last page next shows it again: start over from the middle.
     if (menu->items[kRows].line_pos < 0) show_page_at(menu, middle);
     const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(read_page(menu, 0));
+    benchmark::DoNotOptimize(read_page(menu, kDefaultScreenSize, 0));
     state.SetIterationTime(seconds_of(start));
   }
   state.SetBytesProcessed(state.iterations() * kRows * kLineLength);
@@ -116,7 +117,7 @@ void BM_PageBackward(benchmark::State& state) {
     // On the first page prev changes nothing: go back to where it began.
     if (menu->items[1].line_pos == 0) show_page_at(menu, start_at);
     const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(read_page(menu, -kRows));
+    benchmark::DoNotOptimize(read_page(menu, kDefaultScreenSize, -kRows));
     state.SetIterationTime(seconds_of(start));
   }
   state.SetBytesProcessed(state.iterations() * kRows * kLineLength);

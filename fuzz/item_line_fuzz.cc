@@ -30,17 +30,17 @@ void check_fields(const FieldStore& store, int count) {
 bool valid_key(int16_t key) { return key >= -20 && key <= 255; }
 
 void check_menu(const Menu& menu) {
-  if (menu.last_selectable > menu.last_item || menu.label_rows > menu.height) std::abort();
+  if (menu.last_selectable > menu.last_item() || menu.label_rows > menu.height) std::abort();
   if (menu.width < 0 || menu.kind < kStandardMenu || menu.kind > kInputMenu) std::abort();
-  if (menu.last_item > kMaxItems) std::abort();
-  for (int i = 0; i <= menu.last_item; ++i) {
+  if (menu.last_item() > kMaxItems) std::abort();
+  for (int i = 0; i <= menu.last_item(); ++i) {
     const MenuItem& item = menu.items[i];
     if (std::strchr("\"?<- ", item.kind) == nullptr) std::abort();  // 0 matches the NUL
     if (std::memchr(item.target, '\0', sizeof item.target) == nullptr) std::abort();
     for (int16_t key : item.keys) {
       if (!valid_key(key)) std::abort();
     }
-    if (item.label != nullptr) (void)std::strlen(item.label);
+    if (item.label != nullptr) (void)std::strlen(item.label.get());
   }
   if (std::memchr(menu.companion_name, '\0', sizeof menu.companion_name) == nullptr) std::abort();
 }
@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MenuSet set;
   Menu* menu = menu_register(set, "fuzz");
   menu->items[0].keys[0] = -1;
+  int filled = 0;
   try {
     size_t start = 0;
     while (start <= body.size()) {
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       check_fields(store, count);
       if (count == 0) break;
       // The reader stops at an error, with the menu unfinished.
-      if (parse_item(set, menu, &store) < 0) return 0;
+      if (parse_item(set, menu, &filled, &store) < 0) return 0;
     }
     menu_finish(menu);
     check_menu(*menu);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "base/text_model.h"
 #include "fuzz/fuzz_support.h"
@@ -52,30 +53,31 @@ void draw_every_menu(MenuSet& menus, KeyReader& keys, TerminalType type) {
   screen.set_type(type);
   Session session(menus, screen, keys);
   MenuTable& menu_table = menus.table;
-  OwnedText sources[MENUMAX + 1] = {};
+  // No file or directory behind any menu while the menus are drawn.
+  OwnedText sources[MENUMAX + 1];
+  SourceKind kinds[MENUMAX + 1] = {};
   for (int n = 1; n <= menu_table.menu_count; ++n) {
-    std::swap(sources[n], menu_table.entries[n]->source);
+    sources[n] = std::move(menu_table.entries[n]->source);
+    kinds[n] = std::exchange(menu_table.entries[n]->source_kind, SourceKind::kNone);
   }
-  char highlight[kHighlightBufferSize];
   try {
     for (int n = 1; n <= menu_table.menu_count; ++n) {
-      Menu* menu = menu_table.entries[n];
+      Menu* menu = menu_table.entries[n].get();
       const MenuResult opened = open_menu(session, menu);
       if (opened.failure || !opened.done) continue;
-      highlight[0] = '\0';
-      menu->highlight_text = highlight;
+      begin_selection(session, menu);
       for (int i = 0; i <= menu->last_selectable && i <= kMaxItems; ++i) {
         highlight_item(session, menu, i);
         unhighlight_item(session, menu, i);
       }
-      menu->highlight_text = nullptr;
+      end_selection(session);
       (void)close_menu(session, menu);
     }
   } catch (const FuzzExit&) {
   }
   for (int n = 1; n <= menu_table.menu_count; ++n) {
-    menu_table.entries[n]->highlight_text = nullptr;
-    std::swap(sources[n], menu_table.entries[n]->source);
+    menu_table.entries[n]->source = std::move(sources[n]);
+    menu_table.entries[n]->source_kind = kinds[n];
   }
 }
 

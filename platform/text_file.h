@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace platform {
 
@@ -20,7 +21,7 @@ class TextFile {
   // Opens the file for reading; null when it cannot be opened (or is a
   // directory), errno then telling why (EISDIR for a directory).  No memory
   // for its buffer is platform::out_of_memory.
-  static TextFile* open(const char* path);
+  static std::unique_ptr<TextFile> open(const char* path);
 
   // Reads from an open descriptor (a pipe works too, without seeks); with
   // owns_fd the descriptor is closed with the object.

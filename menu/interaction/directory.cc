@@ -207,7 +207,7 @@ int widest_line(const Menu* menu, char esc_mark, int most) {
   for (size_t i = 0; i < platform::entry_count(listing.search) && widest < most; ++i) {
     platform::entry_at(listing.search, i, &entry);
     const std::string line =
-        format_entry(listing.prefix.c_str(), entry, menu->entry_format, nullptr, esc_mark);
+        format_entry(listing.prefix.c_str(), entry, menu->entry_format.get(), nullptr, esc_mark);
     widest = std::max(widest, text::columns(line.c_str()));
   }
   return std::min(widest, most);
@@ -216,7 +216,7 @@ int widest_line(const Menu* menu, char esc_mark, int most) {
 }  // namespace
 
 void fill_directory_rows(Menu* menu, char esc_mark) {
-  const DirectoryListing* listing = menu->listing;
+  const DirectoryListing* listing = menu->listing.get();
   const size_t count = listing != nullptr ? platform::entry_count(listing->search) : 0;
   const EntryColumns columns = listing != nullptr ? columns_of(*listing) : EntryColumns{};
   platform::DirEntry entry{};
@@ -224,12 +224,12 @@ void fill_directory_rows(Menu* menu, char esc_mark) {
     MenuItem* item = &menu->items[i];
     item_set_label(item, nullptr);
     item->kind = 0;
-    if (menu->kind == kStandardMenu) item->keys[3] = 0;
+    if (menu->kind == kStandardMenu) item->keys[3] = item->hot_key = 0;
     const size_t at = listing != nullptr ? listing->first + static_cast<size_t>(i - 1) : count;
     if (at >= count) continue;
     platform::entry_at(listing->search, at, &entry);
     size_t stored_from = 0;
-    const std::string line = format_entry(listing->prefix.c_str(), entry, menu->entry_format,
+    const std::string line = format_entry(listing->prefix.c_str(), entry, menu->entry_format.get(),
                                           &stored_from, esc_mark, columns);
     item_set_data_label(item, line.c_str());
     item->stored_from = static_cast<int16_t>(std::min<size_t>(stored_from, INT16_MAX));
@@ -239,12 +239,11 @@ void fill_directory_rows(Menu* menu, char esc_mark) {
 }
 
 void list_directory(Menu* menu, char esc_mark) {
-  const char* pattern = menu->source != nullptr ? menu->source + 1 : nullptr;
+  const char* pattern = menu->source != nullptr ? menu->source.get() + 1 : nullptr;
   // Opened again while open: the window stays where it was.
   const size_t first = menu->is_open && menu->listing != nullptr ? menu->listing->first : 0;
-  delete menu->listing;
-  menu->listing = new DirectoryListing{};
-  DirectoryListing* listing = menu->listing;
+  menu->listing = std::make_unique<DirectoryListing>();
+  DirectoryListing* listing = menu->listing.get();
   // A standard menu scrolls over every entry; the other kinds show the
   // first ones.
   const size_t limit = menu->kind == kStandardMenu

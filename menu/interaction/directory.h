@@ -1,4 +1,4 @@
-// Menus that list directory entries: a ':' source names a file pattern, and
+// Menus that list directory entries: a directory source names a pattern, and
 // each matching file becomes one line, in a fixed layout or through the
 // menu's entry template (EscMark followed by F P S D T A).  A standard
 // menu is a window over all of the matching entries (source_window.h); the

@@ -102,7 +102,7 @@ void put_padded(Screen& screen, const char* text, int width) {
 
 void draw_title(Session& session, Menu* menu, int sw) {
   Screen& screen = session.screen;
-  const char* label = menu->items[0].label;
+  const char* label = menu->items[0].label.get();
   if (label == nullptr || label[0] == '\0') return;
   char title[text::utf8_room(kRowTextSize)];
   shown_label(title, text::room(kRowTextSize), menu->items[0], session.menus.esc_mark);
@@ -122,7 +122,7 @@ void draw_title(Session& session, Menu* menu, int sw) {
 const MenuItem* row_item(const Menu* menu, int r) {
   const int top = (menu->top >= 1 && menu->top <= menu->last_selectable) ? menu->top : 0;
   const int index = top + r;
-  return index <= menu->last_item ? &menu->items[index] : nullptr;
+  return index <= menu->last_item() ? &menu->items[index] : nullptr;
 }
 
 bool shows_label(const MenuItem* item) {
@@ -172,7 +172,7 @@ void note_shown_highlight(Session& session, const Menu* menu, int index) {
 // into `out` (kHighlightBufferSize bytes).
 void highlight_text_of(const Session& session, const Menu* menu, int index, char* out) {
   char text[text::utf8_room(kRowTextSize)] = "";
-  if (index >= 0 && index <= menu->last_selectable && index <= menu->last_item &&
+  if (index >= 0 && index <= menu->last_selectable && index <= menu->last_item() &&
       menu->items[index].label != nullptr) {
     shown_label(text, text::room(kRowTextSize), menu->items[index], session.menus.esc_mark);
     cut_at_char_boundary(text, menu->width);
@@ -254,12 +254,13 @@ void draw_menu(Session& session, Menu* menu) {
 }
 
 void highlight_item(Session& session, Menu* menu, int index) {
-  if (menu == nullptr || menu->highlight_text == nullptr) return;
-  highlight_text_of(session, menu, index, menu->highlight_text);
+  char* highlight = selection_highlight(session, menu);
+  if (highlight == nullptr) return;
+  highlight_text_of(session, menu, index, highlight);
   session.highlighted_menu = menu;
   session.highlighted_index = index;
   note_shown_highlight(session, menu, index);
-  paint_highlight(session, menu, index, menu->highlight_text, kAttrReverse, false);
+  paint_highlight(session, menu, index, highlight, kAttrReverse, false);
 }
 
 int shown_highlight(const Session& session, const Menu* menu) {
@@ -269,7 +270,7 @@ int shown_highlight(const Session& session, const Menu* menu) {
 
 void paint_shown_highlight(Session& session, Menu* menu, int index) {
   if (menu == nullptr || index == 0) return;
-  if (menu->highlight_text != nullptr) {
+  if (selection_highlight(session, menu) != nullptr) {
     highlight_item(session, menu, index);
     return;
   }
@@ -280,16 +281,17 @@ void paint_shown_highlight(Session& session, Menu* menu, int index) {
 }
 
 int highlighted_item(const Session& session, const Menu* menu) {
-  if (menu == nullptr || menu->highlight_text == nullptr || session.highlighted_menu != menu) {
+  if (menu == nullptr || session.selecting != menu || session.highlighted_menu != menu) {
     return 0;
   }
   return session.highlighted_index;
 }
 
 void unhighlight_item(Session& session, Menu* menu, int index) {
-  if (menu == nullptr || menu->highlight_text == nullptr || menu->highlight_text[0] == '\0') return;
+  const char* highlight = selection_highlight(session, menu);
+  if (highlight == nullptr || highlight[0] == '\0') return;
   note_shown_highlight(session, menu, 0);
-  paint_highlight(session, menu, index, menu->highlight_text, kAttrNormal, true);
+  paint_highlight(session, menu, index, highlight, kAttrNormal, true);
 }
 
 void settle_cursor(Session& session) {

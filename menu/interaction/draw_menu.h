@@ -17,16 +17,13 @@ constexpr size_t kDrawLineSize = Screen::kScratchSize;
 constexpr size_t kRuleSize = 256;     // the horizontal run, 255 bytes
 constexpr size_t kSideSize = 32;      // the side string, 31 bytes
 constexpr size_t kRowTextSize = 192;  // an expanded title or label
-// The highlight buffer: the row as the row's own line holds it, so that a
-// highlight covers its whole row at any width.
-constexpr size_t kHighlightBufferSize = kDrawLineSize;
 constexpr int kEraseWidthMax = 500;
 
 // Paints the whole menu; nothing for a menu of no width.
 void draw_menu(Session& session, Menu* menu);
 
 // Paints item `index` in the selected attribute and keeps its row text in
-// the menu's highlight_text (which must point to kHighlightBufferSize bytes).
+// the session's highlight_text, while the selection loop of `menu` runs.
 void highlight_item(Session& session, Menu* menu, int index);
 
 // Repaints the kept row text in the normal attribute; nothing while the

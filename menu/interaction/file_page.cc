@@ -33,15 +33,15 @@ bool page_position(const Menu* menu, int delta, int64_t& position) {
   }
   if (delta >= 1) {
     const int next = delta + 1;
-    if (next > menu->last_selectable || next > menu->last_item) return false;
+    if (next > menu->last_selectable || next > menu->last_item()) return false;
     if (menu->items[next].line_pos == -1) return false;
     position = menu->items[next].line_pos;
     return true;
   }
-  if (menu->last_item < 1) return false;
+  if (menu->last_item() < 1) return false;
   const int64_t last_feed = int64_t{menu->items[1].line_pos} - 1;
   if (last_feed < 0) return false;
-  position = find_page_start(menu->source_file, last_feed, -delta);
+  position = find_page_start(menu->source_file.get(), last_feed, -delta);
   return true;
 }
 
@@ -119,30 +119,32 @@ bool line_at(platform::TextFile* file, int64_t position) {
   return found;
 }
 
+// The items 1 .. last_selectable the menu has.
+int item_rows(const Menu* menu) { return std::min<int>(menu->last_selectable, menu->last_item()); }
+
 // The items a page fills.  A standard menu scrolls its window over the
-// page; the other kinds show the page itself, so it has no more lines than
-// the screen leaves rows to the window.
-int page_length(const Menu* menu) {
-  const int last = std::min(menu->last_selectable, menu->last_item);
+// page, which fills all of them; the other kinds show the page itself, so
+// it has no more lines than the screen leaves rows to the window.
+int page_length(const Menu* menu, ScreenSize screen) {
+  const int last = item_rows(menu);
   if (menu->kind == kStandardMenu) return last;
-  return std::min(last, fit_row_limit(menu));
+  return std::min(last, fit_row_limit(menu, screen));
 }
 
-// Fills the page from the position: items 1 .. page_length from the file,
-// the rest of items 1 .. last_selectable empty.
-void fill_page(Menu* menu, int64_t position) {
-  platform::TextFile* file = menu->source_file;
+// Fills the page from the position: items 1 .. length from the file, the
+// rest of items 1 .. last_selectable empty.
+void fill_page(Menu* menu, int64_t position, int length) {
+  platform::TextFile* file = menu->source_file.get();
   file->seek(position);
   file->clear_state();
   bool ended = false;
-  const int last = std::min(menu->last_selectable, menu->last_item);
-  const int length = page_length(menu);
+  const int last = item_rows(menu);
   for (int i = 1; i <= last; ++i) {
     MenuItem& item = menu->items[i];
     item_set_label(&item, nullptr);
     item.kind = 0;
     item.line_pos = -1;
-    if (menu->kind == kStandardMenu) item.keys[3] = 0;
+    if (menu->kind == kStandardMenu) item.keys[3] = item.hot_key = 0;
     if (ended || i > length) continue;
     ended = !fill_item(menu, item, file) || file->at_end() || file->has_error();
   }
@@ -153,14 +155,14 @@ void fill_page(Menu* menu, int64_t position) {
 
 }  // namespace
 
-bool read_page(Menu* menu, int delta) {
+bool read_page(Menu* menu, ScreenSize screen, int delta) {
   if (menu == nullptr || menu->source_file == nullptr) return false;
   int64_t position = 0;
   if (!page_position(menu, delta, position)) return false;
   // No line left there: the page stays (an empty file still shows its
   // empty page).
-  if (position > 0 && !line_at(menu->source_file, position)) return false;
-  fill_page(menu, position);
+  if (position > 0 && !line_at(menu->source_file.get(), position)) return false;
+  fill_page(menu, position, page_length(menu, screen));
   return true;
 }
 
@@ -183,10 +185,10 @@ int64_t skip_lines(platform::TextFile* file, int64_t position, int lines, int* r
 }
 
 // Where the line after window row `rows` starts, or -1 when that row, or
-// one before it, shows no line.
+// one before it, shows no line.  The window's page fills every item.
 int64_t after_rows(const Menu* menu, int rows) {
   if (rows < 1 || menu->items[rows].line_pos < 0) return -1;
-  if (rows < page_length(menu)) return menu->items[rows + 1].line_pos;
+  if (rows < item_rows(menu)) return menu->items[rows + 1].line_pos;
   return menu->source_pos;
 }
 
@@ -196,16 +198,16 @@ int file_lines_after(Menu* menu, int rows, int most) {
   const int64_t position = after_rows(menu, rows);
   if (position < 0 || most <= 0) return 0;
   int read = 0;
-  skip_lines(menu->source_file, position, most, &read);
+  skip_lines(menu->source_file.get(), position, most, &read);
   return read;
 }
 
 int file_lines_before(Menu* menu, int most) {
   const int64_t first = menu->items[1].line_pos;
   if (first <= 0 || most <= 0) return 0;
-  const int64_t start = find_page_start(menu->source_file, first - 1, most);
+  const int64_t start = find_page_start(menu->source_file.get(), first - 1, most);
   // Counted forward from where the walk stopped, up to the first line.
-  platform::TextFile* file = menu->source_file;
+  platform::TextFile* file = menu->source_file.get();
   int count = 0;
   int read = 0;
   for (int64_t at = start; at < first && count < most; ++count) {
@@ -220,23 +222,23 @@ bool file_shift_page(Menu* menu, int lines) {
   int64_t position = first;
   if (lines > 0) {
     int read = 0;
-    position = skip_lines(menu->source_file, first, lines, &read);
+    position = skip_lines(menu->source_file.get(), first, lines, &read);
   } else if (lines < 0 && first > 0) {
-    position = find_page_start(menu->source_file, first - 1, -lines);
+    position = find_page_start(menu->source_file.get(), first - 1, -lines);
   }
   if (position == first) return false;
-  fill_page(menu, position);
+  fill_page(menu, position, item_rows(menu));
   return true;
 }
 
 bool file_page_home(Menu* menu) {
   if (menu->items[1].line_pos <= 0) return false;
-  fill_page(menu, 0);
+  fill_page(menu, 0, item_rows(menu));
   return true;
 }
 
 bool file_page_end(Menu* menu, int rows) {
-  platform::TextFile* file = menu->source_file;
+  platform::TextFile* file = menu->source_file.get();
   int64_t size = file->size();
   if (size <= 0 || size > kLastLinePosition || rows < 1) return false;
   // The last line ends at the last line feed, or at the end of the file;
@@ -246,21 +248,21 @@ bool file_page_end(Menu* menu, int rows) {
   if (last_byte == kCtrlZ && size > 1) file->read_raw(--size - 1, &last_byte, 1);
   const int64_t start = find_page_start(file, size - 1, last_byte == '\n' ? rows : rows - 1);
   if (start == menu->items[1].line_pos) return false;
-  fill_page(menu, start);
+  fill_page(menu, start, item_rows(menu));
   return true;
 }
 
-bool reread_page(Menu* menu) {
+bool reread_page(Menu* menu, ScreenSize screen) {
   if (menu == nullptr || menu->source_file == nullptr || menu->kind == kStandardMenu) {
     return false;
   }
-  if (menu->last_item < 1 || menu->items[1].line_pos < 0) return false;
-  fill_page(menu, menu->items[1].line_pos);
+  if (menu->last_item() < 1 || menu->items[1].line_pos < 0) return false;
+  fill_page(menu, menu->items[1].line_pos, page_length(menu, screen));
   return true;
 }
 
 std::optional<std::string> whole_line(Menu* menu, int64_t position) {
-  platform::TextFile* file = menu->source_file;
+  platform::TextFile* file = menu->source_file.get();
   if (file == nullptr || position < 0) return std::string();
   const int64_t page_at = file->tell();
   std::string raw;

@@ -3,7 +3,7 @@
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/key_wait.h"
 #include "menu/interaction/open_close.h"
-#include "menu/interaction/select_standard.h"
+#include "menu/interaction/select_menu.h"
 #include "menu/interaction/selection_ends.h"
 #include "menu/terminal/keys.h"
 
@@ -12,23 +12,24 @@ namespace {
 // Pages a file-fed menu for a cursor or page key; draws it again only when
 // the page changed.
 void page(Session& session, Menu* menu, int key) {
+  const ScreenSize screen = session.screen.size();
   bool changed = false;
   switch (key) {
     case kKeyNext:
-      changed = read_page(menu, 0);
+      changed = read_page(menu, screen, 0);
       break;
     case kKeyDown:
-      changed = read_page(menu, 1);
+      changed = read_page(menu, screen, 1);
       break;
     case kKeyPrev:
-      changed = read_page(menu, -menu->rows_shown);
+      changed = read_page(menu, screen, -menu->rows_shown);
       break;
     case kKeyUp:
-      changed = read_page(menu, -1);
+      changed = read_page(menu, screen, -1);
       break;
     case kKeyHome:
     case kKeyEnd:
-      changed = read_file_end(menu, key);
+      changed = read_file_end(menu, screen, key);
       break;
     default:
       return;

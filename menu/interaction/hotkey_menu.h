@@ -1,7 +1,7 @@
 // Hot-key menus: nothing is highlighted; a key bound to an item chooses it.
 #pragma once
 
-#include "menu/interaction/select_standard.h"
+#include "menu/interaction/select_menu.h"
 #include "menu/interaction/session.h"
 #include "menu/menufile/menu_model.h"
 

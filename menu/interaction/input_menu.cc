@@ -14,7 +14,7 @@
 #include "menu/interaction/item_text.h"
 #include "menu/interaction/key_wait.h"
 #include "menu/interaction/line_editor.h"
-#include "menu/interaction/select_standard.h"
+#include "menu/interaction/select_menu.h"
 #include "menu/terminal/keys.h"
 
 namespace {
@@ -148,7 +148,7 @@ void repaint_field(Session& session, Menu*) {
 bool size_value(MenuItem* item, int width) {
   const size_t size = text::room(static_cast<size_t>(width) + 2);
   if (!item->value.resize(size)) return false;
-  cut_at_char_boundary(item->value, width + 1);
+  cut_at_char_boundary(item->value.get(), width + 1);
   return true;
 }
 
@@ -169,9 +169,9 @@ void set_up_field(Editor* ed, int index) {
     // No underscores: the whole row is the field, offered with the label.
     ed->length = width;
     const size_t n = std::min<size_t>(std::strlen(label), text::room(width + 2) - 1);
-    std::memcpy(ed->item->value, label, n);
-    ed->item->value[n] = '\0';
-    cut_at_char_boundary(ed->item->value, width);
+    std::memcpy(ed->item->value.get(), label, n);
+    ed->item->value.get()[n] = '\0';
+    cut_at_char_boundary(ed->item->value.get(), width);
   }
   // The field ends with the row: a menu cut to fit the screen cuts it.
   ed->row_room = width - offset;
@@ -186,11 +186,11 @@ void set_up_field(Editor* ed, int index) {
   std::memset(ed->text, 0, sizeof ed->text);
   if (text::utf8()) {
     // The text starts with what of the value the field's columns hold.
-    std::strncpy(ed->text, ed->item->value, sizeof ed->text - 1);
+    std::strncpy(ed->text, ed->item->value.get(), sizeof ed->text - 1);
     text::cut(ed->text, ed->length);
   } else {
     const size_t room = static_cast<size_t>(std::min(ed->length + 3, width + 1));
-    std::strncpy(ed->text, ed->item->value, std::min(room, kEditBufferSize - 1));
+    std::strncpy(ed->text, ed->item->value.get(), std::min(room, kEditBufferSize - 1));
     cut_at_char_boundary(ed->text, static_cast<int>(room));
   }
   screen.save_cursor();
@@ -207,7 +207,7 @@ int leave(Session& session, int result) {
 
 int accept(Editor* ed) {
   ed->text[ed->e] = '\0';
-  std::strcpy(ed->item->value, ed->text);
+  std::strcpy(ed->item->value.get(), ed->text);
   ed->screen().restore_cursor();
   ed->screen().cursor(false);
   Session& session = *ed->session;
@@ -252,7 +252,7 @@ int edit_input_field(Session& session, Menu* menu, int index) {
     if (m == 0) {
       // The field shows the stored text again, from its first column.
       screen.move(ed.column, ed.row);
-      show_field_text(screen, ed.item->value, ed.visible);
+      show_field_text(screen, ed.item->value.get(), ed.visible);
       screen.cursor(false);
       return leave(session, -1);
     }
@@ -308,12 +308,13 @@ int edit_input_field(Session& session, Menu* menu, int index) {
 
 Choice select_input(Session& session, Menu* menu) {
   const int i = menu->current;
-  if (i < 1 || i > menu->last_item) return {0, std::nullopt};
+  if (i < 1 || i > menu->last_item()) return {0, std::nullopt};
   MenuItem* item = &menu->items[i];
-  if (item->value != nullptr) item->value[0] = '\0';
+  if (item->value != nullptr) item->value.get()[0] = '\0';
   const int r = edit_input_field(session, menu, i);
   if (r == -1) return {0, std::nullopt};
-  const bool stored = store_value(session, item->output, item->value != nullptr ? item->value : "");
+  const bool stored =
+      store_value(session, item->output.get(), item->value != nullptr ? item->value.get() : "");
   const int result = !stored ? -1 : r < 0 ? -1 - r : i;
   const std::optional<XsystemResult> ran = run_chosen_command(session, menu, i);
   return {result, ran ? ran->failure : std::nullopt};

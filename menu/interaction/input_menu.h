@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "menu/interaction/select_standard.h"
+#include "menu/interaction/select_menu.h"
 #include "menu/interaction/session.h"
 #include "menu/menufile/menu_model.h"
 

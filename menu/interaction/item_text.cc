@@ -9,7 +9,7 @@
 namespace {
 
 char* label_text(char* out, size_t size, const MenuItem& item, int blank_controls, char esc_mark) {
-  const char* label = item.label != nullptr ? item.label : "";
+  const char* label = item.label != nullptr ? item.label.get() : "";
   if (item.data_label) {
     copy_cut(out, size, label);
     return out;
@@ -25,7 +25,7 @@ char* shown_label(char* out, size_t size, const MenuItem& item, char esc_mark) {
 }
 
 std::string stored_label(const MenuItem& item, char esc_mark) {
-  const char* label = item.label != nullptr ? item.label : "";
+  const char* label = item.label != nullptr ? item.label.get() : "";
   if (item.data_label) return label;
   // Expanded into ever larger room until the whole expansion fits (the
   // values it takes in are bounded by the room of the environment).

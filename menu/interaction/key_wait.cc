@@ -2,7 +2,7 @@
 
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/repaint.h"
-#include "menu/interaction/select_standard.h"
+#include "menu/interaction/select_menu.h"
 #include "menu/interaction/user_screen.h"
 #include "menu/terminal/keys.h"
 #include "platform/clock.h"

@@ -7,7 +7,7 @@
 #include "base/exit_status.h"
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/open_close.h"
-#include "menu/interaction/select_standard.h"
+#include "menu/interaction/select_menu.h"
 #include "menu/runner/xsystem.h"
 #include "platform/error_stream.h"
 
@@ -19,7 +19,7 @@ constexpr size_t kQuotedNameSize = 256;
 // The chosen item; an index that names no item (an input menu whose store
 // failed gives -1) counts as the title.
 MenuItem& chosen_item(Menu* menu, int index) {
-  if (index < 0 || index > menu->last_item) index = 0;
+  if (index < 0 || index > menu->last_item()) index = 0;
   return menu->items[index];
 }
 
@@ -80,7 +80,7 @@ void end_of_run(Session& session, int result, bool stay) {
     } else {
       const MenuTable& table = session.menus.table;
       for (int n = 1; n <= table.menu_count; ++n) {
-        Menu* menu = table.entries[n];
+        Menu* menu = table.entries[n].get();
         if (menu != nullptr && menu->is_open) check(session, close_menu(session, menu));
       }
       screen.move(1, 23);
@@ -137,12 +137,12 @@ int run_menus(Session& session, Menu* start) {
     // of the run): the cursor's rest after the last repaint goes out first.
     settle_cursor(session);
     stay = item.stay;
-    if (item.action() == ItemAction::kEnd) {
-      result = item.return_code();
+    if (item.action == ItemAction::kEnd) {
+      result = item.return_code;
       break;
     }
-    if (item.action() == ItemAction::kRunAndEnd && item.command != nullptr &&
-        item.command[0] != '\0') {
+    if (item.action == ItemAction::kRunAndEnd && item.command != nullptr &&
+        item.command.get()[0] != '\0') {
       result = run_command_item(session, item);
       break;
     }

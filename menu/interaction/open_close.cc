@@ -62,17 +62,14 @@ std::optional<RunFailure> step_companion(Session& session, const Menu* menu, con
 
 // The last item that is drawn as a row: a label entry or a separator.
 int last_shown_item(const Menu* menu) {
-  for (int i = std::min(menu->last_selectable, menu->last_item); i >= 1; --i) {
+  for (int i = std::min<int>(menu->last_selectable, menu->last_item()); i >= 1; --i) {
     const char kind = menu->items[i].kind;
     if (kind == '"' || kind == '?' || kind == '-') return i;
   }
   return 0;
 }
 
-void close_source(Menu* menu) {
-  delete menu->source_file;
-  menu->source_file = nullptr;
-}
+void close_source(Menu* menu) { menu->source_file.reset(); }
 
 // The file path of a '<' source: after one or two '<', through a variable
 // when it begins with the variable mark, up to the first white space.
@@ -96,10 +93,10 @@ void source_path(const char* source, char env_mark, char* path) {
   path[end] = '\0';
 }
 
-void load_file_items(Menu* menu, char env_mark) {
+void load_file_items(Menu* menu, ScreenSize screen, char env_mark) {
   char path[kSourcePathRoom];
-  source_path(menu->source, env_mark, path);
-  const bool continues = menu->source[1] == '<';
+  source_path(menu->source.get(), env_mark, path);
+  const bool continues = menu->source.get()[1] == '<';
   if (!continues) {
     close_source(menu);
     menu->source_file = platform::TextFile::open(path);
@@ -109,9 +106,9 @@ void load_file_items(Menu* menu, char env_mark) {
   }
   if (menu->source_file == nullptr) return;
   // A "<<" source that showed the file's last line starts again at the first.
-  if (!read_page(menu, 0) && continues) {
+  if (!read_page(menu, screen, 0) && continues) {
     menu->source_pos = 0;
-    read_page(menu, 0);
+    read_page(menu, screen, 0);
   }
 }
 
@@ -133,10 +130,10 @@ void set_place(Menu* menu, const Place& place) {
 // Blanks the area the menu covered when it lay at `place`, unless the
 // screen has shrunk under it since: blanks written there would wrap, and
 // the resize repaints a cleared screen anyway.
-void erase_place(Session& session, Menu* menu, const Place& place) {
+void erase_place(Session& session, Menu* menu, ScreenSize screen, const Place& place) {
   const Place now = place_of(menu);
   set_place(menu, place);
-  if (lies_on_screen(menu)) erase_menu_area(session, menu);
+  if (lies_on_screen(menu, screen)) erase_menu_area(session, menu);
   set_place(menu, now);
 }
 
@@ -154,15 +151,16 @@ MenuResult open_menu(Session& session, Menu* menu) {
   // changed since it was last shown).
   menu->frame = frame_style_for(session.menus, menu);
   const Place drawn = place_of(menu);
-  fit_menu_columns(menu);
-  load_items(menu, session.menus);
+  const ScreenSize screen = session.screen.size();
+  fit_menu_columns(menu, screen);
+  load_items(menu, screen, session.menus);
   // A directory menu of automatic width takes the width of its entries.
-  if (menu->auto_columns > 0) fit_menu_columns(menu);
+  if (menu->auto_columns > 0) fit_menu_columns(menu, screen);
   menu->rows_shown = static_cast<int16_t>(window_rows(menu));
-  fit_menu_rows(menu);
+  fit_menu_rows(menu, screen);
   // Opened again while open, in another place or size (a page with fewer
   // lines that moved up, another screen size): the old picture goes first.
-  if (menu->is_open && !(place_of(menu) == drawn)) erase_place(session, menu, drawn);
+  if (menu->is_open && !(place_of(menu) == drawn)) erase_place(session, menu, screen, drawn);
   draw_menu(session, menu);
   menu->is_open = true;
   return {true, step_companion(session, menu, session.open_chain, open_menu)};
@@ -176,16 +174,14 @@ MenuResult close_menu(Session& session, Menu* menu) {
   menu->is_open = false;
   close_source(menu);
   menu->source_pos = 0;
-  delete menu->listing;
-  menu->listing = nullptr;
+  menu->listing.reset();
   return {true, step_companion(session, menu, session.close_chain, close_menu)};
 }
 
-void load_items(Menu* menu, const MenuSet& menus) {
-  const char* source = menu->source;
-  if (source != nullptr && source[0] == '<') {
-    load_file_items(menu, menus.env_mark);
-  } else if (source != nullptr && source[0] == ':') {
+void load_items(Menu* menu, ScreenSize screen, const MenuSet& menus) {
+  if (menu->source_kind == SourceKind::kFile) {
+    load_file_items(menu, screen, menus.env_mark);
+  } else if (menu->source_kind == SourceKind::kDirectory) {
     list_directory(menu, menus.esc_mark);
   }
 }

@@ -1,6 +1,6 @@
 // Opening and closing a menu, with its companion menu and its dynamic
 // items: a page of a text file ('<' or "<<" source) or a directory listing
-// (':' source).
+// (a directory source: '<' and a pattern).
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include "base/text_model.h"
 #include "menu/interaction/session.h"
 #include "menu/menufile/menu_model.h"
+#include "menu/terminal/screen.h"
 
 namespace platform {
 class TextFile;
@@ -43,8 +44,9 @@ struct MenuResult {
 [[nodiscard]] MenuResult close_menu(Session& session, Menu* menu);
 
 // Fills the items of a file-fed or directory menu (the set's marks name
-// variables in its source and fields of its template).
-void load_items(Menu* menu, const MenuSet& menus);
+// variables in its source and fields of its template); the first page is
+// read as read_page reads it.
+void load_items(Menu* menu, ScreenSize screen, const MenuSet& menus);
 
 // Reads a page of a file-fed menu again: delta 0 (or above rows_shown) the
 // next page, 1 .. rows_shown the page starting at window row delta + 1,
@@ -52,21 +54,21 @@ void load_items(Menu* menu, const MenuSet& menus);
 // True when the page was read again, false when nothing changed.  A page
 // never starts where no line is left: the next page after the one that
 // holds the last line of the file is no page (false), unless the file has
-// no lines.
-bool read_page(Menu* menu, int delta);
+// no lines.  The page of a menu other than a standard one holds no more
+// lines than `screen` leaves rows to its window.
+bool read_page(Menu* menu, ScreenSize screen, int delta);
 
 // Reads the page of a file-fed menu again from its first line, where the
 // page is what the window shows (menus other than standard ones, whose
 // pages hold no more lines than the window has rows): after the window
 // changed size.  True when read, false when nothing changed.
-bool reread_page(Menu* menu);
+bool reread_page(Menu* menu, ScreenSize screen);
 
 // The moves of a standard file-fed menu's window (source_window.h), whose
-// first row shows item 1: the lines after window row `rows` (at most
-// `most`), the lines before row 1 (at most `most`), the page moved on by
-// `lines` lines (back when negative; no further than there are lines),
-// the page of the first line, and the page whose last line is on row
-// `rows`.  The three moves return true when the page changed.
+// page fills every item and whose first row shows item 1: the lines after window row `rows` (at
+// most `most`), the lines before row 1 (at most `most`), the page moved on by `lines` lines (back
+// when negative; no further than there are lines), the page of the first line, and the page whose
+// last line is on row `rows`.  The three moves return true when the page changed.
 int file_lines_after(Menu* menu, int rows, int most);
 int file_lines_before(Menu* menu, int most);
 bool file_shift_page(Menu* menu, int lines);

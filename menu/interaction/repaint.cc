@@ -7,19 +7,20 @@
 void repaint_open_menus(Session& session, RepaintFrom from) {
   if (from == RepaintFrom::kBlankScreen) session.screen.clear();
   const MenuTable& table = session.menus.table;
+  const ScreenSize screen = session.screen.size();
   // The highlight of the menu whose loop runs goes on last, over whatever
   // was drawn after its menu, as the loop painted it.
   Menu* waiting = nullptr;
   int waiting_item = 0;
   for (int n = 1; n <= table.menu_count; ++n) {
-    Menu* open = table.entries[n];
+    Menu* open = table.entries[n].get();
     if (open == nullptr || !open->is_open) continue;
     // Drawing paints over the highlight: it comes back on its item, parents
     // under the menus opened over them.
     const int shown = shown_highlight(session, open);
-    refit_menu(open, shown != 0 ? shown : highlighted_item(session, open));
+    refit_menu(open, screen, shown != 0 ? shown : highlighted_item(session, open));
     draw_menu(session, open);
-    if (open->highlight_text != nullptr) {
+    if (session.selecting == open) {
       waiting = open;
       waiting_item = shown;
     } else {

@@ -4,7 +4,6 @@
 
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/open_close.h"
-#include "menu/terminal/screen.h"
 
 namespace {
 
@@ -33,14 +32,13 @@ int last_usable_row(const Menu* menu, const ScreenSize& screen) {
 
 int header_width(const Menu* menu) { return menu->header_kept ? menu->header_width : menu->width; }
 
-void fit_menu_columns(Menu* menu) {
+void fit_menu_columns(Menu* menu, ScreenSize screen) {
   keep_header_place(menu);
   menu->x = std::max<int16_t>(menu->header_x, 1);
   menu->y = std::max<int16_t>(menu->header_y, 1);
   // A directory menu of automatic width is as wide as its widest entry.
   menu->width = std::max(menu->header_width, menu->auto_columns);
   if (menu->width <= 0) return;  // such a menu is neither drawn nor erased
-  const ScreenSize screen = Screen::size();
   const int sides = 2 * frame_piece_width(menu);
   menu->width = static_cast<int16_t>(std::clamp(screen.cols - sides, 1, int{menu->width}));
   const int right = menu->x + outer_width(menu) - 1;
@@ -49,15 +47,15 @@ void fit_menu_columns(Menu* menu) {
   }
 }
 
-int fit_row_limit(const Menu* menu) {
-  return std::max(last_usable_row(menu, Screen::size()) - frame_rows(menu), 0);
+int fit_row_limit(const Menu* menu, ScreenSize screen) {
+  return std::max(last_usable_row(menu, screen) - frame_rows(menu), 0);
 }
 
-void fit_menu_rows(Menu* menu) {
-  const int limit = fit_row_limit(menu);
+void fit_menu_rows(Menu* menu, ScreenSize screen) {
+  const int limit = fit_row_limit(menu, screen);
   const bool cut = menu->rows_shown > limit;
   if (cut) menu->rows_shown = static_cast<int16_t>(limit);
-  const int last_row = last_usable_row(menu, Screen::size());
+  const int last_row = last_usable_row(menu, screen);
   const int bottom = menu->y + std::max<int>(menu->rows_shown, 0) + frame_rows(menu) - 1;
   if (bottom > last_row) menu->y = static_cast<int16_t>(std::max(menu->y - (bottom - last_row), 1));
   // An input menu does not scroll, but a window the screen cuts moves on
@@ -69,19 +67,18 @@ void fit_menu_rows(Menu* menu) {
   }
 }
 
-bool lies_on_screen(const Menu* menu) {
-  const ScreenSize screen = Screen::size();
+bool lies_on_screen(const Menu* menu, ScreenSize screen) {
   const int bottom = menu->y + std::max<int>(menu->rows_shown, 0) + frame_rows(menu) - 1;
   return menu->x >= 1 && menu->y >= 1 && menu->x + outer_width(menu) - 1 <= screen.cols &&
          bottom <= screen.rows;
 }
 
-void refit_menu(Menu* menu, int keep) {
+void refit_menu(Menu* menu, ScreenSize screen, int keep) {
   if (!menu->header_kept || menu->width <= 0) return;
-  fit_menu_columns(menu);
-  reread_page(menu);
+  fit_menu_columns(menu, screen);
+  reread_page(menu, screen);
   menu->rows_shown = static_cast<int16_t>(window_rows(menu));
-  fit_menu_rows(menu);
+  fit_menu_rows(menu, screen);
   // The window stays within the list and holds the highlighted item.
   const int rows = menu->rows_shown;
   const int highest_top = std::max(menu->last_selectable - rows, 0);

@@ -14,20 +14,21 @@
 #pragma once
 
 #include "menu/menufile/menu_model.h"
+#include "menu/terminal/screen.h"
 
 // x, y and width from the header's numbers, fitted to the screen's width.
-void fit_menu_columns(Menu* menu);
+void fit_menu_columns(Menu* menu, ScreenSize screen);
 
 // The most item rows the screen has room for, with the menu's frame (or
 // title row) and its present column and width.
-int fit_row_limit(const Menu* menu);
+int fit_row_limit(const Menu* menu, ScreenSize screen);
 
 // rows_shown cut to fit_row_limit, and y moved up so that the menu's last
 // row is on the screen.
-void fit_menu_rows(Menu* menu);
+void fit_menu_rows(Menu* menu, ScreenSize screen);
 
 // Whether the menu's area, where it lies now, is inside the screen.
-bool lies_on_screen(const Menu* menu);
+bool lies_on_screen(const Menu* menu, ScreenSize screen);
 
 // The width the header gave (the width before any fit).
 int header_width(const Menu* menu);
@@ -35,4 +36,4 @@ int header_width(const Menu* menu);
 // Fits an open menu again after the screen changed size: columns, the page
 // of a file-fed menu whose page is its window, the rows shown, and the
 // window moved so that item `keep` (0: none) stays in it.
-void refit_menu(Menu* menu, int keep);
+void refit_menu(Menu* menu, ScreenSize screen, int keep);

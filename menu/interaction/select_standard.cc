@@ -1,15 +1,14 @@
-#include "menu/interaction/select_standard.h"
-
 #include "base/ascii.h"
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/key_wait.h"
+#include "menu/interaction/select_menu.h"
 #include "menu/interaction/selection_ends.h"
 #include "menu/interaction/source_window.h"
 #include "menu/terminal/keys.h"
 
 namespace {
 
-void empty_highlight(Menu* menu) { menu->highlight_text[0] = '\0'; }
+void empty_highlight(Session& session) { session.highlight_text[0] = '\0'; }
 
 // The first item 1 .. last_selectable with an action, or last_selectable + 1.
 int first_with_action(const Menu* menu) {
@@ -66,7 +65,7 @@ int page_move(Session& session, Menu* menu, int key, int prev) {
     if (t + rows > last) menu->top = last - rows;
     moved = true;
   }
-  empty_highlight(menu);
+  empty_highlight(session);
   if (!moved) return prev;
   const int direction = key == kKeyPrev ? -1 : 1;
   int s = t;
@@ -81,7 +80,7 @@ int page_move(Session& session, Menu* menu, int key, int prev) {
     if (menu->top + rows < s && s < last) menu->top += 1;
   }
   draw_menu(session, menu);
-  empty_highlight(menu);
+  empty_highlight(session);
   return s;
 }
 
@@ -92,10 +91,10 @@ int hot_key_search(Session& session, Menu* menu, int key, int prev) {
   const int last = menu->last_selectable;
   int f = 0;
   for (int i = prev + 1; i <= last && f == 0; ++i) {
-    if (menu->items[i].keys[3] == c) f = i;
+    if (menu->items[i].fourth_key() == c) f = i;
   }
   for (int i = 1; i <= prev && i <= last && f == 0; ++i) {
-    if (menu->items[i].keys[3] == c) f = i;
+    if (menu->items[i].fourth_key() == c) f = i;
   }
   // A key that no item carries leaves the highlight and the window alone.
   if (f == 0) return prev;
@@ -104,9 +103,9 @@ int hot_key_search(Session& session, Menu* menu, int key, int prev) {
     if (menu->top + menu->rows_shown < f) menu->top = f - menu->rows_shown;
     if (menu->top < 0) menu->top = 0;
     draw_menu(session, menu);
-    empty_highlight(menu);
+    empty_highlight(session);
   }
-  const int a = (f >= 0 && f <= menu->last_item && item_has_action(menu, f)) ? f : prev;
+  const int a = (f >= 0 && f <= menu->last_item() && item_has_action(menu, f)) ? f : prev;
   unhighlight_item(session, menu, prev);
   return a;
 }
@@ -123,14 +122,14 @@ bool handle_key(Session& session, Menu* menu, int key, int prev, int& a) {
   if (key == kKeyUp || key == kKeyBs || key == kKeyDown || key == ' ') {
     unhighlight_item(session, menu, prev);
     a = step_selection(session, menu, prev, (key == kKeyUp || key == kKeyBs) ? -1 : 1);
-    empty_highlight(menu);
+    empty_highlight(session);
   } else if ((key == kKeyNext || key == kKeyPrev) && menu->rows_shown < menu->last_selectable) {
     a = page_move(session, menu, key, prev);
   } else if (key == kKeyHome || key == kKeyEnd) {
     a = select_list_end(session, menu, key, prev);
   } else if (key <= kKeyF1 && key >= kKeyF10) {
     const int n = -10 - key;
-    if (n <= menu->last_item && item_has_action(menu, n)) {
+    if (n <= menu->last_item() && item_has_action(menu, n)) {
       a = n;
       return true;
     }
@@ -203,17 +202,15 @@ int step_selection(Session& session, Menu* menu, int from, int direction) {
 Choice select_standard(Session& session, Menu* menu, int start) {
   int a = starting_item(session, menu, start);
   session.screen.cursor(false);
-  char highlight[kHighlightBufferSize];
-  highlight[0] = '\0';
-  menu->highlight_text = highlight;
+  begin_selection(session, menu);
   a = select_loop(session, menu, a);
   if (session.input_ended) {
-    menu->highlight_text = nullptr;
+    end_selection(session);
     return {a, std::nullopt};
   }
   store_selection(session, menu, a);
   const std::optional<XsystemResult> ran = run_chosen_command(session, menu, a);
   menu->current = static_cast<int16_t>(a);
-  menu->highlight_text = nullptr;
+  end_selection(session);
   return {a, ran ? ran->failure : std::nullopt};
 }

@@ -5,7 +5,7 @@
 
 #include "menu/interaction/draw_menu.h"
 #include "menu/interaction/open_close.h"
-#include "menu/interaction/select_standard.h"
+#include "menu/interaction/select_menu.h"
 #include "menu/terminal/keys.h"
 #include "platform/text_file.h"
 
@@ -39,15 +39,15 @@ int select_list_end(Session& session, Menu* menu, int key, int prev) {
   if (top != menu->top) {
     menu->top = static_cast<int16_t>(top);
     draw_menu(session, menu);
-    if (menu->highlight_text != nullptr) menu->highlight_text[0] = '\0';
+    if (char* highlight = selection_highlight(session, menu)) highlight[0] = '\0';
   }
   return target;
 }
 
-bool read_file_end(Menu* menu, int key) {
-  platform::TextFile* file = menu->source_file;
-  if (file == nullptr || menu->last_item < 1) return false;
-  if (key == kKeyHome) return read_page(menu, -kAllLines);
+bool read_file_end(Menu* menu, ScreenSize screen, int key) {
+  platform::TextFile* file = menu->source_file.get();
+  if (file == nullptr || menu->last_item() < 1) return false;
+  if (key == kKeyHome) return read_page(menu, screen, -kAllLines);
   const int64_t size = file->size();
   if (size <= 0 || size > INT32_MAX) return false;
   // The last page: its lines end at the last line feed, or at the end of a
@@ -58,5 +58,5 @@ bool read_file_end(Menu* menu, int key) {
   const int64_t start = find_page_start(file, size - 1, std::max(lines, 0));
   if (start == menu->items[1].line_pos) return false;
   menu->source_pos = static_cast<int32_t>(start);
-  return read_page(menu, 0);
+  return read_page(menu, screen, 0);
 }

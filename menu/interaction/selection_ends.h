@@ -4,6 +4,7 @@
 
 #include "menu/interaction/session.h"
 #include "menu/menufile/menu_model.h"
+#include "menu/terminal/screen.h"
 
 // Standard menus: the item 1 .. last_selectable with an action nearest to
 // the start (kKeyHome) or the end (kKeyEnd), with the window moved to that
@@ -12,5 +13,5 @@
 int select_list_end(Session& session, Menu* menu, int key, int prev);
 
 // File-fed hot-key menus: the first (kKeyHome) or last (kKeyEnd) page of
-// the file.  True when the page was read again.
-bool read_file_end(Menu* menu, int key);
+// the file, its page fitted to `screen`.  True when the page was read again.
+bool read_file_end(Menu* menu, ScreenSize screen, int key);

@@ -1,4 +1,4 @@
-// The steps every selection loop shares, declared in select_standard.h:
+// The steps every selection loop shares, declared in select_menu.h:
 // whether an item has an action, finding the item a key is bound to,
 // storing the chosen text, and the one path by which an item's command
 // runs (an item's own command after its choice, and the run-and-end
@@ -16,7 +16,7 @@
 #include "menu/interaction/key_wait.h"
 #include "menu/interaction/open_close.h"
 #include "menu/interaction/repaint.h"
-#include "menu/interaction/select_standard.h"
+#include "menu/interaction/select_menu.h"
 #include "menu/interaction/source_window.h"
 #include "menu/runner/program_search.h"
 #include "menu/runner/stores.h"
@@ -78,14 +78,17 @@ void report_store_failure(Session& session, const char* message) {
 }  // namespace
 
 bool item_has_action(const Menu* menu, int index) {
-  if (index < 0 || index > menu->last_item || menu->items[index].code == 0) return false;
+  if (index < 0 || index > menu->last_item() || !menu->items[index].has_action()) {
+    return false;
+  }
   // A row of a file or directory window past its last line is no item.
   return index == 0 || !is_source_window(menu) || window_row_filled(menu, index);
 }
 
 int find_item_by_key(const Menu* menu, int key) {
-  for (int i = 0; i <= menu->last_item; ++i) {
-    for (const int16_t bound : menu->items[i].keys) {
+  for (int i = 0; i <= menu->last_item(); ++i) {
+    const MenuItem& item = menu->items[i];
+    for (const int16_t bound : {item.keys[0], item.keys[1], item.keys[2], item.fourth_key()}) {
       if (bound == 0) break;
       if (bound == key) return i;
     }
@@ -94,7 +97,7 @@ int find_item_by_key(const Menu* menu, int key) {
 }
 
 bool store_selection(Session& session, Menu* menu, int index) {
-  const char* target = menu->items[0].output;
+  const char* target = menu->items[0].output.get();
   if (index <= 0 || !item_has_action(menu, index) || target == nullptr || target[0] == '\0') {
     return false;
   }
@@ -128,7 +131,7 @@ bool store_selection(Session& session, Menu* menu, int index) {
 }
 
 bool store_value(Session& session, const char* target, const char* value) {
-  const StoreResult result = set_variable_from_selection(target, value, session.menus.env_mark);
+  const StoreResult result = store_chosen_value(target, value, session.menus.env_mark);
   if (result.code == 0) return true;
   report_store_failure(session, result.message.c_str());
   return false;
@@ -136,10 +139,10 @@ bool store_value(Session& session, const char* target, const char* value) {
 
 std::optional<XsystemResult> run_chosen_command(Session& session, Menu* menu, int index) {
   // The key input ended while a store's message waited: the run ends.
-  if (session.input_ended || index <= 0 || index > menu->last_item) return std::nullopt;
+  if (session.input_ended || index <= 0 || index > menu->last_item()) return std::nullopt;
   const MenuItem& item = menu->items[index];
-  if (item.code == 0 || item.code >= kRunAndEndCode || item.command == nullptr ||
-      item.command[0] == '\0') {
+  if (!item.has_action() || item.action == ItemAction::kRunAndEnd || item.command == nullptr ||
+      item.command.get()[0] == '\0') {
     return std::nullopt;
   }
   return run_item_command(session, item, AfterCommand::kMenusAgain);
@@ -151,11 +154,12 @@ XsystemResult run_item_command(Session& session, const MenuItem& item, AfterComm
   std::vector<char> value_mask(size);
   // A run-and-end item's command goes out with its control bytes blanked.
   const int blank_controls = after == AfterCommand::kRunEnds ? 1 : 0;
-  if (expand_command(command.data(), value_mask.data(), size, item.command, blank_controls,
+  if (expand_command(command.data(), value_mask.data(), size, item.command.get(), blank_controls,
                      session.menus.esc_mark)) {
     return run_on_screen(session, command.data(), value_mask.data(), after);
   }
-  const char* name = item.label != nullptr && item.label[0] != '\0' ? item.label : item.command;
+  const char* name =
+      item.label != nullptr && item.label.get()[0] != '\0' ? item.label.get() : item.command.get();
   Screen& screen = session.screen;
   screen.move(1, 1);
   screen.cursor(true);

@@ -5,6 +5,7 @@
 // waits or remembers takes it by reference.  Tests make their own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -52,6 +53,10 @@ struct Session;
 // editor) sets a hook that a repaint calls to paint its state again.
 using ResizeRepaint = void (*)(Session& session, Menu* menu);
 
+// The highlight's row text: the row as the row's own line holds it, so
+// that a highlight covers its whole row at any width.
+constexpr size_t kHighlightBufferSize = Screen::kScratchSize;
+
 // The clock of the time-out, in milliseconds of a steady clock.
 using WaitClock = int64_t (*)();
 
@@ -95,4 +100,23 @@ struct Session {
 
   MenuChain open_chain;
   MenuChain close_chain;
+
+  // The standard menu whose selection loop runs (null while none runs),
+  // and the text of the row that loop shows highlighted ("" for none).
+  const Menu* selecting = nullptr;
+  char highlight_text[kHighlightBufferSize] = "";
 };
+
+// The selection loop of a standard menu begins (its highlight empty) or
+// ends.
+inline void begin_selection(Session& session, const Menu* menu) {
+  session.selecting = menu;
+  session.highlight_text[0] = '\0';
+}
+inline void end_selection(Session& session) { session.selecting = nullptr; }
+
+// The highlight's row text while the selection loop of `menu` runs, else
+// null.
+inline char* selection_highlight(Session& session, const Menu* menu) {
+  return menu != nullptr && session.selecting == menu ? session.highlight_text : nullptr;
+}

@@ -19,7 +19,9 @@ class Window {
       : menu_(menu), esc_mark_(session.menus.esc_mark), rows_(menu->rows_shown) {}
 
   int rows() const { return rows_; }
-  bool stop(int row) const { return window_row_filled(menu_, row) && menu_->items[row].code != 0; }
+  bool stop(int row) const {
+    return window_row_filled(menu_, row) && menu_->items[row].has_action();
+  }
   // The first (last) stop from row `from` on in `direction`, or 0.
   int stop_from(int from, int direction) const {
     for (int r = from; r >= 1 && r <= rows_; r += direction) {
@@ -45,7 +47,7 @@ class Window {
   bool shift(int lines) {
     if (lines == 0) return false;
     if (menu_->source_file != nullptr) return file_shift_page(menu_, lines);
-    DirectoryListing* listing = menu_->listing;
+    DirectoryListing* listing = menu_->listing.get();
     listing->first = lines > 0 ? listing->first + static_cast<size_t>(lines)
                                : listing->first - std::min<size_t>(listing->first, -lines);
     return refill();
@@ -58,7 +60,7 @@ class Window {
   }
   bool end() {
     if (menu_->source_file != nullptr) return file_page_end(menu_, rows_);
-    DirectoryListing* listing = menu_->listing;
+    DirectoryListing* listing = menu_->listing.get();
     const size_t count = platform::entry_count(listing->search);
     const size_t last = count > static_cast<size_t>(rows_) ? count - rows_ : 0;
     if (listing->first == last) return false;
@@ -134,13 +136,13 @@ int settle_top(Session& session, Menu* menu, int row) {
 }  // namespace
 
 bool is_source_window(const Menu* menu) {
-  return menu != nullptr && menu->kind == kStandardMenu && menu->source != nullptr &&
-         ((menu->source[0] == '<' && menu->source_file != nullptr) ||
-          (menu->source[0] == ':' && menu->listing != nullptr));
+  return menu != nullptr && menu->kind == kStandardMenu &&
+         ((menu->source_kind == SourceKind::kFile && menu->source_file != nullptr) ||
+          (menu->source_kind == SourceKind::kDirectory && menu->listing != nullptr));
 }
 
 bool window_row_filled(const Menu* menu, int row) {
-  return row >= 1 && row <= menu->last_item && menu->items[row].kind == '"';
+  return row >= 1 && row <= menu->last_item() && menu->items[row].kind == '"';
 }
 
 int window_start(Session& session, Menu* menu, int row) {
@@ -176,7 +178,7 @@ bool window_move(Session& session, Menu* menu, int key, int prev, int* row) {
   }
   if (moved) {
     draw_menu(session, menu);
-    if (menu->highlight_text != nullptr) menu->highlight_text[0] = '\0';
+    if (char* highlight = selection_highlight(session, menu)) highlight[0] = '\0';
   }
   *row = r;
   return true;

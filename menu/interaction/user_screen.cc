@@ -1,7 +1,7 @@
 #include "menu/interaction/user_screen.h"
 
 #include "menu/interaction/key_wait.h"
-#include "menu/interaction/select_standard.h"
+#include "menu/interaction/select_menu.h"
 #include "menu/terminal/keys.h"
 #include "platform/console.h"
 

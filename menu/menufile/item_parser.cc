@@ -20,7 +20,8 @@ constexpr const char* kItemMessages[] = {
 
 // The action of an item line (its second field).
 struct Action {
-  int16_t code = 0;
+  ItemAction action = ItemAction::kEnd;
+  uint8_t return_code = 0;
   const char* target = nullptr;  // the action text; null when there is none
   const char* command = nullptr;
   bool stay = false;
@@ -40,7 +41,7 @@ int parse_action(const MenuSet& set, const FieldStore* store, Action* action) {
   if (t[0] != '\0' && t[0] == set.menu_mark) {
     if (t[1] == '\0') return kItemNumberError;
     action->target = t + 1;
-    action->code = kJumpCode;
+    action->action = ItemAction::kJump;
   } else if (text::is_digit(t[0])) {
     int value = 0;
     for (const char* p = t; text::is_digit(*p) && value <= kHighestReturnCode; ++p) {
@@ -48,15 +49,14 @@ int parse_action(const MenuSet& set, const FieldStore* store, Action* action) {
     }
     if (value > kHighestReturnCode) return kItemReturnCodeError;
     action->target = t;
-    action->code = static_cast<int16_t>(-value);
+    action->return_code = static_cast<uint8_t>(value);
   } else if (t[0] != '\0') {
     if (field.kind != '!') return kItemSyntaxError;
     action->command = t;
-    action->code = kRunAndEndCode;
+    action->action = ItemAction::kRunAndEnd;
     action->target = "!";
   } else {
     action->target = "0";
-    action->code = 0;
   }
   return 0;
 }
@@ -88,9 +88,10 @@ bool stores_key(const char* t) {
   return t[0] != '\0';
 }
 
-int parse_options(const MenuSet& set, Menu* menu, MenuItem* slot, const FieldStore* store) {
+// The options of the item in slot `top`.
+int parse_options(const MenuSet& set, Menu* menu, int top, MenuItem* slot,
+                  const FieldStore* store) {
   if (store->count < 3 || store->fields[2].kind == 0) return 0;
-  int top = menu->top;
   for (int p = 0; p < kMaxOptions && 2 + p < store->count; ++p) {
     const Field& field = store->fields[2 + p];
     const char* t = field.text;
@@ -107,7 +108,8 @@ int parse_options(const MenuSet& set, Menu* menu, MenuItem* slot, const FieldSto
       slot->command.assign(t);
     } else if (top == 0 && t[0] == '<') {
       menu->source.assign(t);
-      if (std::strpbrk(menu->source, "*?") != nullptr) menu->source.get()[0] = ':';
+      menu->source_kind =
+          std::strpbrk(t, "*?") != nullptr ? SourceKind::kDirectory : SourceKind::kFile;
     } else {
       if (p >= kKeysPerItem) return kItemOptionOver;
       if (stores_key(t)) slot->keys[p] = key_code(t);
@@ -117,13 +119,13 @@ int parse_options(const MenuSet& set, Menu* menu, MenuItem* slot, const FieldSto
 }
 
 void add_companion(Menu* menu, const Action& action) {
-  if (action.code <= 0) return;
+  if (action.action == ItemAction::kEnd) return;
   menu->companion_mark = '+';
-  menu->companion_code = action.code;
+  menu->companion_code = action_code(action.action, action.return_code);
   copy_name(menu->companion_name, action.target);
 }
 
-void add_label_entry(Menu* menu, MenuItem* slot, char ch, const Field& field,
+void add_label_entry(Menu* menu, int top, MenuItem* slot, char ch, const Field& field,
                      const Action& action) {
   slot->kind = ch;
   if (ch == '<') {
@@ -132,19 +134,18 @@ void add_label_entry(Menu* menu, MenuItem* slot, char ch, const Field& field,
     copy_cut(label + 1, text::room(kFieldTextSize), field.text);
     item_set_label(slot, label);
     menu->source.assign(label);
-    menu->source.get()[0] = ':';
+    menu->source_kind = SourceKind::kDirectory;
   } else {
     item_set_label(slot, field.text);
   }
-  slot->code = action.code;
+  slot->action = action.action;
+  slot->return_code = action.return_code;
   copy_name(slot->target, action.target);
-  int top = menu->top;
   if (top > 0 && slot->keys[0] != 0) menu->kind = kHotKeyMenu;
-  if (menu->kind == kStandardMenu && slot->keys[3] == 0) item_hot_key(slot);
-  int length = text::columns(slot->label);
+  if (menu->kind == kStandardMenu && slot->fourth_key() == 0) item_hot_key(slot);
+  int length = text::columns(slot->label.get());
   if (menu->width <= 0 && length > -menu->width) menu->width = static_cast<int16_t>(-length);
   if (menu->label_rows < top) menu->label_rows = static_cast<int16_t>(top);
-  ++menu->top;
 }
 
 bool is_item_kind(char ch) {
@@ -170,17 +171,18 @@ const char* item_error_message(int code) {
   return kItemMessages[-code - 1];
 }
 
-int parse_item(const MenuSet& set, Menu* menu, const FieldStore* store) {
+int parse_item(const MenuSet& set, Menu* menu, int* filled, const FieldStore* store) {
   if (store->count == 0) return 1;
   const Field& label = store->fields[0];
   char ch = label.kind == ' ' ? label.text[0] : label.kind;
   if (!is_item_kind(ch)) return 1;
-  if (ch == '<' && menu->top > 0) return kItemSyntaxError;
-  if (!menu_grow_items(menu)) {
-    free_menu_items(menu);
+  const int top = *filled;
+  if (ch == '<' && top > 0) return kItemSyntaxError;
+  MenuItem* slot = menu_next_slot(menu, top);
+  if (slot == nullptr) {
+    menu->items.clear();
     return kItemCountOver;
   }
-  MenuItem* slot = &menu->items[menu->top];
   Action action;
   int result = parse_action(set, store, &action);
   if (result < 0) return result;
@@ -190,20 +192,21 @@ int parse_item(const MenuSet& set, Menu* menu, const FieldStore* store) {
   }
   slot->stay = action.stay;
   if (action.command != nullptr) slot->command.assign(action.command);
-  result = parse_options(set, menu, slot, store);
+  result = parse_options(set, menu, top, slot, store);
   if (result < 0) return result;
   if (ch == '-') {
     slot->kind = '-';
-    slot->code = 0;
+    slot->action = ItemAction::kEnd;
+    slot->return_code = 0;
     slot->target[0] = '\0';
-    ++menu->top;
   } else if (ch == '\0') {
     slot->kind = ' ';
-    slot->code = action.code;
+    slot->action = action.action;
+    slot->return_code = action.return_code;
     copy_name(slot->target, action.target);
-    ++menu->top;
   } else {
-    add_label_entry(menu, slot, ch, label, action);
+    add_label_entry(menu, top, slot, ch, label, action);
   }
+  ++*filled;
   return 0;
 }

@@ -20,8 +20,8 @@ std::string menu_name(const MenuSet& set, const char* name) {
 }
 
 std::string item_words(const MenuItem& item) {
-  if (item.label == nullptr || item.label[0] == '\0') return "the item";
-  return "the item \"" + quoted_text(item.label) + '"';
+  if (item.label == nullptr || item.label.get()[0] == '\0') return "the item";
+  return "the item \"" + quoted_text(item.label.get()) + '"';
 }
 
 // An item line's line number; 0 when it is not known.
@@ -31,9 +31,10 @@ int line_of(const MenuLines& lines, size_t index) {
 
 void check_jumps(const MenuSet& set, const MenuLines& lines, std::vector<Diagnostic>& notes) {
   const Menu* menu = lines.menu;
-  for (size_t i = 0; i < lines.item.size() && static_cast<int>(i) <= menu->last_item; ++i) {
+  for (size_t i = 0; i < lines.item.size() && static_cast<int>(i) <= menu->last_item(); ++i) {
     const MenuItem& item = menu->items[i];
-    if (item.kind == 0 || item.code != kJumpCode || menu_find(set, item.target) != nullptr)
+    if (item.kind == 0 || item.action != ItemAction::kJump ||
+        menu_find(set, item.target) != nullptr)
       continue;
     notes.push_back({line_of(lines, i), item_words(item) + " jumps to " +
                                             menu_name(set, item.target) +
@@ -56,13 +57,13 @@ void check_widths(const MenuSet& set, const MenuLines& lines, std::vector<Diagno
   // The entries of a menu fed from a file or a directory are filled at run
   // time; its own are a pattern.
   if (lines.header_width <= 0 || menu->source != nullptr) return;
-  for (size_t i = 1; i < lines.item.size() && static_cast<int>(i) <= menu->last_item; ++i) {
+  for (size_t i = 1; i < lines.item.size() && static_cast<int>(i) <= menu->last_item(); ++i) {
     const MenuItem& item = menu->items[i];
     if ((item.kind != '"' && item.kind != '?') || item.label == nullptr) continue;
-    const int columns = text::columns(item.label);
+    const int columns = text::columns(item.label.get());
     if (columns <= lines.header_width) continue;
-    notes.push_back({line_of(lines, i), "the label \"" + quoted_text(item.label) + "\" takes " +
-                                            std::to_string(columns) +
+    notes.push_back({line_of(lines, i), "the label \"" + quoted_text(item.label.get()) +
+                                            "\" takes " + std::to_string(columns) +
                                             " columns, more than the menu's width " +
                                             std::to_string(lines.header_width) + ": it is cut"});
   }

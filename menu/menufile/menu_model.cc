@@ -1,27 +1,14 @@
 #include "menu/menufile/menu_model.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-
-#include "platform/out_of_memory.h"
+#include <memory>
 
 namespace {
 
-// The item array starts with this capacity and grows by kItemGrowth.
+// Room for the title and this many entries is made when a menu is
+// created: most menus never need more.
 constexpr int kFirstCapacity = 30;
-constexpr int kItemGrowth = 10;
-
-// Empty slots: no text, and no line of a source file behind them.
-void clear_slots(MenuItem* items, int from, int count) {
-  std::fill(items + from, items + from + count, MenuItem{});
-}
-
-// The item array resized to `count` slots (its texts move with it); null
-// when the memory is not there, the array then as it was.
-MenuItem* resize_slots(MenuItem* items, int count) {
-  return static_cast<MenuItem*>(std::realloc(items, sizeof(MenuItem) * static_cast<size_t>(count)));
-}
 
 }  // namespace
 
@@ -50,21 +37,18 @@ void copy_name(char* field, const char* text) {
 Menu* menu_register(MenuSet& set, const char* name) {
   MenuTable& table = set.table;
   if (table.menu_count >= MENUMAX) return nullptr;
-  Menu* menu = new Menu{};
+  Menu* menu = (table.entries[table.menu_count + 1] = std::make_unique<Menu>()).get();
   menu->number = ++table.menu_count;
-  table.entries[menu->number] = menu;
   copy_name(menu->name, name);
-  menu->last_item = kFirstCapacity;
-  menu->items = resize_slots(nullptr, kFirstCapacity + 1);
-  if (menu->items == nullptr) platform::out_of_memory();
-  clear_slots(menu->items, 0, kFirstCapacity + 1);
+  menu->items.reserve(kFirstCapacity + 1);
+  menu->items.emplace_back();  // the title's slot, which the header gives a key
   return menu;
 }
 
 Menu* menu_find(const MenuSet& set, const char* name) {
   if (name == nullptr) return nullptr;
   for (int n = 1; n <= set.table.menu_count; ++n) {
-    Menu* menu = set.table.entries[n];
+    Menu* menu = set.table.entries[n].get();
     if (menu != nullptr && std::strcmp(menu->name, name) == 0) return menu;
   }
   return nullptr;
@@ -83,30 +67,24 @@ void item_set_data_label(MenuItem* item, const char* text) {
 
 char item_hot_key(MenuItem* item) {
   if (item->label == nullptr) return 0;
-  for (const char* p = item->label; *p != '\0'; ++p) {
+  for (const char* p = item->label.get(); *p != '\0'; ++p) {
     if ((*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'Z')) {
-      item->keys[3] = static_cast<int16_t>(static_cast<unsigned char>(*p));
+      item->hot_key = static_cast<int16_t>(static_cast<unsigned char>(*p));
       return *p;
     }
   }
   return 0;
 }
 
-bool menu_grow_items(Menu* menu) {
-  if (menu->top < menu->last_item) return true;
-  int capacity = menu->last_item + kItemGrowth;
-  if (capacity > kMaxItems || menu->items == nullptr) return false;
-  MenuItem* items = resize_slots(menu->items, capacity + 1);
-  if (items == nullptr) return false;
-  clear_slots(items, menu->last_item, kItemGrowth + 1);
-  menu->items = items;
-  menu->last_item = static_cast<int16_t>(capacity);
-  return true;
+MenuItem* menu_next_slot(Menu* menu, int filled) {
+  if (filled >= kMaxItems) return nullptr;
+  if (filled > menu->last_item()) menu->items.resize(static_cast<size_t>(filled) + 1);
+  return &menu->items[static_cast<size_t>(filled)];
 }
 
 void menu_finish(Menu* menu) {
   int n = 0;
-  for (int i = menu->last_item; i > 0; --i) {
+  for (int i = menu->last_item(); i > 0; --i) {
     if (menu->items[i].kind != 0) {
       n = i;
       break;
@@ -120,18 +98,9 @@ void menu_finish(Menu* menu) {
       break;
     }
   }
-  const int slots = menu->last_item + 1;
   menu->top = 0;
-  menu->last_item = static_cast<int16_t>(menu->height > n ? menu->height : n);
+  menu->items.resize(static_cast<size_t>(std::max<int>(menu->height, n)) + 1);
   menu->last_selectable = static_cast<int16_t>(menu->height > d ? menu->height : d);
-  const int wanted = menu->last_item + 1;
-  if (wanted != slots) {
-    MenuItem* items = resize_slots(menu->items, wanted);
-    if (items == nullptr && wanted > slots) platform::out_of_memory();
-    // A shrink that fails keeps the larger array.
-    if (items != nullptr) menu->items = items;
-    if (wanted > slots) clear_slots(menu->items, slots, wanted - slots);
-  }
   if (menu->height <= 0) menu->height = menu->label_rows;
   if (menu->label_rows > menu->height) menu->label_rows = menu->height;
   menu->auto_width = menu->width <= 0;

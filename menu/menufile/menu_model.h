@@ -20,10 +20,12 @@ void item_set_label(MenuItem* item, const char* text);
 void item_set_data_label(MenuItem* item, const char* text);
 char item_hot_key(MenuItem* item);
 
-// Makes room for one more item while a menu is read: false when the array
-// would pass kMaxItems (the caller reports "item count over.").
-bool menu_grow_items(Menu* menu);
-// Ends the reading of a menu (the steps after its last item line).
+// The slot for the next item while a menu is read, `filled` slots filled
+// so far: null when the menu would pass kMaxItems items (the caller
+// reports "item count over.").
+MenuItem* menu_next_slot(Menu* menu, int filled);
+// Ends the reading of a menu (the steps after its last item line): the
+// item array then ends at its last filled slot, or at the header's height.
 void menu_finish(Menu* menu);
 
 // Copies text into a field of size bytes, cut to size - 1 bytes.

@@ -32,7 +32,7 @@ struct Reader {
   explicit Reader(MenuSet& menus, MenuFileResult& outcome) : set(menus), result(outcome) {}
   MenuSet& set;
   MenuFileResult& result;
-  platform::TextFile* file = nullptr;
+  std::unique_ptr<platform::TextFile> file;
   std::unique_ptr<char[]> path;     // until the set takes it
   const char* path_text = nullptr;  // the path, also once the set has it
   int line_number = 0;
@@ -44,7 +44,6 @@ struct Reader {
 
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
-  ~Reader() { delete file; }
 };
 
 // After a full piece: reads the rest of the physical line up to and with
@@ -82,7 +81,7 @@ void line_error(Reader* reader, const char* message) {
 }
 
 // For the check: what an item line gave, and what it passed over.
-void note_item(Reader* reader, const Menu* menu, const FieldStore& store, int result, int top) {
+void note_item(Reader* reader, const Menu* menu, const FieldStore& store, int result, bool added) {
   // A line ignored whole is told once, for its label.
   if (result == 1) {
     note(reader, note_unquoted_label(store));
@@ -96,7 +95,7 @@ void note_item(Reader* reader, const Menu* menu, const FieldStore& store, int re
     if (menu->companion_mark != 0) reader->result.menus.back().companion = reader->line_number;
     return;
   }
-  if (menu->top == top) return;
+  if (!added) return;
   reader->result.menus.back().item.push_back(reader->line_number);
   if (!sets_timeout(&store)) return;
   if (reader->timeout_line != 0) {
@@ -107,8 +106,8 @@ void note_item(Reader* reader, const Menu* menu, const FieldStore& store, int re
 }
 
 int next_line(Reader* reader) {
-  return read_menu_line(reader->file, reader->line, &reader->line_number, reader->set.menu_mark,
-                        &reader->rest, reader->code);
+  return read_menu_line(reader->file.get(), reader->line, &reader->line_number,
+                        reader->set.menu_mark, &reader->rest, reader->code);
 }
 
 // A line class of its own for an error that stops the reading.
@@ -118,6 +117,7 @@ constexpr int kLineError = -2;
 // the body (an empty line for a line of white space), or kLineError.
 int read_body(Reader* reader, Menu* menu) {
   FieldStore store;
+  int filled = 0;
   for (;;) {
     int line_class = next_line(reader);
     // A long mark line ends the body as a short one does.
@@ -127,13 +127,13 @@ int read_body(Reader* reader, Menu* menu) {
     }
     if (line_class != kLineBody) return line_class;
     if (split_fields(reader->line, &store) == 0) return kLineEmpty;
-    const int top = menu->top;
-    int result = parse_item(reader->set, menu, &store);
+    const int before = filled;
+    int result = parse_item(reader->set, menu, &filled, &store);
     if (result < 0) {
       line_error(reader, item_error_message(result));
       return kLineError;
     }
-    if (reader->check) note_item(reader, menu, store, result, top);
+    if (reader->check) note_item(reader, menu, store, result, filled != before);
   }
 }
 
@@ -194,7 +194,7 @@ void end_menu(Reader* reader, Menu* menu) {
   // The set keeps the path for every menu of the file.
   if (reader->path != nullptr) reader->set.file_names.push_back(std::move(reader->path));
   menu->file_name = reader->set.file_names.back().get();
-  if (menu->source != nullptr && menu->source[0] == ':') take_entry_format(reader->set, menu);
+  if (menu->source_kind == SourceKind::kDirectory) take_entry_format(reader->set, menu);
 }
 
 // One piece of a line into buffer, in the run's encoding: the bytes of the
@@ -331,7 +331,7 @@ MenuFileResult read_menu_file(MenuSet& set, const char* file_name, const char* p
   }
   result.found = true;
   result.path = quoted_text(reader.path_text);
-  reader.code = menu_file_code(reader.file);
+  reader.code = menu_file_code(reader.file.get());
   int line_class = next_line(&reader);
   char key_line[kKeyLineSize];
   while (line_class != kLineEnd) {
@@ -365,8 +365,8 @@ MenuFileResult read_menu_file(MenuSet& set, const char* file_name, const char* p
 }
 
 void take_entry_format(const MenuSet& set, Menu* menu) {
-  if (menu->source == nullptr || menu->source[0] != ':' || menu->last_item < 1) return;
-  const char* label = menu->items[1].label;
+  if (menu->source_kind != SourceKind::kDirectory || menu->last_item() < 1) return;
+  const char* label = menu->items[1].label.get();
   if (label == nullptr) return;
   char expanded[kEntryLineRoom];
   expand_variables(expanded, text::room(kEntryLineSize), label, 1, set.esc_mark);

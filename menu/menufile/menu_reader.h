@@ -117,10 +117,11 @@ bool is_timeout_option(const char* t);
 // Whether an item line sets the menu's time-out.
 bool sets_timeout(const FieldStore* store);
 
-// Adds the item of one line to the menu being read (the set's marks tell
-// jumps and variable stores): 0 added or ignored, 1 not an item line, or an
+// Adds the item of one line to the menu being read, whose first *filled
+// slots are filled (the set's marks tell jumps and variable stores): 0
+// added (*filled counting it) or ignored, 1 not an item line, or an
 // ItemError.
-int parse_item(const MenuSet& set, Menu* menu, const FieldStore* store);
+int parse_item(const MenuSet& set, Menu* menu, int* filled, const FieldStore* store);
 
 // True when a mark line reads as a menu header.
 bool reads_as_header(const char* line);
@@ -137,7 +138,7 @@ inline bool is_line_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Run when a menu has been read: for a ':' source, the label of item 1,
+// Run when a menu has been read: for a directory source, the label of item 1,
 // expanded with the set's escape mark, becomes the menu's entry_format
 // (when it is not empty).
 void take_entry_format(const MenuSet& set, Menu* menu);

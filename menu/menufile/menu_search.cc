@@ -52,20 +52,21 @@ struct SearchError {
   }
 };
 
-platform::TextFile* try_open(char* name, const char* path, SearchError& failure) {
+std::unique_ptr<platform::TextFile> try_open(char* name, const char* path, SearchError& failure) {
   errno = 0;
-  platform::TextFile* file = platform::TextFile::open(path);
+  std::unique_ptr<platform::TextFile> file = platform::TextFile::open(path);
   if (file == nullptr) failure.take(errno);
   if (file != nullptr && path != name) std::strcpy(name, path);
   return file;
 }
 
 // Looks for `work`, the name with its extension.
-platform::TextFile* find_menu_file(char* name, const char* work, const char* program_path,
-                                   MenuSearch search, SearchError& failure) {
+std::unique_ptr<platform::TextFile> find_menu_file(char* name, const char* work,
+                                                   const char* program_path, MenuSearch search,
+                                                   SearchError& failure) {
   const char* base = base_name(work);
 
-  platform::TextFile* file = nullptr;
+  std::unique_ptr<platform::TextFile> file;
   if (search == MenuSearch::kNamed && (file = try_open(name, work, failure)) != nullptr)
     return file;
 
@@ -92,12 +93,12 @@ platform::TextFile* find_menu_file(char* name, const char* work, const char* pro
 
 }  // namespace
 
-platform::TextFile* open_menu_file(char* name, const char* program_path, MenuSearch search,
-                                   int* error) {
+std::unique_ptr<platform::TextFile> open_menu_file(char* name, const char* program_path,
+                                                   MenuSearch search, int* error) {
   SearchError failure;
   char work[kFileNameRoom];
   copy_cut(work, text::room(kFileNameSize), name);
-  platform::TextFile* file = nullptr;
+  std::unique_ptr<platform::TextFile> file;
   if (complete_extension(work)) {
     file = find_menu_file(name, work, program_path, search, failure);
     if (file == nullptr) std::strcpy(name, work);

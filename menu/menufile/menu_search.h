@@ -2,7 +2,10 @@
 // beside the program and in the directory named by MENUPATH.
 #pragma once
 
+#include <memory>
+
 #include "menu/menufile/menu_model.h"
+#include "platform/text_file.h"
 
 // Where a menu file is looked for.  A file the user named is tried under
 // its name as given first; the file named after the terminal, which the
@@ -16,5 +19,6 @@ enum class MenuSearch { kNamed, kInstalled };
 // name then holds the name looked for (its extension supplied) and
 // `error`, when given, the reason (an errno value): the first
 // failure other than a missing file, else that the file is missing.
-platform::TextFile* open_menu_file(char* name, const char* program_path,
-                                   MenuSearch search = MenuSearch::kNamed, int* error = nullptr);
+std::unique_ptr<platform::TextFile> open_menu_file(char* name, const char* program_path,
+                                                   MenuSearch search = MenuSearch::kNamed,
+                                                   int* error = nullptr);

@@ -109,7 +109,7 @@ StoreResult store_into_variable(const char* target, const char* value) {
 
 }  // namespace
 
-StoreResult set_variable_from_selection(const char* target, const char* value, char env_mark) {
+StoreResult store_chosen_value(const char* target, const char* value, char env_mark) {
   if (target == nullptr || target[0] == '\0' || target[1] == '\0') return StoreResult{};
   if (value == nullptr) value = "";
   if (target[0] == '>') return store_into_file(target, value, env_mark);

@@ -18,4 +18,4 @@ struct StoreResult {
 // environment.  Codes: 0 done, or nothing to do; -1 the file did not open
 // or take the value; -2 the own environment is full; -3 the parent
 // environment failed.  Nothing is shown here.
-StoreResult set_variable_from_selection(const char* target, const char* value, char env_mark);
+StoreResult store_chosen_value(const char* target, const char* value, char env_mark);

@@ -203,7 +203,7 @@ StartOptions read_options(int argc, char** argv) {
 Menu* choose_start_menu(const MenuSet& menus, const char* start_name) {
   Menu* menu = start_name[0] != '\0' ? menu_find(menus, start_name) : nullptr;
   if (menu == nullptr) menu = menu_find(menus, "1");
-  if (menu == nullptr && menus.table.menu_count > 0) menu = menus.table.entries[1];
+  if (menu == nullptr && menus.table.menu_count > 0) menu = menus.table.entries[1].get();
   return menu;
 }
 

@@ -246,12 +246,12 @@ void Screen::set_attr(const char* attribute) {
 
 void Screen::flush() { terminal_.present(); }
 
-ScreenSize Screen::size() {
+ScreenSize Screen::size() const {
   // Positions are 16-bit in the menu model: a larger screen counts as this.
   constexpr int kLargest = 9999;
   int cols = 0;
   int rows = 0;
-  if (!terminal::Terminal::size_now(&cols, &rows) || cols < 1 || rows < 1) {
+  if (!terminal_.screen_size(&cols, &rows) || cols < 1 || rows < 1) {
     return kDefaultScreenSize;
   }
   return {std::min(cols, kLargest), std::min(rows, kLargest)};

@@ -131,7 +131,7 @@ class Screen {
   void show_menu_screen();
 
   // The size as the terminal tells it now; 80 x 25 when it cannot be told.
-  static ScreenSize size();
+  ScreenSize size() const;
 
   // Sends everything drawn since the last time, in one write (the
   // terminal's present): before each key wait and each child program.

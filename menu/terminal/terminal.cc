@@ -6,27 +6,12 @@
 #include "menu/terminal/console_encoding_stage.h"
 
 namespace terminal {
-namespace {
 
-// The terminal whose size the menus are fitted to.
-Terminal* sized = nullptr;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+Terminal::Terminal() : console_(nullptr), run_console_(true) {}
 
-}  // namespace
+Terminal::Terminal(platform::ConsoleBackend& console) : console_(&console), run_console_(false) {}
 
-Terminal::Terminal() : console_(nullptr), run_console_(true), sized_before_(sized) { sized = this; }
-
-Terminal::Terminal(platform::ConsoleBackend& console)
-    : console_(&console), run_console_(false), sized_before_(sized) {
-  sized = this;
-}
-
-Terminal::~Terminal() {
-  if (sized == this) sized = sized_before_;
-}
-
-bool Terminal::size_now(int* cols, int* rows) {
-  return sized != nullptr && sized->screen_size(cols, rows);
-}
+Terminal::~Terminal() = default;
 
 platform::ConsoleBackend& Terminal::console() {
   if (stage_ != nullptr) return *stage_;

@@ -59,11 +59,6 @@ class Terminal {
   bool take_resize() { return console().take_resize(); }
   // The terminal's size; false when it cannot be told.
   bool screen_size(int* cols, int* rows) { return console().screen_size(cols, rows); }
-  // The size of the terminal made last and not yet gone (the run has one;
-  // one that goes gives the place back to the one before it): the fitting
-  // of the menus asks it where no screen is at hand.  False when it cannot
-  // be told or there is no terminal.
-  static bool size_now(int* cols, int* rows);
 
   // --- screen ---
   void write(platform::ConsoleChannel channel, const char* bytes, size_t length) {
@@ -91,7 +86,6 @@ class Terminal {
   platform::ConsoleBackend* console_;  // null: the run's console, not started yet
   bool run_console_;
   std::unique_ptr<EncodingConsole> stage_;
-  Terminal* sized_before_;  // the terminal whose size counted before this one
 };
 
 }  // namespace terminal

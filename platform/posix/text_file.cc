@@ -26,7 +26,7 @@ ssize_t read_at(int fd, bool positioned, char* buffer, size_t size, int64_t posi
 
 }  // namespace
 
-TextFile* TextFile::open(const char* path) {
+std::unique_ptr<TextFile> TextFile::open(const char* path) {
   // Without O_NONBLOCK the open of a FIFO waits for a writer, for ever when
   // none comes; reads wait again once it is open.
   int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -41,15 +41,12 @@ TextFile* TextFile::open(const char* path) {
     errno = error;
     return nullptr;
   }
-  TextFile* file = new (std::nothrow) TextFile(fd, true);
+  std::unique_ptr<TextFile> file(new (std::nothrow) TextFile(fd, true));
   if (file == nullptr) {
     ::close(fd);
     out_of_memory();
   }
-  if (file->buffer_ == nullptr) {
-    delete file;
-    out_of_memory();
-  }
+  if (file->buffer_ == nullptr) out_of_memory();
   return file;
 }
 

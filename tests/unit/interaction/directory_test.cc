@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "base/text_model.h"
-#include "menu/interaction/select_standard.h"
+#include "menu/interaction/select_menu.h"
 #include "menu/menufile/menu_reader.h"
 #include "menu/terminal/keys.h"
 #include "platform/dir_search.h"
@@ -317,9 +317,11 @@ Menu* directory_menu(MenuSet& menus, const std::string& pattern, int rows, MenuK
   menu->kind = kind;
   menu->items[0].kind = '<';
   item_set_label(&menu->items[0], ("<" + pattern).c_str());
-  menu->source.assign((":" + pattern).c_str());
+  menu->source.assign(("<" + pattern).c_str());
+  menu->source_kind = SourceKind::kDirectory;
   menu->last_selectable = static_cast<int16_t>(rows);
   menu->height = static_cast<int16_t>(rows);
+  menu->items.resize(static_cast<size_t>(rows) + 1);
   return menu;
 }
 
@@ -328,16 +330,16 @@ TEST_F(DirectoryTest, ListingFillsTheEntriesAndEmptiesTheRest) {
   for (const char* name : {"Beta.txt", "alpha.txt", "Gamma.txt", "delta.txt"})
     make_file(name, 10, when);
   Menu* menu = directory_menu(menus_, dir_ + "/*.txt", 3, kStandardMenu);
-  menu->items[3].keys[3] = 'Q';
+  menu->items[3].hot_key = 'Q';
   list_directory(menu, '$');
-  EXPECT_EQ(std::string(menu->items[0].label), " <" + dir_ + "/*.txt> ");
+  EXPECT_EQ(std::string(menu->items[0].label.get()), " <" + dir_ + "/*.txt> ");
   // Byte order: upper case first; only last_selectable entries.
-  EXPECT_STREQ(menu->items[1].label, "Beta.txt          10 01/02/03 04:05");
-  EXPECT_STREQ(menu->items[2].label, "Gamma.txt         10 01/02/03 04:05");
-  EXPECT_STREQ(menu->items[3].label, "alpha.txt         10 01/02/03 04:05");
+  EXPECT_STREQ(menu->items[1].label.get(), "Beta.txt          10 01/02/03 04:05");
+  EXPECT_STREQ(menu->items[2].label.get(), "Gamma.txt         10 01/02/03 04:05");
+  EXPECT_STREQ(menu->items[3].label.get(), "alpha.txt         10 01/02/03 04:05");
   EXPECT_EQ(menu->items[1].kind, '"');
-  EXPECT_EQ(menu->items[1].keys[3], 'B');
-  EXPECT_EQ(menu->items[3].keys[3], '1');  // the first digit or upper-case letter
+  EXPECT_EQ(menu->items[1].hot_key, 'B');
+  EXPECT_EQ(menu->items[3].hot_key, '1');  // the first digit or upper-case letter
 
   // A fresh listing after files went away empties the slots left over.
   fs::remove(dir_ + "/Gamma.txt");
@@ -345,10 +347,10 @@ TEST_F(DirectoryTest, ListingFillsTheEntriesAndEmptiesTheRest) {
   fs::remove(dir_ + "/delta.txt");
   menu->entry_format.assign("$P$F\t$S");
   list_directory(menu, '$');
-  EXPECT_EQ(std::string(menu->items[1].label), dir_ + "/Beta.txt      \t     10");
+  EXPECT_EQ(std::string(menu->items[1].label.get()), dir_ + "/Beta.txt      \t     10");
   EXPECT_EQ(menu->items[2].label, nullptr);
   EXPECT_EQ(menu->items[2].kind, 0);
-  EXPECT_EQ(menu->items[2].keys[3], 0);
+  EXPECT_EQ(menu->items[2].hot_key, 0);
 }
 
 TEST_F(DirectoryTest, AStoreTakesThePartAfterTheTemplatesTabOnly) {
@@ -358,7 +360,7 @@ TEST_F(DirectoryTest, AStoreTakesThePartAfterTheTemplatesTabOnly) {
   const std::string name = "x\t$(HOME)\x1b[2J.txt";
   make_file(name, 1, local_time(2001, 1, 1, 0, 0, 0));
   Menu* menu = directory_menu(menus_, dir_ + "/x*.txt", 1, kStandardMenu);
-  menu->items[1].code = 1;
+  menu->items[1].action = ItemAction::kJump;
   menu->items[0].output.assign((">" + dir_ + "/stored").c_str());
   struct Case {
     const char* format;
@@ -389,7 +391,7 @@ TEST_F(DirectoryTest, HotKeyMenuKeepsItsKeysAndPlainTitleStays) {
   menu->items[1].keys[3] = 'Z';
   item_set_label(&menu->items[1], "old");
   list_directory(menu, '$');
-  EXPECT_STREQ(menu->items[0].label, "Files");
+  EXPECT_STREQ(menu->items[0].label.get(), "Files");
   EXPECT_EQ(menu->items[1].label, nullptr);
   EXPECT_EQ(menu->items[1].kind, 0);
   EXPECT_EQ(menu->items[1].keys[3], 'Z');
@@ -397,11 +399,11 @@ TEST_F(DirectoryTest, HotKeyMenuKeepsItsKeysAndPlainTitleStays) {
 
 TEST_F(DirectoryTest, EntryFormatIsTakenFromItemOne) {
   Menu* menu = directory_menu(menus_, "*.txt", 2, kStandardMenu);
-  menu->last_item = 2;
+  menu->items.resize(3);
   item_set_label(&menu->items[1], "$P$F\t$S");
   take_entry_format(menus_, menu);
   ASSERT_NE(menu->entry_format, nullptr);
-  EXPECT_STREQ(menu->entry_format, "$P$F $S");  // expanded for the screen: the tab is a blank
+  EXPECT_STREQ(menu->entry_format.get(), "$P$F $S");  // expanded for the screen: the tab is a blank
 
   Menu* empty = directory_menu(menus_, "*.txt", 2, kStandardMenu);
   item_set_label(&empty->items[1], "");
@@ -409,7 +411,9 @@ TEST_F(DirectoryTest, EntryFormatIsTakenFromItemOne) {
   EXPECT_EQ(empty->entry_format, nullptr);
 
   Menu* file_fed = menu_register(menus_, "plain");
+  file_fed->items.resize(2);
   file_fed->source.assign("<list.txt");
+  file_fed->source_kind = SourceKind::kFile;
   item_set_label(&file_fed->items[1], "$F");
   take_entry_format(menus_, file_fed);
   EXPECT_EQ(file_fed->entry_format, nullptr);

@@ -42,14 +42,13 @@ TEST_F(DrawTest, NoRowsDrawsTopAndBottomOnConsecutiveRows) {
   EXPECT_EQ(screen().row(2), "  +-Empty--+");
   EXPECT_EQ(screen().row(3), "  +--------+");
   // No row to highlight: the bottom line stays as it is.
-  char highlight[kHighlightBufferSize] = "";
-  menu->highlight_text = highlight;
+  begin_selection(session(), menu);
   highlight_item(session(), menu, 1);
   unhighlight_item(session(), menu, 1);
   highlight_item(session(), menu, 1);
   EXPECT_EQ(screen().row(3), "  +--------+");
   EXPECT_FALSE(screen().reverse(4, 3));
-  menu->highlight_text = nullptr;
+  end_selection(session());
 }
 
 TEST_F(DrawTest, StyleWithoutFrameDrawsTitleAndTextOnlyAndSkipsSeparators) {
@@ -113,15 +112,15 @@ TEST_F(DrawTest, LabelCutBeforeLeadByteAtTheLastColumn) {
   Menu* menu = read_menus("#m (1,1)[6*1]\n'T', 0\n'abcde\x82\xa0', 1\n");
   ASSERT_TRUE(open(menu));
   EXPECT_EQ(screen().span(2, 2, 7), "abcde ");
-  char highlight[kHighlightBufferSize] = "";
-  menu->highlight_text = highlight;
+  begin_selection(session(), menu);
+  const char* highlight = session().highlight_text;
   highlight_item(session(), menu, 1);
   EXPECT_STREQ(highlight, "abcde ");
   EXPECT_EQ(screen().span(2, 2, 7), "abcde ");
   EXPECT_TRUE(screen().reverse(2, 2));
   EXPECT_TRUE(screen().reverse(7, 2));
   EXPECT_FALSE(screen().reverse(8, 2));
-  menu->highlight_text = nullptr;
+  end_selection(session());
 }
 
 TEST_F(DrawTest, RowsOfEntriesWithoutLabelShowBlanks) {
@@ -165,11 +164,10 @@ TEST_F(DrawTest, EraseIsLimitedTo500Columns) {
 TEST_F(DrawTest, UnhighlightRightAfterFullRedrawWritesNothing) {
   Menu* menu = read_menus("#m (1,1)[6*2]\n'T', 0\n'a', 1\n'b', 2\n");
   ASSERT_TRUE(open(menu));
-  char highlight[kHighlightBufferSize] = "";
-  menu->highlight_text = highlight;
+  begin_selection(session(), menu);
   highlight_item(session(), menu, 1);
   draw_menu(session(), menu);
-  highlight[0] = '\0';
+  session().highlight_text[0] = '\0';
   mark_output();
   unhighlight_item(session(), menu, 1);
   EXPECT_EQ(output_since_mark(), "");
@@ -178,7 +176,7 @@ TEST_F(DrawTest, UnhighlightRightAfterFullRedrawWritesNothing) {
   unhighlight_item(session(), menu, 2);
   EXPECT_FALSE(screen().reverse(2, 3));
   EXPECT_EQ(screen().row(3), "|b     |");
-  menu->highlight_text = nullptr;
+  end_selection(session());
 }
 
 TEST_F(DrawTest, DataLabelsAreNotExpandedAndNoControlReachesTheScreen) {
@@ -197,11 +195,10 @@ TEST_F(DrawTest, DataLabelsAreNotExpandedAndNoControlReachesTheScreen) {
   EXPECT_EQ(screen().row(2), "|v < [2J >     |");
   EXPECT_EQ(screen().row(3), "|d $(INTERACTIO|");
   EXPECT_EQ(screen().row(4), "| ]0;t         |");
-  char highlight[kHighlightBufferSize] = "";
-  menu->highlight_text = highlight;
+  begin_selection(session(), menu);
   highlight_item(session(), menu, 1);
   highlight_item(session(), menu, 3);
-  menu->highlight_text = nullptr;
+  end_selection(session());
   EXPECT_EQ(console_.output().find_first_of("\x07\x9b"), std::string::npos);
   EXPECT_EQ(console_.output().find("\x1b[2J"), std::string::npos);
   EXPECT_EQ(console_.output().find("\x1b]0"), std::string::npos);
@@ -223,14 +220,13 @@ TEST_F(DrawTest, WideMenusAndLongExpansionsStayWithinTheBuffers) {
   EXPECT_EQ(console_.output().find(std::string(201, 'v')), std::string::npos);
   // The highlight is the row as drawn: the label cut to the row's text,
   // padded to the whole width.
-  char highlight[kHighlightBufferSize];
-  std::memset(highlight, 0, sizeof highlight);
-  menu->highlight_text = highlight;
+  begin_selection(session(), menu);
+  const char* highlight = session().highlight_text;
   highlight_item(session(), menu, 1);
   EXPECT_EQ(std::string(highlight), std::string(191, 'v') + std::string(9, ' '));
   highlight_item(session(), menu, 2);
   EXPECT_EQ(std::string(highlight), "short" + std::string(195, ' '));
-  menu->highlight_text = nullptr;
+  end_selection(session());
   unsetenv("INTERACTION_LONG");
 }
 

@@ -39,13 +39,13 @@ TEST_F(DrawUtf8Test, RowsAndHighlightAreCutAndPaddedInColumns) {
   EXPECT_NE(out.find("\xC3\xA9    \x1b[m\x1b[m|"), std::string::npos) << out;
   // The title of three columns starts at 1 + 1 + (5 - 3) / 2.
   EXPECT_NE(out.find("\x1b[1;3H\x1b[m\x1b[m\xC3\xA9t\xC3\xA9"), std::string::npos) << out;
-  char highlight[kHighlightBufferSize] = "";
-  menu->highlight_text = highlight;
+  begin_selection(session(), menu);
+  const char* highlight = session().highlight_text;
   highlight_item(session(), menu, 1);
   EXPECT_STREQ(highlight, "ab\xE6\x97\xA5 ");
   highlight_item(session(), menu, 2);
   EXPECT_STREQ(highlight, "\xC3\xA9    ");
-  menu->highlight_text = nullptr;
+  end_selection(session());
 }
 
 // A wide window and labels whose bytes far outgrow their columns (marks of
@@ -56,13 +56,13 @@ TEST_F(DrawUtf8Test, TextOfManyBytesPerColumnStaysInItsBuffers) {
   for (int i = 0; i < 24; ++i) marks += "e\xCC\x81\xCC\x81";
   Menu* menu = read_menus("#m (1,1)[1000*1]\n'T', 0\n'" + marks + "', 1\n");
   ASSERT_TRUE(open(menu));
-  char highlight[kHighlightBufferSize] = "";
-  menu->highlight_text = highlight;
+  begin_selection(session(), menu);
+  const char* highlight = session().highlight_text;
   highlight_item(session(), menu, 1);
   EXPECT_LT(std::strlen(highlight), kHighlightBufferSize);
   // As wide as the window (fitted to the screen).
   EXPECT_EQ(text::columns(highlight), menu->width);
-  menu->highlight_text = nullptr;
+  end_selection(session());
 }
 
 }  // namespace

@@ -43,12 +43,13 @@ class HotkeyMenuTest : public ::testing::Test {
   void TearDown() override {
     clock_console = nullptr;
     for (int n = 1; n <= menus_.table.menu_count; ++n) {
-      EXPECT_FALSE(close_menu(session_, menus_.table.entries[n]).failure);
+      EXPECT_FALSE(close_menu(session_, menus_.table.entries[n].get()).failure);
     }
     menus_ = MenuSet{};
   }
 
   // A hot-key menu of three entries bound to '1', '2', '3'.
+  // `source`, when given, is a file source.
   Menu* hotkey_menu(const char* source = nullptr) {
     Menu* menu = menu_register(menus_, "hk");
     menu->kind = kHotKeyMenu;
@@ -56,17 +57,20 @@ class HotkeyMenuTest : public ::testing::Test {
     menu->y = 1;
     menu->width = 20;
     menu->height = menu->label_rows = menu->last_selectable = 3;
-    menu->last_item = 3;
+    menu->items.resize(4);
     menu->items[0].kind = '"';
     menu->items[0].keys[0] = kKeyEsc;
     item_set_label(&menu->items[0], "Keys");
     for (int i = 1; i <= 3; ++i) {
       menu->items[i].kind = '"';
-      menu->items[i].code = 1;
+      menu->items[i].action = ItemAction::kJump;
       menu->items[i].keys[0] = static_cast<int16_t>('0' + i);
       item_set_label(&menu->items[i], ("entry " + std::to_string(i)).c_str());
     }
-    if (source != nullptr) menu->source.assign(source);
+    if (source != nullptr) {
+      menu->source.assign(source);
+      menu->source_kind = SourceKind::kFile;
+    }
     EXPECT_TRUE(open_menu(session_, menu).done);
     return menu;
   }
@@ -119,7 +123,7 @@ TEST_F(HotkeyMenuTest, FileFedMenuPagesAndRedrawsOnlyOnChange) {
     for (int i = 1; i <= 8; ++i) f << "line " << i << "\r\n";
   }
   Menu* menu = hotkey_menu(("<" + list).c_str());
-  ASSERT_STREQ(menu->items[1].label, "line 1 ");
+  ASSERT_STREQ(menu->items[1].label.get(), "line 1 ");
 
   struct Step {
     const char* key;
@@ -144,7 +148,7 @@ TEST_F(HotkeyMenuTest, FileFedMenuPagesAndRedrawsOnlyOnChange) {
     console_.clear_output();
     console_.burst(step.key).burst("2");
     EXPECT_EQ(select_hotkey(session(), menu).index, 2) << step.key + 1;
-    EXPECT_STREQ(menu->items[1].label, step.first_line) << step.key + 1;
+    EXPECT_STREQ(menu->items[1].label.get(), step.first_line) << step.key + 1;
     EXPECT_EQ(console_.output().find("line") != std::string::npos, step.redrawn) << step.key + 1;
   }
   EXPECT_EQ(read(out), "line 5\n");  // item 2 of the page that starts at line 4
@@ -180,9 +184,10 @@ TEST_F(HotkeyMenuTest, FileFedMenuHomeAndEndShowTheFirstAndLastPage) {
       console_.clear_output();
       console_.burst(step.key).burst("2");
       EXPECT_EQ(select_hotkey(session(), menu).index, 2) << step.key + 1;
-      EXPECT_STREQ(menu->items[1].label, step.first_line) << step.key + 1;
+      EXPECT_STREQ(menu->items[1].label.get(), step.first_line) << step.key + 1;
       // (The last line of a file without a line end has no blank after it.)
-      EXPECT_EQ(std::string(menu->items[3].label).substr(0, 6), step.last_line) << step.key + 1;
+      EXPECT_EQ(std::string(menu->items[3].label.get()).substr(0, 6), step.last_line)
+          << step.key + 1;
       EXPECT_EQ(console_.output().find("line") != std::string::npos, step.redrawn) << step.key + 1;
     }
     EXPECT_FALSE(close_menu(session_, menu).failure);

@@ -93,11 +93,12 @@ class InputMenuTest : public ::testing::Test {
     menu->label_rows = 1;
     menu->last_selectable = 1;
     menu->current = 1;
+    menu->items.resize(2);
     menu->items[0].kind = '"';
     menu->items[0].keys[0] = kKeyEsc;
     item_set_label(&menu->items[0], "T");
     menu->items[1].kind = kind;
-    menu->items[1].code = 1;
+    menu->items[1].action = ItemAction::kJump;
     item_set_label(&menu->items[1], label);
     draw_menu(session(), menu);
     return menu;
@@ -106,7 +107,7 @@ class InputMenuTest : public ::testing::Test {
   // Runs the editor on item 1 of a freshly drawn menu with the keys, one
   // burst each, starting from an empty value as the input loop does.
   int edit(Menu* menu, std::initializer_list<const char*> keys) {
-    if (menu->items[1].value != nullptr) menu->items[1].value[0] = '\0';
+    if (menu->items[1].value != nullptr) menu->items[1].value.get()[0] = '\0';
     console_.clear_output();
     draw_menu(session(), menu);
     for (const char* k : keys) console_.burst(k);
@@ -138,14 +139,14 @@ class InputMenuTest : public ::testing::Test {
 TEST_F(InputMenuTest, TypingOverwritesTheUnderscoreField) {
   Menu* menu = input_menu("Name: ________");
   EXPECT_EQ(edit(menu, {"a", "b", "c", kCr}), 3);
-  EXPECT_STREQ(menu->items[1].value, "abc");
+  EXPECT_STREQ(menu->items[1].value.get(), "abc");
   EXPECT_EQ(field_row(menu).substr(0, 14), "Name: abc_____");
 }
 
 TEST_F(InputMenuTest, TypingStopsAtTheEndOfTheField) {
   Menu* menu = input_menu("Id ___ x");
   EXPECT_EQ(edit(menu, {"a", "b", "c", "d", kCr}), 3);
-  EXPECT_STREQ(menu->items[1].value, "abc");
+  EXPECT_STREQ(menu->items[1].value.get(), "abc");
   EXPECT_EQ(field_row(menu).substr(0, 8), "Id abc x");
 }
 
@@ -153,16 +154,16 @@ TEST_F(InputMenuTest, DoubleByteCharactersStayWhole) {
   // bs over イ removes both bytes; its two columns show the field's '_'.
   Menu* menu = input_menu("Name: ________");
   EXPECT_EQ(edit(menu, {"\x83", "\x41", "\x83", "\x43", kBs, kCr}), 2);
-  EXPECT_STREQ(menu->items[1].value, kA);
+  EXPECT_STREQ(menu->items[1].value.get(), kA);
   EXPECT_EQ(field_row(menu).substr(0, 14), "Name: ?A______");
 
   // left over ア moves two columns: typing then overwrites its lead byte.
   EXPECT_EQ(edit(menu, {kA, "b", kLeft, kLeft, "x", kCr}), 1);
-  EXPECT_STREQ(menu->items[1].value, "xAb");
+  EXPECT_STREQ(menu->items[1].value.get(), "xAb");
 
   // delete on ア removes both bytes; two more columns show '_'.
   EXPECT_EQ(edit(menu, {kA, kI, "b", kLeft, kLeft, kDelete, kCr}), 2);
-  EXPECT_STREQ(menu->items[1].value,
+  EXPECT_STREQ(menu->items[1].value.get(),
                "\x83\x41"
                "b");
   EXPECT_EQ(field_row(menu).substr(0, 14), "Name: ?Ab_____");
@@ -172,9 +173,9 @@ TEST_F(InputMenuTest, DeleteOnALoneLeadByteAtTheEndTakesOnlyIt) {
   // A lead byte typed last, with no trail byte after it, is one byte.
   Menu* menu = input_menu("Name: ________");
   EXPECT_EQ(edit(menu, {"\x83", kLeft, kDelete, kCr}), 0);
-  EXPECT_STREQ(menu->items[1].value, "");
+  EXPECT_STREQ(menu->items[1].value.get(), "");
   EXPECT_EQ(edit(menu, {"a", "\x83", kLeft, kDelete, kCr}), 1);
-  EXPECT_STREQ(menu->items[1].value, "a");
+  EXPECT_STREQ(menu->items[1].value.get(), "a");
   EXPECT_EQ(field_row(menu).substr(0, 14), "Name: a_______");
 }
 
@@ -182,20 +183,20 @@ TEST_F(InputMenuTest, CursorKeysAtTheEnds) {
   Menu* menu = input_menu("X: ____");
   // delete at the end changes nothing; right at the end adds a blank.
   EXPECT_EQ(edit(menu, {"a", "b", kDelete, kRight, kCr}), 3);
-  EXPECT_STREQ(menu->items[1].value, "ab ");
+  EXPECT_STREQ(menu->items[1].value.get(), "ab ");
   // delete in the middle; left at the start stays there.
   EXPECT_EQ(edit(menu, {"a", "b", "c", kLeft, kLeft, kDelete, kLeft, kLeft, kCr}), 0);
-  EXPECT_STREQ(menu->items[1].value, "ac");
+  EXPECT_STREQ(menu->items[1].value.get(), "ac");
   // bs in the middle pulls the rest left; the old last column shows '_'.
   EXPECT_EQ(edit(menu, {"a", "b", "c", kLeft, kBs, kCr}), 1);
-  EXPECT_STREQ(menu->items[1].value, "ac");
+  EXPECT_STREQ(menu->items[1].value.get(), "ac");
   EXPECT_EQ(field_row(menu).substr(0, 7), "X: ac__");
 }
 
 TEST_F(InputMenuTest, HiddenEntryEchoesStars) {
   Menu* menu = input_menu("Pw: ______", 20, '?');
   EXPECT_EQ(edit(menu, {"s", "e", kA, kCr}), 4);
-  EXPECT_STREQ(menu->items[1].value, "se\x83\x41");
+  EXPECT_STREQ(menu->items[1].value.get(), "se\x83\x41");
   EXPECT_EQ(field_row(menu).substr(0, 10), "Pw: ****__");
   EXPECT_EQ(console_.output().find("se"), std::string::npos);
 }
@@ -204,13 +205,13 @@ TEST_F(InputMenuTest, LabelWithoutUnderscoresIsTheDefault) {
   // The whole row is the field, holding the label, the cursor at its end.
   Menu* menu = input_menu("default", 10);
   EXPECT_EQ(edit(menu, {"1", "2", "3", "4", kCr}), 10);
-  EXPECT_STREQ(menu->items[1].value, "default123");
+  EXPECT_STREQ(menu->items[1].value.get(), "default123");
   EXPECT_EQ(edit(menu, {kLeft, kLeft, kLeft, "U", "L", kCr}), 6);
-  EXPECT_STREQ(menu->items[1].value, "defaULt");
+  EXPECT_STREQ(menu->items[1].value.get(), "defaULt");
   // A label longer than the width is offered cut to the width.
   Menu* longer = input_menu("0123456789abc", 10);
   EXPECT_EQ(edit(longer, {kCr}), 10);
-  EXPECT_STREQ(longer->items[1].value, "0123456789");
+  EXPECT_STREQ(longer->items[1].value.get(), "0123456789");
 }
 
 TEST_F(InputMenuTest, EscWritesTheStoredTextBack) {
@@ -218,7 +219,7 @@ TEST_F(InputMenuTest, EscWritesTheStoredTextBack) {
   // bs has moved the saved cursor; the stored text still goes back from
   // the field's first column.
   EXPECT_EQ(edit(menu, {kLeft, kLeft, kLeft, "A", "B", "C", kBs, kEsc}), -1);
-  EXPECT_STREQ(menu->items[1].value, "default");
+  EXPECT_STREQ(menu->items[1].value.get(), "default");
   EXPECT_EQ(field_row(menu).substr(0, 10), "default   ");
 }
 
@@ -265,11 +266,11 @@ TEST_F(InputMenuTest, KeyOfAnotherItemOnAnEmptyField) {
   keys_.define(10, reinterpret_cast<const uint8_t*>("\x1bOP"), 3);  // f1
   std::string out = dir_ + "/out.txt";
   menu->items[1].output.assign((">" + out).c_str());
+  menu->items.resize(4);
   menu->items[3].kind = ' ';
-  menu->items[3].code = 1;
+  menu->items[3].action = ItemAction::kJump;
   menu->items[3].keys[0] = 'q';
   menu->items[3].keys[1] = kKeyF1;
-  menu->last_item = 3;
   console_.burst("q");
   EXPECT_EQ(select_input(session(), menu).index, 3);
   EXPECT_EQ(read(out), "\n");
@@ -286,7 +287,7 @@ TEST_F(InputMenuTest, AFieldAtTheEndOfItsRowNeverWritesOnTheFrame) {
   // Four columns are left for the field; a lead byte in the last one has no
   // room for its trail byte, and Right over it stops there.
   EXPECT_EQ(edit(menu, {"a", "b", "c", "\x83", "\x41", "d", kLeft, kRight, kCr}), 3);
-  EXPECT_STREQ(menu->items[1].value, "abc\x83");
+  EXPECT_STREQ(menu->items[1].value.get(), "abc\x83");
   EXPECT_EQ(field_row(menu), "Name: abc?|");
 }
 
@@ -296,7 +297,7 @@ TEST_F(InputMenuTest, FieldsStayInsideTheirBuffers) {
   std::vector<const char*> keys(45, "x");
   for (const char* k : keys) console_.burst(k);
   EXPECT_EQ(edit(menu, {kCr}), 8);
-  EXPECT_EQ(std::string(menu->items[1].value), std::string(8, 'x'));
+  EXPECT_EQ(std::string(menu->items[1].value.get()), std::string(8, 'x'));
   EXPECT_EQ(field_row(menu), "A:xxxxxxxx|");
 
   // A run as long as the edit buffer in a wide menu: right over a
@@ -305,20 +306,20 @@ TEST_F(InputMenuTest, FieldsStayInsideTheirBuffers) {
   Menu* wide = input_menu(std::string(127, '_').c_str(), 200);
   for (int i = 0; i < kFieldMax - 1; ++i) console_.burst("x");
   EXPECT_EQ(edit(wide, {"\x83", "\x41", kLeft, kRight, kCr}), kFieldMax + 1);
-  EXPECT_EQ(std::strlen(wide->items[1].value), static_cast<size_t>(kFieldMax + 1));
+  EXPECT_EQ(std::strlen(wide->items[1].value.get()), static_cast<size_t>(kFieldMax + 1));
 
   // A label over 127 bytes and a width over the buffer: the default text
   // is the label as far as the expansion keeps it.
   Menu* label = input_menu(std::string(300, 'L').c_str(), 200);
   EXPECT_EQ(edit(label, {"y", kRight, kCr}), 127);
-  EXPECT_EQ(std::string(label->items[1].value), std::string(127, 'L'));
+  EXPECT_EQ(std::string(label->items[1].value.get()), std::string(127, 'L'));
 
   // A width the reader could not make positive (a header width below
   // -32767): the value has room for no text, and the label is not copied
   // into it.
   Menu* negative = input_menu("default", INT16_MIN);
   EXPECT_EQ(edit(negative, {"y", kRight, kCr}), 0);
-  EXPECT_STREQ(negative->items[1].value, "");
+  EXPECT_STREQ(negative->items[1].value.get(), "");
 }
 
 TEST_F(InputMenuTest, ResizeRepaintsTheField) {

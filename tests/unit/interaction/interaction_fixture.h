@@ -75,7 +75,7 @@ class InteractionTest : public ::testing::Test {
     EXPECT_TRUE(result.found && !result.error);
     TerminalType type = kAnsi;
     apply_terminal_settings(result.settings, keys_, type);
-    return menus_.table.menu_count > before ? menus_.table.entries[before + 1] : nullptr;
+    return menus_.table.menu_count > before ? menus_.table.entries[before + 1].get() : nullptr;
   }
 
   // The run's screen and session of the test.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -14,7 +15,7 @@ namespace {
 using OpenCloseTest = InteractionTest;
 
 std::string label(const Menu* menu, int index) {
-  const char* text = menu->items[index].label;
+  const char* text = menu->items[index].label.get();
   return text != nullptr ? text : "(none)";
 }
 
@@ -135,11 +136,11 @@ TEST_F(FileMenuTest, ShortFileLeavesTheRestEmptyAndNextKeepsIt) {
   EXPECT_EQ(menu->items[3].kind, 0);
   EXPECT_EQ(menu->items[3].line_pos, -1);
   EXPECT_EQ(menu->rows_shown, 2);
-  EXPECT_FALSE(read_page(menu, 0));  // no line after the page: it stays
+  EXPECT_FALSE(read_page(menu, term().size(), 0));  // no line after the page: it stays
   EXPECT_EQ(page(menu), "first |second |(none)|(none)|");
-  EXPECT_FALSE(read_page(menu, -1));  // the page starts at offset 0
-  EXPECT_FALSE(read_page(menu, -4));
-  EXPECT_FALSE(read_page(menu, 2));  // row 3 shows no line
+  EXPECT_FALSE(read_page(menu, term().size(), -1));  // the page starts at offset 0
+  EXPECT_FALSE(read_page(menu, term().size(), -4));
+  EXPECT_FALSE(read_page(menu, term().size(), 2));  // row 3 shows no line
   EXPECT_EQ(page(menu), "first |second |(none)|(none)|");
 }
 
@@ -148,21 +149,21 @@ TEST_F(FileMenuTest, PagesForwardLineByLineAndBackward) {
   Menu* menu = file_menu("<ten.txt");
   ASSERT_TRUE(open(menu));
   EXPECT_EQ(page(menu), "line 1 |line 2 |line 3 |line 4 |");
-  EXPECT_TRUE(read_page(menu, 0));
+  EXPECT_TRUE(read_page(menu, term().size(), 0));
   EXPECT_EQ(page(menu), "line 5 |line 6 |line 7 |line 8 |");
-  EXPECT_TRUE(read_page(menu, 1));
+  EXPECT_TRUE(read_page(menu, term().size(), 1));
   EXPECT_EQ(page(menu), "line 6 |line 7 |line 8 |line 9 |");
-  EXPECT_TRUE(read_page(menu, -1));
+  EXPECT_TRUE(read_page(menu, term().size(), -1));
   EXPECT_EQ(page(menu), "line 5 |line 6 |line 7 |line 8 |");
-  EXPECT_TRUE(read_page(menu, -4));
+  EXPECT_TRUE(read_page(menu, term().size(), -4));
   EXPECT_EQ(page(menu), "line 1 |line 2 |line 3 |line 4 |");
-  EXPECT_TRUE(read_page(menu, 0));
-  EXPECT_TRUE(read_page(menu, 0));
+  EXPECT_TRUE(read_page(menu, term().size(), 0));
+  EXPECT_TRUE(read_page(menu, term().size(), 0));
   EXPECT_EQ(page(menu), "line 9 |line 10 |(none)|(none)|");
   // The last page met the end: next leaves it as it is.
-  EXPECT_FALSE(read_page(menu, 0));
+  EXPECT_FALSE(read_page(menu, term().size(), 0));
   EXPECT_EQ(page(menu), "line 9 |line 10 |(none)|(none)|");
-  EXPECT_TRUE(read_page(menu, -2));
+  EXPECT_TRUE(read_page(menu, term().size(), -2));
   EXPECT_EQ(page(menu), "line 7 |line 8 |line 9 |line 10 |");
 }
 
@@ -170,11 +171,11 @@ TEST_F(FileMenuTest, OneLinePageAndOneRowMenuDoNotMoveDown) {
   write_file("one.txt", "only\n");
   Menu* menu = file_menu("<one.txt");
   ASSERT_TRUE(open(menu));
-  EXPECT_FALSE(read_page(menu, 1));
+  EXPECT_FALSE(read_page(menu, term().size(), 1));
   write_file("many.txt", numbered_lines(5));
   Menu* row = file_menu("<many.txt", 1);
   ASSERT_TRUE(open(row));
-  EXPECT_FALSE(read_page(row, 1));
+  EXPECT_FALSE(read_page(row, term().size(), 1));
   EXPECT_EQ(page(row), "line 1 |");
 }
 
@@ -187,7 +188,7 @@ TEST_F(FileMenuTest, LinesAreBlankedCutAtCharacterBoundaryAndGiveHotKeys) {
   EXPECT_EQ(label(menu, 2), " ");  // an empty line is its line feed, a blank
   EXPECT_EQ(label(menu, 3), "xxxxxxxxxxx");
   EXPECT_EQ(label(menu, 4), "quit Now ");
-  EXPECT_EQ(menu->items[4].keys[3], 'N');
+  EXPECT_EQ(menu->items[4].hot_key, 'N');
   EXPECT_EQ(menu->items[1].line_pos, 0);
   EXPECT_EQ(menu->items[2].line_pos, 7);  // CR LF ends count as stored
 }
@@ -254,17 +255,17 @@ TEST_F(FileMenuTest, BlockWalkBackwardFindsTheSamePositionsAsByteByByte) {
     if (random() % 10 == 0) bytes += "\n";
   }
   write_file("walk.txt", bytes, false);
-  platform::TextFile* file = platform::TextFile::open((dir_ / "walk.txt").string().c_str());
+  std::unique_ptr<platform::TextFile> file =
+      platform::TextFile::open((dir_ / "walk.txt").string().c_str());
   ASSERT_NE(file, nullptr);
   for (int trial = 0; trial < 400; ++trial) {
     const int64_t feed = random() % bytes.size();
     const int lines = 1 + static_cast<int>(random() % 60);
-    ASSERT_EQ(find_page_start(file, feed, lines), reference_page_start(bytes, feed, lines))
+    ASSERT_EQ(find_page_start(file.get(), feed, lines), reference_page_start(bytes, feed, lines))
         << feed << " " << lines;
   }
-  EXPECT_EQ(find_page_start(file, 0, 1), 0);
-  EXPECT_EQ(find_page_start(file, 1, 1), reference_page_start(bytes, 1, 1));
-  delete file;
+  EXPECT_EQ(find_page_start(file.get(), 0, 1), 0);
+  EXPECT_EQ(find_page_start(file.get(), 1, 1), reference_page_start(bytes, 1, 1));
 }
 
 }  // namespace

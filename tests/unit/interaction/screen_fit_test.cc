@@ -78,11 +78,11 @@ TEST_F(ScreenFitTest, RefitKeepsTheHighlightedItemInTheWindow) {
   ASSERT_EQ(menu->rows_shown, 23);
   menu->top = 5;  // items 6 .. 28 shown, 20 highlighted
   console_.set_screen_size(80, 12);
-  refit_menu(menu, 20);
+  refit_menu(menu, term().size(), 20);
   EXPECT_EQ(menu->rows_shown, 10);
   EXPECT_EQ(menu->top, 10);  // 11 .. 20
   console_.set_screen_size(80, 60);
-  refit_menu(menu, 20);
+  refit_menu(menu, term().size(), 20);
   EXPECT_EQ(menu->rows_shown, 30);
   EXPECT_EQ(menu->top, 0);  // the window stays within the list
 }

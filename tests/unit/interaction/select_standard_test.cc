@@ -1,5 +1,3 @@
-#include "menu/interaction/select_standard.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +8,7 @@
 
 #include "menu/interaction/key_wait.h"
 #include "menu/interaction/open_close.h"
+#include "menu/interaction/select_menu.h"
 #include "menu/runner/runner_memory.h"
 #include "tests/unit/interaction/interaction_fixture.h"
 
@@ -115,7 +114,7 @@ TEST_F(SelectTest, MovesScrollsWrapsAndPagesInALongList) {
     EXPECT_EQ(menu->current, c.chosen) << keys;
     EXPECT_EQ(menu->top, c.top) << keys;
     EXPECT_EQ(window(), c.window) << keys;
-    EXPECT_EQ(menu->highlight_text, nullptr);
+    EXPECT_EQ(session().selecting, nullptr);
     EXPECT_EQ(console_.bytes_left(), 0u) << keys;
   }
 }
@@ -243,12 +242,12 @@ TEST_F(SelectTest, ChosenLabelIsStoredAfterItsTab) {
   Menu* menu =
       read_menus("#m (1,1)[20*2]\n'T', 0, >chosen.txt\n'Shown\tstored value  ', 1\n'plain', 2\n");
   EXPECT_EQ(select(menu, {kEnter}), 1);
-  std::ifstream in(dir_ / (menu->items[0].output + 1));
+  std::ifstream in(dir_ / (menu->items[0].output.get() + 1));
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "stored value\n");
   EXPECT_FALSE(store_selection(session(), menu, 0));
-  menu->items[0].output[0] = '\0';
+  menu->items[0].output.get()[0] = '\0';
   EXPECT_FALSE(store_selection(session(), menu, 2));
 }
 
@@ -325,6 +324,15 @@ TEST_F(SelectTest, WaitForKeyTakesBytesAlreadyPendingWithoutWaiting) {
   EXPECT_EQ(console_.elapsed_ms(), 0);
   EXPECT_EQ(find_item_by_key(menu, 0), -1);
   EXPECT_EQ(find_item_by_key(menu, kKeyEsc), 0);
+}
+
+// An item's hot key follows its written keys in the key list as a fourth
+// key would, so it is found there only after three written keys.
+TEST_F(SelectTest, TheHotKeyTakesTheFourthPlaceOfTheKeyList) {
+  Menu* menu = read_menus("#m (1,1)[8*2]\n'Copy', 0, f1, f2, f3\n'Move', 1\n");
+  EXPECT_EQ(find_item_by_key(menu, 'C'), 0) << "after three written keys";
+  EXPECT_EQ(find_item_by_key(menu, 'M'), -1) << "after none: the list ends at its first 0";
+  EXPECT_EQ(find_item_by_key(menu, kKeyF1 - 2), 0);  // f3
 }
 
 }  // namespace

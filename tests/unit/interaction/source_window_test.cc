@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "menu/interaction/draw_menu.h"
-#include "menu/interaction/select_standard.h"
+#include "menu/interaction/select_menu.h"
 #include "tests/unit/interaction/interaction_fixture.h"
 
 namespace {
@@ -48,8 +48,6 @@ class SourceWindowTest : public InteractionTest {
     }
     return text;
   }
-
-  std::string highlight_buffer_;
 };
 
 TEST_F(SourceWindowTest, RowsWithoutActionArePassedOverAsTheWindowScrolls) {
@@ -77,8 +75,7 @@ TEST_F(SourceWindowTest, RowsWithoutActionArePassedOverAsTheWindowScrolls) {
       {kNext, "line 7|line 8|line 9|line 10*|"},  // the last page: to the last line
   };
   int row = 1;
-  highlight_buffer_ = std::string(kHighlightBufferSize, '\0');
-  menu->highlight_text = highlight_buffer_.data();
+  begin_selection(session(), menu);
   highlight_item(session(), menu, row);
   for (const Step& step : steps) {
     console_.burst(step.key);
@@ -87,7 +84,7 @@ TEST_F(SourceWindowTest, RowsWithoutActionArePassedOverAsTheWindowScrolls) {
     highlight_item(session(), menu, row);
     EXPECT_EQ(window(4), step.picture) << &step - &steps[0];
   }
-  menu->highlight_text = nullptr;
+  end_selection(session());
   EXPECT_EQ(row, 4);
   EXPECT_TRUE(store_selection(session(), menu, row));
   std::ifstream in(dir_ / "stored.txt");

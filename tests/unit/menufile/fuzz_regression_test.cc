@@ -15,13 +15,14 @@ class FuzzRegression : public ::testing::Test {
 // the target (a null source handed to memcpy).
 TEST_F(FuzzRegression, LabelWithoutActionHasEmptyTarget) {
   Menu* menu = menu_register(set_, "m");
+  int filled = 0;
   for (const char* line : {"'\x0b", "'Title'", "\"Entry\""}) {
     FieldStore store;
     ASSERT_GT(split_fields(line, &store), 0) << line;
-    EXPECT_EQ(parse_item(set_, menu, &store), 0) << line;
+    EXPECT_EQ(parse_item(set_, menu, &filled, &store), 0) << line;
   }
   EXPECT_STREQ(menu->items[0].target, "");
-  EXPECT_EQ(menu->items[1].code, 0);
+  EXPECT_FALSE(menu->items[1].has_action());
   EXPECT_STREQ(menu->items[2].target, "");
 }
 

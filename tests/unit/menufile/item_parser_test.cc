@@ -11,17 +11,23 @@ class ItemParserTest : public MenuFileTest {
  protected:
   void SetUp() override {
     MenuFileTest::SetUp();
-    menu_ = mark_line("#m (1,1)");
+    start();
     ASSERT_NE(menu_, nullptr);
+  }
+  // A new menu to read items into.
+  void start() {
+    menu_ = mark_line("#m (1,1)");
+    filled_ = 0;
   }
   int item(const std::string& line) {
     FieldStore store;
     split_fields(line.c_str(), &store);
-    return parse_item(set_, menu_, &store);
+    return parse_item(set_, menu_, &filled_, &store);
   }
   const MenuItem& slot(int i) const { return menu_->items[i]; }
 
   Menu* menu_ = nullptr;
+  int filled_ = 0;  // the slots of menu_ filled so far
 };
 
 std::string text(const char* p) { return p == nullptr ? "(none)" : p; }
@@ -92,19 +98,19 @@ TEST_F(ItemParserTest, EntryLines) {
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(c.line);
     reset_set();
-    menu_ = mark_line("#m (1,1)");
+    start();
     ASSERT_EQ(item("'T', 0"), 0);
     ASSERT_EQ(item(c.line), 0);
-    ASSERT_EQ(menu_->top, 2);
+    ASSERT_EQ(filled_, 2);
     const MenuItem& s = slot(1);
     EXPECT_EQ(s.kind, c.kind);
-    EXPECT_EQ(s.code, c.code);
+    EXPECT_EQ(action_code(s.action, s.return_code), c.code);
     EXPECT_STREQ(s.target, c.target);
     EXPECT_EQ(s.stay, c.stay);
-    EXPECT_EQ((std::array<int16_t, 4>{s.keys[0], s.keys[1], s.keys[2], s.keys[3]}), c.keys);
-    EXPECT_EQ(text(s.label), text(c.label));
-    EXPECT_EQ(text(s.command), text(c.command));
-    EXPECT_EQ(text(s.output), text(c.output));
+    EXPECT_EQ((std::array<int16_t, 4>{s.keys[0], s.keys[1], s.keys[2], s.fourth_key()}), c.keys);
+    EXPECT_EQ(text(s.label.get()), text(c.label));
+    EXPECT_EQ(text(s.command.get()), text(c.command));
+    EXPECT_EQ(text(s.output.get()), text(c.output));
   }
 }
 
@@ -143,35 +149,38 @@ TEST_F(ItemParserTest, TitleLine) {
   EXPECT_EQ(slot(0).keys[0], kKeyEsc);  // the header binds escape to the title
   ASSERT_EQ(item("'Title', #main, f10"), 0);
   EXPECT_EQ(slot(0).keys[0], kKeyF10);
-  EXPECT_EQ(slot(0).code, 1);
+  EXPECT_EQ(slot(0).action, ItemAction::kJump);
   EXPECT_STREQ(slot(0).target, "main");
-  EXPECT_STREQ(slot(0).label, "Title");
+  EXPECT_STREQ(slot(0).label.get(), "Title");
   EXPECT_EQ(menu_->label_rows, 0);
 }
 
 TEST_F(ItemParserTest, TitleSources) {
   ASSERT_EQ(item("'Title', 0, <list.txt"), 0);
-  EXPECT_STREQ(menu_->source, "<list.txt");
+  EXPECT_STREQ(menu_->source.get(), "<list.txt");
+  EXPECT_EQ(menu_->source_kind, SourceKind::kFile);
   reset_set();
-  menu_ = mark_line("#m (1,1)");
+  start();
   ASSERT_EQ(item("'Title', 0, <*.txt"), 0);
-  EXPECT_STREQ(menu_->source, ":*.txt");
+  EXPECT_STREQ(menu_->source.get(), "<*.txt");
+  EXPECT_EQ(menu_->source_kind, SourceKind::kDirectory);
   reset_set();
-  menu_ = mark_line("#m (1,1)");
+  start();
   ASSERT_EQ(item("<*.doc>"), 0);
   EXPECT_EQ(slot(0).kind, '<');
-  EXPECT_STREQ(slot(0).label, "<*.doc");
-  EXPECT_STREQ(menu_->source, ":*.doc");
+  EXPECT_STREQ(slot(0).label.get(), "<*.doc");
+  EXPECT_STREQ(menu_->source.get(), "<*.doc");
+  EXPECT_EQ(menu_->source_kind, SourceKind::kDirectory);
   // '<' options of entries are keys ('<' is its byte), not sources.
   ASSERT_EQ(item("'x', 1, <y"), 0);
   EXPECT_EQ(slot(1).keys[0], '<');
-  EXPECT_STREQ(menu_->source, ":*.doc");
+  EXPECT_STREQ(menu_->source.get(), "<*.doc");
 }
 
 TEST_F(ItemParserTest, CompanionLine) {
   ASSERT_EQ(item("'T', 0"), 0);
   ASSERT_EQ(item("+, #title, f1, >X"), 0);
-  EXPECT_EQ(menu_->top, 1);
+  EXPECT_EQ(filled_, 1);
   EXPECT_EQ(menu_->companion_mark, '+');
   EXPECT_EQ(menu_->companion_code, 1);
   EXPECT_STREQ(menu_->companion_name, "title");
@@ -180,7 +189,7 @@ TEST_F(ItemParserTest, CompanionLine) {
   EXPECT_EQ(slot(1).output, nullptr);
   // A companion line without a positive code sets nothing.
   reset_set();
-  menu_ = mark_line("#m (1,1)");
+  start();
   ASSERT_EQ(item("+, 3"), 0);
   EXPECT_EQ(menu_->companion_mark, 0);
 }
@@ -202,7 +211,7 @@ TEST_F(ItemParserTest, MenuKindLastEventWins) {
   EXPECT_EQ(menu_->kind, kStandardMenu);  // the title's store does not count
   ASSERT_EQ(item("'a', 1, x"), 0);
   EXPECT_EQ(menu_->kind, kHotKeyMenu);
-  EXPECT_EQ(slot(1).keys[3], 0) << "no derived hot key outside standard menus";
+  EXPECT_EQ(slot(1).hot_key, 0) << "no derived hot key outside standard menus";
   ASSERT_EQ(item("'b', 1, >OUT"), 0);
   EXPECT_EQ(menu_->kind, kInputMenu);
   EXPECT_EQ(menu_->current, 2);
@@ -224,14 +233,15 @@ TEST_F(ItemParserTest, AutomaticWidthAndLabelRows) {
   menu_finish(menu_);
   EXPECT_EQ(menu_->width, 8);
   EXPECT_EQ(menu_->height, 2);
-  EXPECT_EQ(menu_->last_item, 4);
+  EXPECT_EQ(menu_->last_item(), 4);
   EXPECT_EQ(menu_->last_selectable, 3);
   EXPECT_EQ(menu_->top, 0);
   // A width from the header is kept.
   Menu* fixed = mark_line("#f (1,1)[4*2]");
   FieldStore store;
   split_fields("'much longer', 1", &store);
-  ASSERT_EQ(parse_item(set_, fixed, &store), 0);
+  int filled = 0;
+  ASSERT_EQ(parse_item(set_, fixed, &filled, &store), 0);
   EXPECT_EQ(fixed->width, 4);
 }
 

@@ -13,10 +13,10 @@ TEST_F(MenuModelTest, RegisterAndFind) {
   Menu* other = menu_register(set_, "Other");
   EXPECT_EQ(main->number, 1);
   EXPECT_EQ(other->number, 3);
-  EXPECT_EQ(set_.table.entries[2], twin);
+  EXPECT_EQ(set_.table.entries[2].get(), twin);
   EXPECT_EQ(set_.table.menu_count, 3);
-  EXPECT_EQ(main->last_item, 30);
-  EXPECT_EQ(main->items[30].kind, 0);
+  EXPECT_EQ(main->last_item(), 0) << "the title's slot";
+  EXPECT_EQ(main->items[0].kind, 0);
   EXPECT_EQ(find("main"), main) << "the first of two equal names";
   EXPECT_EQ(find("Main"), nullptr);
   EXPECT_EQ(find("mai"), nullptr);
@@ -46,7 +46,7 @@ TEST_F(MenuModelTest, MovedSetOwnsWhatItHolds) {
   old = MenuSet{};
   ASSERT_EQ(set_.table.menu_count, 1);
   EXPECT_EQ(find("m"), menu);
-  EXPECT_STREQ(menu->items[0].label, "Title");
+  EXPECT_STREQ(menu->items[0].label.get(), "Title");
   const FrameStyle& keyword = set_.frames.styles[1];
   const FrameStyle& literal = set_.frames.styles[2];
   const char* begin = reinterpret_cast<const char*>(set_.frames.stores);
@@ -61,40 +61,31 @@ TEST_F(MenuModelTest, MovedSetOwnsWhatItHolds) {
   EXPECT_STREQ(set_.frames.styles[6].ul, "+") << "a built-in style stays as it is";
 }
 
-TEST_F(MenuModelTest, GrowthByTenUpToTheCap) {
+TEST_F(MenuModelTest, SlotsUpToTheCap) {
   Menu* menu = menu_register(set_, "m");
-  int growths = 0;
-  for (int top = 0; top < kMaxItems; ++top) {
-    int capacity = menu->last_item;
-    ASSERT_TRUE(menu_grow_items(menu)) << top;
-    if (menu->last_item != capacity) {
-      ++growths;
-      EXPECT_EQ(menu->last_item, capacity + 10);
-      EXPECT_EQ(menu->items[menu->last_item].kind, 0) << "the spare slot";
-      EXPECT_EQ(menu->items[menu->last_item].line_pos, -1);
-    }
-    menu->items[top].kind = '"';
-    menu->top = static_cast<int16_t>(top + 1);
-    if (top == 30) {
-      EXPECT_EQ(growths, 1) << "the 31st item line fills slot 30";
-    }
+  for (int filled = 0; filled < kMaxItems; ++filled) {
+    MenuItem* slot = menu_next_slot(menu, filled);
+    ASSERT_NE(slot, nullptr) << filled;
+    ASSERT_EQ(slot, &menu->items[static_cast<size_t>(filled)]);
+    EXPECT_EQ(slot->kind, 0) << "a new slot is empty";
+    EXPECT_EQ(slot->line_pos, -1);
+    slot->kind = '"';
   }
-  EXPECT_EQ(menu->last_item, kMaxItems);
-  EXPECT_EQ(growths, (kMaxItems - 30) / 10);
-  EXPECT_FALSE(menu_grow_items(menu)) << "the 961st item";
+  EXPECT_EQ(menu->last_item(), kMaxItems - 1);
+  EXPECT_EQ(menu_next_slot(menu, kMaxItems), nullptr) << "the 961st item";
 }
 
 TEST_F(MenuModelTest, FinishWithAFixedHeight) {
   Menu* menu = menu_register(set_, "m");
   menu->height = 10;
+  menu->items.resize(4);
   for (int i = 0; i <= 3; ++i) {
     menu->items[i].kind = '"';
     menu->label_rows = static_cast<int16_t>(i);
   }
-  menu->top = 4;
   menu->width = -7;
   menu_finish(menu);
-  EXPECT_EQ(menu->last_item, 10);
+  EXPECT_EQ(menu->last_item(), 10);
   EXPECT_EQ(menu->last_selectable, 10);
   EXPECT_EQ(menu->label_rows, 3);
   EXPECT_EQ(menu->top, 0);
@@ -105,10 +96,11 @@ TEST_F(MenuModelTest, FinishWithAFixedHeight) {
 TEST_F(MenuModelTest, FinishCountsEveryKindButSelectsOnlySome) {
   Menu* menu = menu_register(set_, "m");
   const char kinds[] = {'"', '"', '-', '?', ' ', ' '};
+  menu->items.resize(6);
   for (int i = 0; i < 6; ++i) menu->items[i].kind = kinds[i];
   menu->label_rows = 3;
   menu_finish(menu);
-  EXPECT_EQ(menu->last_item, 5);
+  EXPECT_EQ(menu->last_item(), 5);
   EXPECT_EQ(menu->last_selectable, 3);
   EXPECT_EQ(menu->height, 3);
   // A header height above the items grows the array with empty slots.
@@ -116,7 +108,7 @@ TEST_F(MenuModelTest, FinishCountsEveryKindButSelectsOnlySome) {
   tall->height = 50;
   tall->items[0].kind = '"';
   menu_finish(tall);
-  EXPECT_EQ(tall->last_item, 50);
+  EXPECT_EQ(tall->last_item(), 50);
   EXPECT_EQ(tall->items[50].kind, 0);
   EXPECT_EQ(tall->items[50].line_pos, -1);
   // The label rows are cut to the height.
@@ -143,20 +135,20 @@ TEST_F(MenuModelTest, HotKeys) {
     MenuItem item{};
     item_set_label(&item, c.label);
     EXPECT_EQ(item_hot_key(&item), c.key) << c.label;
-    EXPECT_EQ(item.keys[3], c.key);
+    EXPECT_EQ(item.hot_key, c.key);
     item_set_label(&item, nullptr);
   }
   MenuItem none{};
-  none.keys[3] = 'X';
+  none.hot_key = 'X';
   EXPECT_EQ(item_hot_key(&none), 0);
-  EXPECT_EQ(none.keys[3], 'X');
+  EXPECT_EQ(none.hot_key, 'X');
 }
 
 TEST_F(MenuModelTest, Labels) {
   MenuItem item{};
   item_set_label(&item, "short");
   item_set_label(&item, "a much longer label than before");
-  EXPECT_STREQ(item.label, "a much longer label than before");
+  EXPECT_STREQ(item.label.get(), "a much longer label than before");
   item_set_label(&item, nullptr);
   EXPECT_EQ(item.label, nullptr);
 }

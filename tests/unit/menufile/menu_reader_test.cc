@@ -30,12 +30,12 @@ TEST_F(MenuReaderTest, MenusBodiesAndComments) {
   ASSERT_EQ(set_.table.menu_count, 3);
   Menu* main = find("main");
   EXPECT_EQ(main->x, 10);
-  EXPECT_EQ(main->last_item, 2);
-  EXPECT_STREQ(main->items[1].command, "mi %1");
+  EXPECT_EQ(main->last_item(), 2);
+  EXPECT_STREQ(main->items[1].command.get(), "mi %1");
   EXPECT_STREQ(main->items[2].target, "sub");
   EXPECT_EQ(main->width, 4);
   Menu* sub = find("sub");
-  EXPECT_EQ(sub->last_item, 4);
+  EXPECT_EQ(sub->last_item(), 4);
   EXPECT_EQ(sub->height, 4);
   EXPECT_EQ(sub->items[1].kind, 0);
   EXPECT_EQ(sub->frame_style, 7);
@@ -44,7 +44,7 @@ TEST_F(MenuReaderTest, MenusBodiesAndComments) {
   EXPECT_EQ(main->file_name, sub->file_name);
   EXPECT_EQ(std::string(main->file_name), (dir_ / "test.m").string());
   Menu* third = find("third");
-  EXPECT_EQ(third->last_item, 0);
+  EXPECT_EQ(third->last_item(), 0);
   EXPECT_EQ(third->width, 0);
 }
 
@@ -58,7 +58,7 @@ TEST_F(MenuReaderTest, DosTextAndLineEnds) {
   // line end as the last line.
   ASSERT_EQ(read_text("#a (1,1)\n'A', 0\r\n\x1a#never (1,1)\r\n"), -1);
   EXPECT_EQ(set_.table.menu_count, 1);
-  EXPECT_STREQ(find("a")->items[0].label, "A");
+  EXPECT_STREQ(find("a")->items[0].label.get(), "A");
   reset_set();
   ASSERT_EQ(read_text("#a (1,1)\r\n'A', 0\r\n#last (2,2)"), -1);
   EXPECT_EQ(set_.table.menu_count, 2);
@@ -66,7 +66,7 @@ TEST_F(MenuReaderTest, DosTextAndLineEnds) {
   // A CR that is not before a LF stays in the text.
   reset_set();
   ASSERT_EQ(read_text("#a (1,1)\r\n'A\rB', 0\r\n"), -1);
-  EXPECT_STREQ(find("a")->items[0].label, "A\rB");
+  EXPECT_STREQ(find("a")->items[0].label.get(), "A\rB");
 }
 
 TEST_F(MenuReaderTest, ErrorsNameFileAndLine) {
@@ -124,9 +124,9 @@ TEST_F(MenuReaderTest, LongLinesAreReadWholeOrRefused) {
       -1);
   EXPECT_EQ(set_.table.menu_count, 1);
   Menu* menu = find("m");
-  ASSERT_EQ(menu->last_item, 2);
-  EXPECT_EQ(std::string(menu->items[1].label), std::string(124, 'c'));
-  EXPECT_STREQ(menu->items[2].label, "after");
+  ASSERT_EQ(menu->last_item(), 2);
+  EXPECT_EQ(std::string(menu->items[1].label.get()), std::string(124, 'c'));
+  EXPECT_STREQ(menu->items[2].label.get(), "after");
 }
 
 TEST_F(MenuReaderTest, KeyLineIsReadWholeAcrossPieces) {
@@ -144,7 +144,7 @@ TEST_F(MenuReaderTest, KeyLineIsReadWholeAcrossPieces) {
   EXPECT_EQ(bytes(3), "\x1bOB");
   EXPECT_EQ(bytes(9), "\x7f");
   EXPECT_EQ(bytes(19), "\x1b[21~") << "the last field, in the second piece";
-  EXPECT_EQ(find("m")->last_item, 0) << "no piece of the line became an item";
+  EXPECT_EQ(find("m")->last_item(), 0) << "no piece of the line became an item";
   // A long line that is no KEY line still reads in pieces.
   EXPECT_EQ(read_text(dos({"#KEYS (1,1)", "'T', 0", "'" + std::string(125, 'b') + "'Run', mi"}),
                       "other.m"),
@@ -157,14 +157,14 @@ TEST_F(MenuReaderTest, MarkChangesFromTheNextLine) {
       -1);
   EXPECT_EQ(set_.table.menu_count, 2);
   EXPECT_STREQ(find("m")->items[0].target, "other");
-  EXPECT_EQ(find("m")->last_item, 0) << "#x ... is a body line of no use";
+  EXPECT_EQ(find("m")->last_item(), 0) << "#x ... is a body line of no use";
 }
 
 TEST_F(MenuReaderTest, ItemCountOver) {
   std::vector<std::string> lines = {"#m (1,1)"};
   for (int i = 0; i < kMaxItems; ++i) lines.push_back("'item', 1");
   ASSERT_EQ(read_text(dos(lines)), -1);
-  EXPECT_EQ(find("m")->last_item, kMaxItems - 1);
+  EXPECT_EQ(find("m")->last_item(), kMaxItems - 1);
   reset_set();
   lines.push_back("'one more', 1");
   EXPECT_EQ(read_text(dos(lines)), 255);
@@ -174,8 +174,9 @@ TEST_F(MenuReaderTest, ItemCountOver) {
 TEST_F(MenuReaderTest, DirectoryMenusTakeTheirEntryFormat) {
   ASSERT_EQ(read_text(dos({"#d (1,1)", "<*.txt>", "'$(NO_SUCH_VARIABLE)[entry]', 1"})), -1);
   Menu* menu = find("d");
-  EXPECT_STREQ(menu->source, ":*.txt");
-  EXPECT_STREQ(menu->entry_format, "[entry]");
+  EXPECT_STREQ(menu->source.get(), "<*.txt");
+  EXPECT_EQ(menu->source_kind, SourceKind::kDirectory);
+  EXPECT_STREQ(menu->entry_format.get(), "[entry]");
 }
 
 TEST_F(MenuReaderTest, NotFound) {

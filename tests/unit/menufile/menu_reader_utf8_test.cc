@@ -22,7 +22,7 @@ class ReaderUtf8 : public MenuFileTest {
     text::set_encoding(text::Encoding::kCp932);
   }
   const char* label(int menu, int item) const {
-    return set_.table.entries[menu]->items[item].label;
+    return set_.table.entries[menu]->items[item].label.get();
   }
 };
 

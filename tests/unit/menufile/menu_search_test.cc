@@ -31,9 +31,7 @@ class MenuSearchTest : public MenuFileTest {
                    MenuSearch search = MenuSearch::kNamed) {
     char buffer[kFileNameSize];
     copy_cut(buffer, sizeof buffer, name.c_str());
-    platform::TextFile* file = open_menu_file(buffer, program.c_str(), search);
-    if (file == nullptr) return "";
-    delete file;
+    if (open_menu_file(buffer, program.c_str(), search) == nullptr) return "";
     return buffer;
   }
 

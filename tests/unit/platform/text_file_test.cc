@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 class TextFileTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(temp_.made()); }
-  platform::TextFile* open(const std::string& bytes) {
+  std::unique_ptr<platform::TextFile> open(const std::string& bytes) {
     std::ofstream(path_, std::ios::binary) << bytes;
     return platform::TextFile::open(path_.c_str());
   }
@@ -50,24 +51,22 @@ TEST_F(TextFileTest, DosTextMode) {
       {"", ""},
   };
   for (const Case& c : cases) {
-    platform::TextFile* file = open(c.bytes);
+    std::unique_ptr<platform::TextFile> file = open(c.bytes);
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(text_of(file), c.text);
+    EXPECT_EQ(text_of(file.get()), c.text);
     EXPECT_TRUE(file->at_end());
     EXPECT_EQ(file->get_byte(), -1) << "the end stays the end";
-    delete file;
   }
 }
 
 TEST_F(TextFileTest, LineReadsLikeFgets) {
-  platform::TextFile* file = open("first\r\nsecond line\r\n\r\nlast");
+  std::unique_ptr<platform::TextFile> file = open("first\r\nsecond line\r\n\r\nlast");
   char buffer[8];
   std::vector<std::string> lines;
   while (file->gets(buffer, sizeof buffer) != nullptr) lines.push_back(buffer);
   EXPECT_EQ(lines, (std::vector<std::string>{"first\n", "second ", "line\n", "\n", "last"}));
   EXPECT_EQ(file->read_line(buffer, sizeof buffer), 0u);
   EXPECT_STREQ(buffer, "");
-  delete file;
 }
 
 TEST_F(TextFileTest, PositionsAreSeekPositions) {
@@ -78,7 +77,7 @@ TEST_F(TextFileTest, PositionsAreSeekPositions) {
     starts.push_back(static_cast<int64_t>(bytes.size()));
     bytes += "line " + std::to_string(i) + std::string(i % 37, 'x') + "\r\n";
   }
-  platform::TextFile* file = open(bytes);
+  std::unique_ptr<platform::TextFile> file = open(bytes);
   std::vector<int64_t> told;
   std::vector<std::string> lines;
   char buffer[128];
@@ -96,13 +95,12 @@ TEST_F(TextFileTest, PositionsAreSeekPositions) {
     ASSERT_NE(file->gets(buffer, sizeof buffer), nullptr);
     ASSERT_EQ(lines[i], buffer) << i;
   }
-  delete file;
 }
 
 TEST_F(TextFileTest, WalkingBackward) {
   std::string bytes;
   for (int i = 0; i < 30000; ++i) bytes += "row " + std::to_string(i) + "\n";
-  platform::TextFile* file = open(bytes);
+  std::unique_ptr<platform::TextFile> file = open(bytes);
   // Byte by byte from the end to the start, as a page-up walk does.
   std::string reversed;
   for (int64_t position = static_cast<int64_t>(bytes.size()) - 1; position >= 0; --position) {
@@ -119,7 +117,6 @@ TEST_F(TextFileTest, WalkingBackward) {
   EXPECT_EQ(file->read_raw(static_cast<int64_t>(bytes.size()), block.data(), 10), 0);
   EXPECT_EQ(file->size(), static_cast<int64_t>(bytes.size()));
   EXPECT_FALSE(file->seek(-1));
-  delete file;
 }
 
 TEST_F(TextFileTest, PipesAndFailures) {

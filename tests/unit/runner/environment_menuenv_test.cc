@@ -70,11 +70,11 @@ TEST_F(MenuenvTest, RealShellsSourceTheFileSafely) {
   build({"KEEP=1", "GONE=x", "CHOICE=old"}, 1024);
   const MenuenvSnapshot snapshot = menuenv_snapshot();
   const std::string tricky = "it's $(touch ran1) `touch ran2` \"q\" \\ ; touch ran3\nline2 *";
-  ASSERT_EQ(set_variable_from_selection("%choice", tricky.c_str(), mark_).code, 0);
-  ASSERT_EQ(set_variable_from_selection("%gone", "", mark_).code, 0);
-  ASSERT_EQ(set_variable_from_selection("%pick", "\x82\xA0\x83\x5C", mark_).code, 0);  // Shift-JIS
-  ASSERT_EQ(set_variable_from_selection("%eq", "a=b", mark_).code, 0);
-  ASSERT_EQ(set_variable_from_selection("%after", "1", mark_).code,
+  ASSERT_EQ(store_chosen_value("%choice", tricky.c_str(), mark_).code, 0);
+  ASSERT_EQ(store_chosen_value("%gone", "", mark_).code, 0);
+  ASSERT_EQ(store_chosen_value("%pick", "\x82\xA0\x83\x5C", mark_).code, 0);  // Shift-JIS
+  ASSERT_EQ(store_chosen_value("%eq", "a=b", mark_).code, 0);
+  ASSERT_EQ(store_chosen_value("%after", "1", mark_).code,
             0);  // a store after it still lands
   fs::path file = dir_ / "menuenv";
   ASSERT_TRUE(write_menuenv_file(snapshot, file.c_str()));
@@ -104,8 +104,8 @@ TEST_F(MenuenvTest, StartupWritesTheFileAtTheEnd) {
   char name[] = "menuenv_test_eq";
   ASSERT_TRUE(lookup_variable(buffer, sizeof buffer, name));
   EXPECT_STREQ(buffer, "x=y");
-  EXPECT_EQ(set_variable_from_selection("%menuenv_test_new", "v'1", mark_).code, 0);
-  EXPECT_EQ(set_variable_from_selection("%menuenv_test_old", "", mark_).code, 0);
+  EXPECT_EQ(store_chosen_value("%menuenv_test_new", "v'1", mark_).code, 0);
+  EXPECT_EQ(store_chosen_value("%menuenv_test_old", "", mark_).code, 0);
   EXPECT_EQ(captured_errors(), "");
   platform::run_exit_hooks();
   EXPECT_EQ(read_file(file),
@@ -125,7 +125,7 @@ TEST_F(MenuenvTest, RelativeFileSurvivesAChangeOfDirectory) {
   platform::clear_exit_hooks();
   environment_init();
   unsetenv("MENUENV");
-  EXPECT_EQ(set_variable_from_selection("%menuenv_test_new", "v", mark_).code, 0);
+  EXPECT_EQ(store_chosen_value("%menuenv_test_new", "v", mark_).code, 0);
   fs::current_path(dir_ / "elsewhere");
   platform::run_exit_hooks();
   fs::current_path(old_cwd);
@@ -142,7 +142,7 @@ TEST_F(MenuenvTest, NoParentEnvironment) {
   const char* const huge[] = {"A=1", big.c_str(), nullptr};
   inherited_environments() = inherit_environments(huge);
   const MenuenvSnapshot snapshot = menuenv_snapshot();
-  const StoreResult result = set_variable_from_selection("%b", "v", mark_);
+  const StoreResult result = store_chosen_value("%b", "v", mark_);
   EXPECT_EQ(result.code, -3);
   EXPECT_EQ(result.message.substr(result.message.size() - 4), "(2)\n");
   EXPECT_STREQ(std::getenv("B"), "v");
@@ -156,10 +156,10 @@ TEST_F(MenuenvTest, NoParentEnvironment) {
 TEST_F(MenuenvTest, EmptiedParentTellsTheRemovals) {
   build({"ONE=1", "TWO=2", "ONE=shadowed"}, 128);
   const MenuenvSnapshot snapshot = menuenv_snapshot();
-  ASSERT_EQ(set_variable_from_selection("%one", "", mark_).code, 0);
-  ASSERT_EQ(set_variable_from_selection("%two", "", mark_).code, 0);
-  ASSERT_EQ(set_variable_from_selection("%one", "", mark_).code, 0);
-  EXPECT_EQ(set_variable_from_selection("%three", "3", mark_).code, -3);
+  ASSERT_EQ(store_chosen_value("%one", "", mark_).code, 0);
+  ASSERT_EQ(store_chosen_value("%two", "", mark_).code, 0);
+  ASSERT_EQ(store_chosen_value("%one", "", mark_).code, 0);
+  EXPECT_EQ(store_chosen_value("%three", "3", mark_).code, -3);
   fs::path file = dir_ / "menuenv";
   ASSERT_TRUE(write_menuenv_file(snapshot, file.c_str()));
   EXPECT_EQ(read_file(file), "unset ONE\nunset TWO\n");
@@ -178,7 +178,7 @@ TEST_F(MenuenvTest, ReadmeFunctionSetsTheCallersVariables) {
 
   build({"CHOICE=old"}, 128);
   const MenuenvSnapshot snapshot = menuenv_snapshot();
-  ASSERT_EQ(set_variable_from_selection("%choice", "a b'c", mark_).code, 0);
+  ASSERT_EQ(store_chosen_value("%choice", "a b'c", mark_).code, 0);
   ASSERT_TRUE(write_menuenv_file(snapshot, (dir_ / "changes").c_str()));
   fs::create_directories(dir_ / "bin");
   write_file(dir_ / "bin" / "menu",

@@ -57,7 +57,7 @@ class StoresTest : public EnvironmentTest {
 
 TEST_F(StoresTest, VariableGoesIntoBothEnvironments) {
   build({"A=1", "CHOICE=old", "B=2"}, 64);
-  EXPECT_EQ(set_variable_from_selection("%choice", "abc", mark_).code, 0);
+  EXPECT_EQ(store_chosen_value("%choice", "abc", mark_).code, 0);
   EXPECT_EQ(own("CHOICE"), "abc");
   EXPECT_EQ(parent_texts(), (std::vector<std::string>{"A=1", "B=2", "CHOICE=abc"}));
   EXPECT_TRUE(quiet());
@@ -68,7 +68,7 @@ TEST_F(StoresTest, VariableGoesIntoBothEnvironments) {
   ASSERT_TRUE(lookup_variable(buffer, sizeof buffer, name));
   EXPECT_STREQ(buffer, "abc");
 
-  EXPECT_EQ(set_variable_from_selection("%choice", "", mark_).code, 0);
+  EXPECT_EQ(store_chosen_value("%choice", "", mark_).code, 0);
   EXPECT_EQ(own("CHOICE"), "<unset>");
   EXPECT_EQ(parent_texts(), (std::vector<std::string>{"A=1", "B=2"}));
 }
@@ -76,17 +76,16 @@ TEST_F(StoresTest, VariableGoesIntoBothEnvironments) {
 TEST_F(StoresTest, FollowsTheEnvironmentMark) {
   build({"A=1"}, 32);
   mark_ = '@';
-  EXPECT_EQ(set_variable_from_selection("@b", "x", mark_).code, 0);
+  EXPECT_EQ(store_chosen_value("@b", "x", mark_).code, 0);
   EXPECT_EQ(own("B"), "x");
-  EXPECT_EQ(set_variable_from_selection("%a", "y", mark_).code, 0);  // no longer a target
+  EXPECT_EQ(store_chosen_value("%a", "y", mark_).code, 0);  // no longer a target
   EXPECT_EQ(own("A"), "<unset>");
 }
 
 TEST_F(StoresTest, TargetsThatStoreNothing) {
   build({"A=1"}, 32);
   for (const char* target : {static_cast<const char*>(nullptr), "", "%", ">", "xyz", "#a"}) {
-    EXPECT_EQ(set_variable_from_selection(target, "v", mark_).code, 0)
-        << (target ? target : "null");
+    EXPECT_EQ(store_chosen_value(target, "v", mark_).code, 0) << (target ? target : "null");
   }
   EXPECT_EQ(parent_texts(), std::vector<std::string>{"A=1"});
   EXPECT_TRUE(fs::is_empty(dir_));
@@ -95,7 +94,7 @@ TEST_F(StoresTest, TargetsThatStoreNothing) {
 TEST_F(StoresTest, ParentFailuresAreReported) {
   // Parent full: the old entry is gone, the own environment is set.
   build(filled_list({"CHOICE=ab"}, 32), 32);
-  const StoreResult result = set_variable_from_selection("%choice", "abc", mark_);
+  const StoreResult result = store_chosen_value("%choice", "abc", mark_);
   EXPECT_EQ(result.code, -3);
   EXPECT_EQ(result.message, kNoRoom + "(parent)(1)\n");
   EXPECT_TRUE(quiet());
@@ -106,7 +105,7 @@ TEST_F(StoresTest, ParentFailuresAreReported) {
 TEST_F(StoresTest, NoParentBlockIsReported) {
   build({"A=1"}, 32);
   drop_parent();
-  const StoreResult result = set_variable_from_selection("%choice", "abc", mark_);
+  const StoreResult result = store_chosen_value("%choice", "abc", mark_);
   EXPECT_EQ(result.code, -3);
   EXPECT_EQ(result.message, kNoRoom + "(parent)(2)\n");
   EXPECT_TRUE(quiet());
@@ -116,7 +115,7 @@ TEST_F(StoresTest, NoParentBlockIsReported) {
 // The own environment takes no variable without a name.
 TEST_F(StoresTest, OwnEnvironmentFullChangesNeither) {
   build({"A=1"}, 32);
-  const StoreResult result = set_variable_from_selection("%=choice", "abc", mark_);
+  const StoreResult result = store_chosen_value("%=choice", "abc", mark_);
   EXPECT_EQ(result.code, -2);
   EXPECT_EQ(result.message, kNoRoom + "\n");
   EXPECT_TRUE(quiet());
@@ -129,16 +128,16 @@ TEST_F(StoresTest, ValuesAreStoredWholeUpToTheRoomOfTheEnvironment) {
   // 120,000 bytes: the file and the own environment take them whole; the
   // parent environment has no room for them and says so.
   const std::string big(120000, 'v');
-  EXPECT_EQ(set_variable_from_selection(">big.txt", big.c_str(), mark_).code, 0);
+  EXPECT_EQ(store_chosen_value(">big.txt", big.c_str(), mark_).code, 0);
   EXPECT_EQ(contents(dir_ / "big.txt"), big + "\n");
-  StoreResult result = set_variable_from_selection("%choice", big.c_str(), mark_);
+  StoreResult result = store_chosen_value("%choice", big.c_str(), mark_);
   EXPECT_EQ(result.code, -3);
   EXPECT_EQ(result.message, kNoRoom + "(parent)(1)\n");
   EXPECT_EQ(own("CHOICE"), big);
   // Longer than a program started afterwards could be given: refused,
   // with neither environment changed.
   const std::string over(200000, 'w');
-  result = set_variable_from_selection("%choice", over.c_str(), mark_);
+  result = store_chosen_value("%choice", over.c_str(), mark_);
   EXPECT_EQ(result.code, -2);
   EXPECT_EQ(result.message, kNoRoom + "\n");
   EXPECT_EQ(own("CHOICE"), big);
@@ -147,28 +146,28 @@ TEST_F(StoresTest, ValuesAreStoredWholeUpToTheRoomOfTheEnvironment) {
 
 TEST_F(StoresTest, FileStores) {
   build({"LOGFILE=log.txt"}, 64);
-  EXPECT_EQ(set_variable_from_selection(">out.txt", "first", mark_).code, 0);
-  EXPECT_EQ(set_variable_from_selection(">out.txt", "second", mark_).code, 0);
+  EXPECT_EQ(store_chosen_value(">out.txt", "first", mark_).code, 0);
+  EXPECT_EQ(store_chosen_value(">out.txt", "second", mark_).code, 0);
   EXPECT_EQ(contents(dir_ / "out.txt"), "second\n");
 
-  EXPECT_EQ(set_variable_from_selection(">>%logfile", "one", mark_).code, 0);
-  EXPECT_EQ(set_variable_from_selection(">>%LogFile", "two", mark_).code, 0);
+  EXPECT_EQ(store_chosen_value(">>%logfile", "one", mark_).code, 0);
+  EXPECT_EQ(store_chosen_value(">>%LogFile", "two", mark_).code, 0);
   EXPECT_EQ(contents(dir_ / "log.txt"), "one\ntwo\n");
 
   // An undefined name leaves the file part as written, mark included.
-  EXPECT_EQ(set_variable_from_selection(">>%nosuch", "x", mark_).code, 0);
+  EXPECT_EQ(store_chosen_value(">>%nosuch", "x", mark_).code, 0);
   EXPECT_EQ(contents(dir_ / "%nosuch"), "x\n");
   EXPECT_TRUE(quiet());
 }
 
 TEST_F(StoresTest, FileThatDoesNotOpen) {
   build({"LONG=/" + std::string(127, 'n')}, 256);
-  StoreResult result = set_variable_from_selection(">nodir/out.txt", "x", mark_);
+  StoreResult result = store_chosen_value(">nodir/out.txt", "x", mark_);
   EXPECT_EQ(result.code, -1);
   EXPECT_EQ(result.message, "nodir/out.txt: No such file or directory\n");
 
   // A looked-up name too long for its buffer is refused, not cut.
-  result = set_variable_from_selection(">%long", "x", mark_);
+  result = store_chosen_value(">%long", "x", mark_);
   EXPECT_EQ(result.code, -1);
   EXPECT_EQ(result.message, "/" + std::string(126, 'n') + ": File name too long\n");
   EXPECT_TRUE(quiet());

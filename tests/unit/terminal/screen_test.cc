@@ -278,7 +278,7 @@ TEST_F(ScreenTest, ScreenSizeComesFromTheConsoleOr80By25) {
     int want_cols, want_rows;
   };
   constexpr Case kCases[] = {
-      // console      Screen::size
+      // console      size()
       {0, 0, 80, 25},
       {40, 12, 40, 12},
       {200, 60, 200, 60},
@@ -286,7 +286,7 @@ TEST_F(ScreenTest, ScreenSizeComesFromTheConsoleOr80By25) {
   };
   for (const Case& c : kCases) {
     console_.set_screen_size(c.cols, c.rows);
-    const ScreenSize size = Screen::size();
+    const ScreenSize size = screen_.size();
     EXPECT_EQ(size.cols, c.want_cols) << c.cols;
     EXPECT_EQ(size.rows, c.want_rows) << c.rows;
   }

@@ -41,7 +41,7 @@ int find_item_by_key(const Menu* menu, int key);
 // the store failed.  A line of a text file longer than kLongestLine is not
 // stored: kMsgLineTooLongToStore, answered by a key.
 bool store_selection(Session& session, Menu* menu, int index);
-// set_variable_from_selection: true when stored; when it failed, its
+// store_chosen_value: true when stored; when it failed, its
 // message shown on standard error and answered by a key, then the open
 // menus painted again on a cleared screen, so that nothing of the message
 // is left beside them, and false.
