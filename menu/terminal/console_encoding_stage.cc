@@ -1,5 +1,6 @@
 #include "menu/terminal/console_encoding_stage.h"
 
+#include <cstring>
 #include <new>
 
 #include "platform/clock.h"
@@ -28,8 +29,7 @@ EncodingConsole::EncodingConsole(platform::ConsoleBackend* inner, text::ConsoleE
       utf8_text_(utf8_text),
       convert_keys_(utf8_ && !utf8_text),
       query_(query),
-      screen_(kAnsi, text::ConsoleEncoding::kUtf8, utf8_text),
-      device_(kAnsi, text::ConsoleEncoding::kUtf8, utf8_text) {}
+      screen_(kAnsi, text::ConsoleEncoding::kUtf8, utf8_text) {}
 
 EncodingConsole::~EncodingConsole() = default;
 
@@ -49,28 +49,45 @@ void EncodingConsole::write(platform::ConsoleChannel channel, const char* bytes,
   if (!out_.empty()) inner_->write(channel, out_.data(), out_.size());
 }
 
+// The console of the type in force on the device channel, made anew when
+// the type changed; what the one it replaces held is appended to out.
+MachineConsole* EncodingConsole::device_console(std::string& out) {
+  const TerminalType type = type_in_force();
+  if (device_chosen_ && type == device_type_) return device_.get();
+  if (device_ != nullptr) device_->finish(out);
+  device_.reset();
+  if (utf8_ || type != kAnsi) {
+    device_ = std::make_unique<MachineConsole>(
+        type, utf8_ ? text::ConsoleEncoding::kUtf8 : text::ConsoleEncoding::kPassThrough,
+        utf8_text_);
+  }
+  device_type_ = type;
+  device_chosen_ = true;
+  return device_.get();
+}
+
 void EncodingConsole::write_device(const char* bytes, size_t length) {
   out_.clear();
-  const TerminalType type = query_ != nullptr ? *query_ : kAnsi;
-  if (type != machine_type_) {
-    if (machine_) machine_->finish(out_);
-    machine_.reset();
-    // The ANSI type has no machine console of its own.
-    if (type != kAnsi) {
-      machine_ = std::make_unique<MachineConsole>(
-          type, utf8_ ? text::ConsoleEncoding::kUtf8 : text::ConsoleEncoding::kPassThrough,
-          utf8_text_);
-    }
-    machine_type_ = type;
-  }
-  if (machine_) {
-    machine_->put(bytes, length, out_);
-  } else if (utf8_) {
-    device_.put(bytes, length, out_);
+  MachineConsole* console = device_console(out_);
+  if (console != nullptr) {
+    console->put(bytes, length, out_);
   } else {
-    out_.assign(bytes, length);
+    out_.append(bytes, length);
   }
   if (!out_.empty()) inner_->write(platform::ConsoleChannel::kDevice, out_.data(), out_.size());
+}
+
+std::string EncodingConsole::frame_text(const char* bytes) {
+  if (!utf8_text_) return bytes;
+  MachineConsole* console = &screen_;
+  if (type_in_force() != kAnsi) {
+    out_.clear();
+    console = device_console(out_);
+    if (!out_.empty()) inner_->write(platform::ConsoleChannel::kDevice, out_.data(), out_.size());
+  }
+  std::string shown;
+  console->put_frame(bytes, std::strlen(bytes), shown);
+  return shown;
 }
 
 // A character cut off by the end of the output so far stays held over a
@@ -84,8 +101,7 @@ void EncodingConsole::finish() {
   if (!out_.empty())
     inner_->write(platform::ConsoleChannel::kStandardOutput, out_.data(), out_.size());
   out_.clear();
-  device_.finish(out_);
-  if (machine_) machine_->finish(out_);
+  if (device_ != nullptr) device_->finish(out_);
   if (!out_.empty()) inner_->write(platform::ConsoleChannel::kDevice, out_.data(), out_.size());
 }
 

@@ -7,7 +7,8 @@
 // When the program's texts are UTF-8 themselves (utf8_text), the screen
 // text passes as it is (stray bytes and unprintable characters shown as
 // U+FFFD), the machine consoles still do their cursor sequences, and key
-// bytes come in unconverted.
+// bytes come in unconverted.  Frame codes then reach the screen converted
+// already, by frame_text, through the same console of the terminal type.
 #pragma once
 
 #include <memory>
@@ -43,10 +44,18 @@ class EncodingConsole : public platform::ConsoleBackend {
   // Sends what the screen converters hold (a character cut short).
   void finish();
 
+  // Frame bytes (a frame style's codes, with the control strings around
+  // them) as the screen is to write them: in a run whose texts are UTF-8,
+  // what the console of the type in force shows for them (the ANSI type's
+  // is standard output's); otherwise unchanged.
+  std::string frame_text(const char* bytes);
+
   platform::ConsoleBackend* inner() const { return inner_; }
 
  private:
   void write_device(const char* bytes, size_t length);
+  TerminalType type_in_force() const { return query_ != nullptr ? *query_ : kAnsi; }
+  MachineConsole* device_console(std::string& out);
   void pull();
   void feed(int byte);
 
@@ -55,12 +64,16 @@ class EncodingConsole : public platform::ConsoleBackend {
   bool utf8_text_;
   bool convert_keys_;
   TerminalTypeQuery query_;
-  // On a UTF-8 terminal: standard output, and the device channel while the
-  // type is ANSI (text converted, frame codes drawn).
+  // Standard output on a UTF-8 terminal: the channel the ANSI type draws
+  // on, through that type's console (text converted, frame codes drawn).
   MachineConsole screen_;
-  MachineConsole device_;
-  std::unique_ptr<MachineConsole> machine_;
-  TerminalType machine_type_ = kAnsi;
+  // The device channel: the console of the type in force, made when a
+  // write or a frame text first meets that type (device_type_).  The ANSI
+  // type has none on a terminal that is not UTF-8: its bytes pass as they
+  // are.
+  std::unique_ptr<MachineConsole> device_;
+  TerminalType device_type_ = kAnsi;
+  bool device_chosen_ = false;
   text::Utf8ToCp932 keys_;
   std::string out_;      // converted screen bytes, reused
   std::string pending_;  // converted key bytes not yet read

@@ -54,24 +54,49 @@ void utf8_text(const text::Token& token, bool utf8_terminal, std::string& out) {
 
 }  // namespace
 
+// The sink of put_frame: the frame bytes' tokens, shown as code page 932
+// on a UTF-8 terminal.
+class MachineConsole::FrameSink final : public text::TokenSink {
+ public:
+  FrameSink(MachineConsole* console, std::string* out) : console_(console), out_(out) {}
+  void token(const text::Token& token) override {
+    console_->show(token, {&console_->frame_scanner_, true, false}, *out_);
+  }
+
+ private:
+  MachineConsole* console_;
+  std::string* out_;
+};
+
 MachineConsole::MachineConsole(TerminalType type, text::ConsoleEncoding encoding, bool utf8_text)
     : type_(type), utf8_(encoding == text::ConsoleEncoding::kUtf8), utf8_text_(utf8_text) {
   scanner_.set_esc_graphic(true);
   scanner_.set_utf8_text(utf8_text);
+  frame_scanner_.set_esc_graphic(true);
 }
 
 void MachineConsole::token(const text::Token& token) {
-  std::string& out = *out_;
-  if (token.kind == text::TokenKind::kEscape && escape(token, out)) return;
-  if (!frame_code(token, out)) text(token, out);
+  show(token, {&scanner_, utf8_, utf8_text_}, *out_);
+}
+
+void MachineConsole::put_frame(const char* bytes, size_t length, std::string& out) {
+  FrameSink sink(this, &out);
+  frame_scanner_.put(bytes, length, sink);
+  frame_scanner_.finish(sink);
+}
+
+void MachineConsole::show(const text::Token& token, const Reading& reading, std::string& out) {
+  if (token.kind == text::TokenKind::kEscape && escape(token, *reading.scanner, out)) return;
+  if (!frame_code(token, reading.utf8, out)) text(token, reading, out);
 }
 
 // The cursor sequences of the machine, and the PC-98 graphic set switch.
-bool MachineConsole::escape(const text::Token& token, std::string& out) {
+bool MachineConsole::escape(const text::Token& token, text::Cp932Scanner& scanner,
+                            std::string& out) const {
   if (is_sequence(token, "\x1b)3")) {
-    scanner_.set_graphic_mode(true);
+    scanner.set_graphic_mode(true);
   } else if (is_sequence(token, "\x1b)0")) {
-    scanner_.set_graphic_mode(false);
+    scanner.set_graphic_mode(false);
   } else if (type_ == kNec && is_sequence(token, kNecCursor.show)) {
     out += kTerminalCursor.show;
   } else if (type_ == kNec && is_sequence(token, kNecCursor.hide)) {
@@ -88,7 +113,7 @@ bool MachineConsole::escape(const text::Token& token, std::string& out) {
 
 // PC-98 graphic characters and ruled lines, FMR graphic codes, DOS/V
 // control-code glyphs, and on the DOS/V the code page 437 box bytes.
-bool MachineConsole::frame_code(const text::Token& token, std::string& out) {
+bool MachineConsole::frame_code(const text::Token& token, bool utf8, std::string& out) const {
   const MachineGlyph* g = nullptr;
   int width = 1;
   switch (token.kind) {
@@ -117,16 +142,16 @@ bool MachineConsole::frame_code(const text::Token& token, std::string& out) {
     default:
       return false;
   }
-  g ? glyph(*g, utf8_, out) : unknown(width, utf8_, out);
+  g ? glyph(*g, utf8, out) : unknown(width, utf8, out);
   return true;
 }
 
-void MachineConsole::text(const text::Token& token, std::string& out) {
-  if (utf8_text_) {
-    utf8_text(token, utf8_, out);
+void MachineConsole::text(const text::Token& token, const Reading& reading, std::string& out) {
+  if (reading.utf8_text) {
+    utf8_text(token, reading.utf8, out);
     return;
   }
-  if (utf8_) {
+  if (reading.utf8) {
     text_.convert(token, out);
   } else {
     out.append(reinterpret_cast<const char*>(token.bytes), token.length);

@@ -26,26 +26,44 @@ namespace terminal {
 
 // put appends what the terminal is to receive for the bytes (a character or
 // sequence cut by the end of the call is held for the next one); finish
-// hands over whatever is held.
+// hands over whatever is held.  put_frame takes frame bytes apart from that
+// stream.
 class MachineConsole final : public text::ScanningFilter {
  public:
   // With utf8_text the screen text is UTF-8 already: it passes as it is,
   // except that a byte that starts no valid sequence and a character that
   // cannot be shown (a C1 control) become U+FFFD.  Frame codes then come
-  // converted (the screen's frame_text, through a console of its own), so
-  // the text is never taken for them.
+  // converted by put_frame, so the text is never taken for them.
   MachineConsole(TerminalType type, text::ConsoleEncoding encoding, bool utf8_text = false);
 
+  // Frame bytes (a frame style's codes, with the control strings around
+  // them) as this console shows them on a UTF-8 terminal, read as code page
+  // 932 whatever the screen text is, by a scanner of their own: the stream
+  // of put is neither read nor disturbed.  Nothing is held over to the next
+  // call, except the graphic set, which stays switched as the bytes left it.
+  void put_frame(const char* bytes, size_t length, std::string& out);
+
  private:
+  // How a scanner's tokens are shown: the scanner the graphic set switch
+  // acts on, whether the terminal is UTF-8, whether the text is.
+  struct Reading {
+    text::Cp932Scanner* scanner;
+    bool utf8;
+    bool utf8_text;
+  };
+  class FrameSink;
+
   void token(const text::Token& token) override;
-  bool escape(const text::Token& token, std::string& out);
-  bool frame_code(const text::Token& token, std::string& out);
-  void text(const text::Token& token, std::string& out);
+  void show(const text::Token& token, const Reading& reading, std::string& out);
+  bool escape(const text::Token& token, text::Cp932Scanner& scanner, std::string& out) const;
+  bool frame_code(const text::Token& token, bool utf8, std::string& out) const;
+  void text(const text::Token& token, const Reading& reading, std::string& out);
 
   TerminalType type_;
   bool utf8_;
   bool utf8_text_;
   text::Cp932ToUtf8 text_;
+  text::Cp932Scanner frame_scanner_;
 };
 
 // One frame code as it shows: one or two screen cells, each a code point

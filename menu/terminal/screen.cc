@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/text_model.h"
-#include "menu/terminal/machine_console.h"
 #include "menu/terminal/screen_goto.h"
 #include "platform/console.h"
 
@@ -69,10 +67,7 @@ Screen::~Screen() {
   end();
 }
 
-void Screen::set_type(TerminalType type) {
-  if (type != type_) frame_console_.reset();
-  type_ = type;
-}
+void Screen::set_type(TerminalType type) { type_ = type; }
 
 bool Screen::keypad_mend() const { return strings_.ks != nullptr && strings_.ke != nullptr; }
 
@@ -147,17 +142,7 @@ void Screen::emit(const char* control) {
 }
 
 std::string Screen::frame_text(const char* bytes) const {
-  if (!text::utf8()) return bytes;
-  // What a machine console of the type sends for them, as a UTF-8 terminal
-  // shows them; each call starts afresh.
-  if (frame_console_ == nullptr) {
-    frame_console_ =
-        std::make_unique<terminal::MachineConsole>(type_, text::ConsoleEncoding::kUtf8);
-  }
-  std::string out;
-  frame_console_->put(bytes, std::strlen(bytes), out);
-  frame_console_->finish(out);
-  return out;
+  return terminal_.frame_text(type_, bytes);
 }
 
 void Screen::move(int col, int row) {

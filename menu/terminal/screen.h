@@ -15,15 +15,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "menu/terminal/terminal.h"
 #include "menu/terminal/terminal_type.h"
-
-namespace terminal {
-class MachineConsole;
-}
 
 // The control strings; null when absent.
 struct TermStrings {
@@ -92,8 +87,9 @@ class Screen {
   void emit(const char* control);
   // Frame bytes (a frame style's codes, with the control strings around
   // them) as the screen is to get them: unchanged while texts are code
-  // page 932; in a UTF-8 run, what the terminal type's console shows for
-  // them, so that the UTF-8 text around them is never taken for frame codes.
+  // page 932; in a UTF-8 run, what the terminal type's console (the
+  // terminal's) shows for them, so that the UTF-8 text around them is never
+  // taken for frame codes.
   std::string frame_text(const char* bytes) const;
   void move(int col, int row);
   void clear();
@@ -162,7 +158,4 @@ class Screen {
   bool given_back_ = false;  // the terminal is the user's while a program runs
   TermcapArea termcap_;
   char scratch_[kScratchSize];
-  // The console of the type that frame_text converts through, made at its
-  // first use so that its converter is opened once.
-  mutable std::unique_ptr<terminal::MachineConsole> frame_console_;
 };

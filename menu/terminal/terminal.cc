@@ -1,5 +1,7 @@
 #include "menu/terminal/terminal.h"
 
+#include <cstring>
+
 #include "base/text_model.h"
 #include "menu/terminal/console_encoding_stage.h"
 
@@ -36,6 +38,15 @@ void Terminal::stop() {
     stage_.reset();
   }
   if (run_console_) platform::console_stop();
+}
+
+std::string Terminal::frame_text(TerminalType type, const char* bytes) {
+  if (stage_ != nullptr) return stage_->frame_text(bytes);
+  if (!text::utf8()) return bytes;
+  MachineConsole console(type, text::ConsoleEncoding::kUtf8);
+  std::string shown;
+  console.put_frame(bytes, std::strlen(bytes), shown);
+  return shown;
 }
 
 void Terminal::set_restore_bytes(platform::ConsoleChannel channel, const char* bytes) {

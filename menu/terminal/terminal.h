@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "menu/terminal/terminal_type.h"
 #include "platform/console.h"
@@ -67,6 +68,11 @@ class Terminal {
     const char c = static_cast<char>(byte);
     console().write(channel, &c, 1);
   }
+  // Frame bytes as the screen is to write them (Screen::frame_text), by the
+  // console of the type in force, the one the stage draws that type's
+  // channel through.  `type` is the screen's, the one the stage reads once
+  // started; before that each call has a console of its own.
+  std::string frame_text(TerminalType type, const char* bytes);
 
   // The restore bytes and the continue bytes (platform/console.h): what a
   // signal handler or the exit sends when the run ends before the screen

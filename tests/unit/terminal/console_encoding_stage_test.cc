@@ -100,6 +100,27 @@ TEST_F(Stage, StandardOutputDrawsFrameCodesOnAUtf8Terminal) {
   EXPECT_EQ(hex(fake_.flushed()), hex("\u250C\u2500\u2502\u2502\u2518\x1b[>5h\u65E5\uFF73"));
 }
 
+// Frame bytes in a run whose texts are UTF-8 come converted by the console
+// of the type in force, standard output's for the ANSI type: the IBM type's
+// box bytes, the ANSI type's katakana.  The device channel's console that
+// a type change replaces sends what it held first (a character cut short,
+// as substitutes).  Texts in code page 932 leave them to the channel's
+// console.
+TEST_F(Stage, FrameTextIsShownByTheConsoleOfTheTypeInForce) {
+  EncodingConsole stage(&fake_, ConsoleEncoding::kUtf8, &type_in_force, true);
+  EXPECT_EQ(hex(stage.frame_text("\x1b)3\x98\x1b)0\xB3")), hex("\u250C\uFF73"));
+  type_in_force = kIbm;
+  EXPECT_EQ(hex(stage.frame_text("\xB3\x01")), hex("\u2502\u250C"));
+  write(stage, ConsoleChannel::kDevice, "\xE6\x97");
+  type_in_force = kNec;
+  EXPECT_EQ(hex(stage.frame_text("\x1b[>5h\x86\x52")), hex("\x1b[?25l\u250C"));
+  stage.flush();
+  EXPECT_EQ(hex(fake_.flushed(ConsoleChannel::kDevice)), hex("\uFFFD\uFFFD"));
+  EXPECT_EQ(fake_.flushed(), "");
+  EncodingConsole cp932(&fake_, ConsoleEncoding::kUtf8, &type_in_force);
+  EXPECT_EQ(hex(cp932.frame_text("\x86\x52")), hex("\x86\x52"));
+}
+
 TEST_F(Stage, OtherLocalesGetTheBytesUnchanged) {
   EncodingConsole stage(&fake_, ConsoleEncoding::kPassThrough, &type_in_force);
   write(stage, ConsoleChannel::kStandardOutput, "\x93\xFA\x86\x52\x80");

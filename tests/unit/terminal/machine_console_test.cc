@@ -147,6 +147,49 @@ TEST(MachineConsole, SplitWritesRenderLikeOneWrite) {
   }
 }
 
+// Frame bytes apart from the stream: on a console whose text is UTF-8,
+// put_frame shows them as a code page 932 console shows them, and the
+// character the stream holds is neither taken into them nor lost.
+TEST(MachineConsole, FrameTextShowsAsOnACodePage932Console) {
+  const Case cases[] = {
+      {"PC-98 graphic set and ruled lines", kPc98, "\x1b[>5h\x1b)3\x9C\x95\x1b)0\x86\x52\x86\xAE",
+       ""},
+      {"DOS/V control glyphs and box bytes", kDosV, "\x01\x06\xB3\xDA", ""},
+      {"FMR graphic codes and cursor", kFmr, "\x1b[1v\x1b\x98\x1b\x95", ""},
+      {"every machine's codes on the ANSI type", kAnsi, "\x1b)3\x98\x1b)0\x86\x46\x05\x1b\x9B", ""},
+      {"text between the codes", kPc98, "\x1b[m\x86\x46\x93\xFA\xB1|", ""},
+      {"nothing held over", kPc98, "\x86", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = render(c.type, c.in);
+    MachineConsole console(c.type, ConsoleEncoding::kUtf8, true);
+    std::string out;
+    console.put("\xE6\x97", 2, out);
+    console.put_frame(c.in.data(), c.in.size(), out);
+    EXPECT_EQ(hex(out), hex(shown)) << c.what;
+    console.put("\xA5", 1, out);
+    EXPECT_EQ(hex(out), hex(shown + "\u65E5")) << c.what;
+  }
+}
+
+// Of a frame text only the graphic set outlasts the call: switched on, it
+// holds for the next frame text and never for the stream.
+TEST(MachineConsole, FrameTextKeepsTheGraphicSetItChose) {
+  MachineConsole console(kPc98, ConsoleEncoding::kUtf8);
+  std::string out;
+  console.put_frame("\x1b)3\x98", 4, out);
+  EXPECT_EQ(hex(out), hex("\u250C"));
+  out.clear();
+  console.put("\x98\x40", 2, out);
+  EXPECT_EQ(hex(out), hex(render(kPc98, "\x98\x40"))) << "a kanji in the stream";
+  out.clear();
+  console.put_frame("\x98\x40", 2, out);
+  EXPECT_EQ(hex(out), hex("\u250C@"));
+  out.clear();
+  console.put_frame("\x1b)0\x98\x40", 5, out);
+  EXPECT_EQ(hex(out), hex(render(kPc98, "\x98\x40")));
+}
+
 TEST(MachineConsole, Cp437TableAgreesWithTheCLibrary) {
   iconv_t cd = iconv_open("UTF-8", "CP437");
   ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));

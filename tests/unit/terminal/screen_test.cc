@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/menu_table.h"
+#include "base/text_model.h"
 #include "menu/terminal/screen_goto.h"
 #include "platform/console.h"
 #include "tests/support/fake_console.h"
@@ -336,6 +337,24 @@ TEST(ClassicGotoTest, LongTemplatesAreCut) {
   cm += "%d";
   GotoText text;
   EXPECT_EQ(std::strlen(classic_goto(cm.c_str(), 1, 1, text)), 255u);
+}
+
+// In a UTF-8 run the frame codes reach the screen converted by the console
+// of its type: the terminal's once started, one of the call's own before.
+// In a code page 932 run they pass, for the stage to convert.
+TEST_F(ScreenTest, FrameTextOfAUtf8Run) {
+  struct Encoding {
+    Encoding() { text::set_encoding(text::Encoding::kUtf8); }
+    ~Encoding() { text::set_encoding(text::Encoding::kCp932); }
+  } utf8_run;
+  screen_.set_type(kNec);
+  const char* bytes = "\x1b[>5h\x86\x52";
+  EXPECT_EQ(screen_.frame_text(bytes), "\x1b[?25l\u250C");
+  console_.terminal().start(screen_.type_in_force(), true);
+  EXPECT_EQ(screen_.frame_text(bytes), "\x1b[?25l\u250C");
+  console_.terminal().stop();
+  text::set_encoding(text::Encoding::kCp932);
+  EXPECT_EQ(screen_.frame_text(bytes), bytes);
 }
 
 }  // namespace
