@@ -1,5 +1,5 @@
 // The ASCII side of the texts, the same in either text encoding: digits,
-// hex digits, case and leading numbers.  Bytes from 0x80 up, the parts of
+// blanks, names, hex digits, case and leading numbers.  Bytes from 0x80 up, the parts of
 // double-byte characters included, pass every folding unchanged.
 #pragma once
 
@@ -8,6 +8,12 @@
 namespace text {
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+// A blank or a tab: what separates the words of a command line.
+constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
+// What a shell name may begin with: a letter or '_'.
+constexpr bool is_name_start(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
 
 constexpr char ascii_upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;

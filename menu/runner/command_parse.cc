@@ -14,7 +14,7 @@ constexpr size_t kProgramStep = 8;
 constexpr size_t kArgumentStep = 32;
 constexpr size_t kFileNameStep = 16;
 
-constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
+using text::is_blank;
 
 // The text being parsed and, when it has one, its value mask.
 struct Source : MaskedText {

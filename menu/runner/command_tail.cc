@@ -2,13 +2,14 @@
 
 #include <cstring>
 
+#include "base/ascii.h"
 #include "base/text_model.h"
 #include "menu/runner/command_stage.h"
 #include "platform/file_name_patterns.h"
 
 namespace {
 
-constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
+using text::is_blank;
 
 constexpr bool is_wildcard(char c) { return c == '*' || c == '?' || c == '['; }
 

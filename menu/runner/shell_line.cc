@@ -15,10 +15,8 @@
 
 namespace {
 
-constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
-constexpr bool is_name_start(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
+using text::is_blank;
+using text::is_name_start;
 
 // The line and its mask as the syntax test reads them.
 struct WrittenLine {

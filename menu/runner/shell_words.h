@@ -13,11 +13,9 @@
 
 namespace shell_words {
 
-constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
-constexpr bool is_name_start(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
+using text::is_blank;
 using text::is_digit;
+using text::is_name_start;
 constexpr bool is_name_char(char c) { return is_name_start(c) || is_digit(c); }
 
 // A plain name: a letter or '_', then letters, digits and '_'.
