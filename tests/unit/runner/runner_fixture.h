@@ -20,6 +20,32 @@
 
 namespace runner_test {
 
+// A line as the expansion hands it over: its text and a mask with 1 for
+// each byte that came from a value.  Written with marks around the value
+// bytes ("cat {a|b}", or "ls %; date%" where open and close are the same).
+struct Masked {
+  std::string text;
+  std::string mask;
+};
+
+inline Masked masked(const std::string& written, char open, char close) {
+  Masked line;
+  char mark = 0;
+  for (char c : written) {
+    if (c == open && (mark == 0 || open != close)) {
+      mark = 1;
+      continue;
+    }
+    if (c == close) {
+      mark = 0;
+      continue;
+    }
+    line.text += c;
+    line.mask += mark;
+  }
+  return line;
+}
+
 namespace fs = std::filesystem;
 
 inline const std::string kProbe = std::string(TEST_PROGRAMS_DIR) + "/argv_probe";

@@ -12,29 +12,14 @@
 #include "menu/runner/xsystem.h"
 #include "platform/error_stream.h"
 #include "platform/own_environment.h"
+#include "tests/unit/runner/runner_fixture.h"
 
 namespace {
 
+using runner_test::Masked;
 using Strings = std::vector<std::string>;
 
-struct Masked {
-  std::string text;
-  std::string mask;
-};
-
-Masked masked(const std::string& written) {
-  Masked line;
-  char mark = 0;
-  for (char c : written) {
-    if (c == '%') {
-      mark = mark == 0 ? 1 : 0;
-      continue;
-    }
-    line.text += c;
-    line.mask += mark;
-  }
-  return line;
-}
+Masked masked(const std::string& written) { return runner_test::masked(written, '%', '%'); }
 
 TEST(ShellLine, SyntaxTheRunnerDoesNotCarryOutSendsTheLineWhole) {
   struct {

@@ -14,27 +14,10 @@
 
 namespace {
 
+using runner_test::Masked;
 using Strings = std::vector<std::string>;
 
-// "cat {a|b}" as the text "cat a|b" and its mask.
-struct Masked {
-  std::string text;
-  std::string mask;
-};
-
-Masked masked(const std::string& written) {
-  Masked line;
-  char mark = 0;
-  for (char c : written) {
-    if (c == '{' || c == '}') {
-      mark = c == '{' ? 1 : 0;
-      continue;
-    }
-    line.text += c;
-    line.mask += mark;
-  }
-  return line;
-}
+Masked masked(const std::string& written) { return runner_test::masked(written, '{', '}'); }
 
 // {program}{arguments} <input >output, as in the parser's own tests, with
 // the value bytes of program and arguments between [ and ].
