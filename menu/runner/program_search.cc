@@ -204,9 +204,13 @@ int run_with_extensions(const char* base_name, StageRun& run) {
   return kRunNotFound;
 }
 
-int run_via_interpreter(StageRun& run) {
+const char* command_interpreter() {
   const char* interpreter = std::getenv("COMSPEC");
-  if (interpreter == nullptr) interpreter = platform::default_interpreter();
+  return interpreter != nullptr ? interpreter : platform::default_interpreter();
+}
+
+int run_via_interpreter(StageRun& run) {
+  const char* interpreter = command_interpreter();
   const char option[] = {switch_character(), 'c', '\0'};
   // A POSIX shell takes the command as one argument: the program word and
   // the argument text joined by a blank, as a command tail would hold them;

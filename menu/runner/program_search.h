@@ -91,6 +91,8 @@ int finish_stage(const StageStart& start);
 int run_with_extensions(const char* base_name, StageRun& run);
 int run_via_interpreter(StageRun& run);
 char switch_character();
+// The command interpreter: COMSPEC, else the system's shell.
+const char* command_interpreter();
 
 // cd and chdir: table_word is the internal command that the program word
 // begins with.  Without a directory the current one is written to handle 1.

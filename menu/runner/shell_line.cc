@@ -175,8 +175,7 @@ ShellScript interpreter_script(const CommandStage* stage) {
 }
 
 int run_line_in_shell(const char* line, const char* value_mask) {
-  const char* interpreter = platform::env_get("COMSPEC");
-  if (interpreter == nullptr) interpreter = platform::default_interpreter();
+  const char* interpreter = command_interpreter();
   const char option[] = {switch_character(), 'c', '\0'};
   const std::string text = line;
   const ShellScript script = shell_script(
